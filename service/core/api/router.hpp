@@ -1,0 +1,50 @@
+#pragma once
+// Maps "METHOD /api/path/{id}/..." to handlers. Signed routes get the caller's user id from the bearer token
+// before the handler runs; a missing, unknown or expired token answers 401 without calling it.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/result.hpp"
+#include "http/message.hpp"
+
+namespace tessaly::api {
+
+struct RequestContext {
+  const http::Request& request;
+  std::int64_t id = 0;       // the decimal {id} of the path when the route pattern has one (always > 0)
+  std::int64_t user_id = 0;  // the signed-in account on Signed routes
+  std::chrono::system_clock::time_point now;
+};
+
+using Handler = std::function<Result<http::Response>(RequestContext&)>;
+
+enum class Access { Public, Signed };
+
+// Gives the user id for a bearer token, or an "unauthorized" error.
+using TokenVerifier = std::function<Result<std::int64_t>(std::string_view token)>;
+
+class Router {
+ public:
+  explicit Router(TokenVerifier verify);
+  // pattern: e.g. "/api/meetings/{id}/tasks"; at most one {id}, which must be a positive decimal integer
+  // (anything else answers 404 not_found).
+  void add(std::string method, std::string pattern, Access access, Handler handler);
+  // Never throws: unknown path 404, known path with another method 405, handler errors through
+  // error_response(); an exception escaping a handler becomes 500 with no detail.
+  http::Response dispatch(const http::Request& request) const;
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> parts;  // "{id}" marks the id part
+    Access access;
+    Handler handler;
+  };
+  TokenVerifier verify_;
+  std::vector<Route> routes_;
+};
+
+}  // namespace tessaly::api

@@ -1,0 +1,55 @@
+#pragma once
+// The repository layer's only view of a database. SQL is written once with $1-style parameters; each dialect
+// adapts it (SQLite rewrites $N to ?N). Nothing from outside is ever pasted into SQL text.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "common/result.hpp"
+
+namespace tessaly::store {
+
+using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using Params = std::vector<Value>;
+
+struct Row {
+  std::vector<Value> cols;
+
+  bool is_null(std::size_t i) const { return std::holds_alternative<std::nullptr_t>(cols.at(i)); }
+  std::int64_t int_at(std::size_t i) const;                    // 0 for null
+  double real_at(std::size_t i) const;                         // 0 for null; converts integers
+  std::string text_at(std::size_t i) const;                    // "" for null
+  std::optional<std::string> opt_text(std::size_t i) const;    // nullopt for null
+  std::optional<std::int64_t> opt_int(std::size_t i) const;    // nullopt for null
+};
+
+// One connection, used by one thread at a time.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) = 0;
+  // Returns the number of rows changed.
+  virtual Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) = 0;
+  // Runs an INSERT ... RETURNING id and gives the id.
+  virtual Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) = 0;
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+  // Runs fn inside one transaction on a connection of its own: committed when fn returns ok, rolled back
+  // otherwise (fn's error is returned). Safe to call from many threads at once.
+  virtual Status transact(const std::function<Status(Connection&)>& fn) = 0;
+  virtual std::string_view dialect() const = 0;  // "sqlite" or "postgresql"
+};
+
+// Opens "sqlite:PATH" (":memory:" allowed for fuzzing) or, once that dialect exists, "postgresql://...";
+// applies the numbered migrations that are not yet recorded, each in its own transaction.
+Result<std::unique_ptr<Database>> open_database(const std::string& url);
+
+}  // namespace tessaly::store
