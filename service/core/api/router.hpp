@@ -25,10 +25,12 @@ enum class Access { Public, Signed };
 
 // Gives the user id for a bearer token, or an "unauthorized" error.
 using TokenVerifier = std::function<Result<std::int64_t>(std::string_view token)>;
+using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 class Router {
  public:
-  explicit Router(TokenVerifier verify);
+  // clock fills RequestContext::now (tests may move time).
+  explicit Router(TokenVerifier verify, Clock clock = [] { return std::chrono::system_clock::now(); });
   // pattern: e.g. "/api/meetings/{id}/tasks"; at most one {id}, which must be a positive decimal integer
   // (anything else answers 404 not_found).
   void add(std::string method, std::string pattern, Access access, Handler handler);
@@ -44,6 +46,7 @@ class Router {
     Handler handler;
   };
   TokenVerifier verify_;
+  Clock clock_;
   std::vector<Route> routes_;
 };
 

@@ -1,0 +1,56 @@
+#include <memory>
+#include <mutex>
+
+#include "api/api_backend.hpp"
+#include "api/worker_pool.hpp"
+#include "service.hpp"
+
+namespace tessaly::host::api {
+
+namespace {
+
+http::Response unavailable() {
+  http::Response response;
+  response.status = 503;
+  response.set_header("Content-Type", "application/json");
+  response.body = R"({"detail":{"code":"unavailable","message":"本地数据无法打开"}})";
+  return response;
+}
+
+class LocalBackend final : public ApiBackend {
+ public:
+  explicit LocalBackend(std::string db_path) : db_path_(std::move(db_path)) {}
+
+  void handle(http::Request request, Reply reply) override {
+    pool_.post([this, request = std::move(request), reply = std::move(reply)] {
+      Service* service = service_or_null();
+      reply(service != nullptr ? service->handle(request) : unavailable());
+    });
+  }
+
+ private:
+  // Opened on the first request, off the window's thread: migrations may take a moment.
+  Service* service_or_null() {
+    std::call_once(opened_, [this] {
+      Config config;
+      config.db_url = "sqlite:" + db_path_;
+      config.dev_codes = true;
+      auto service = Service::open(config);
+      if (service) service_ = std::move(service.value());
+    });
+    return service_.get();
+  }
+
+  std::string db_path_;
+  std::once_flag opened_;
+  std::unique_ptr<Service> service_;
+  WorkerPool pool_{4};  // last member: its threads stop before the service goes away
+};
+
+}  // namespace
+
+std::unique_ptr<ApiBackend> make_local_backend(const std::string& db_path) {
+  return std::make_unique<LocalBackend>(db_path);
+}
+
+}  // namespace tessaly::host::api

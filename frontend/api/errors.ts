@@ -1,0 +1,35 @@
+export class ApiError extends Error {
+  readonly status: number
+  readonly code: string
+  readonly fields: unknown[]
+
+  constructor(status: number, code: string, message: string, fields: unknown[] = []) {
+    super(message)
+    this.name = 'ApiError'
+    this.status = status
+    this.code = code
+    this.fields = fields
+  }
+}
+
+export const FALLBACK_ERROR_TEXT = '请求失败'
+
+/** The text a page shows for any failure value. */
+export function errorText(e: unknown): string {
+  if (e instanceof Error && typeof e.message === 'string' && e.message.trim() !== '') return e.message
+  return FALLBACK_ERROR_TEXT
+}
+
+/** Builds the error from an answer's status and body; `transportMessage` fills what the body leaves out. */
+export function toApiError(status: number, body: unknown, transportMessage: string): ApiError {
+  const detail = body !== null && typeof body === 'object' ? (body as { detail?: unknown }).detail : undefined
+  if (typeof detail === 'string') return new ApiError(status, 'error', detail, [])
+  if (detail !== null && typeof detail === 'object') {
+    const d = detail as { code?: unknown; message?: unknown; fields?: unknown }
+    const code = d.code !== undefined && d.code !== null ? String(d.code) : 'error'
+    const message = d.message !== undefined && d.message !== null ? String(d.message) : transportMessage
+    const fields = Array.isArray(d.fields) ? d.fields : []
+    return new ApiError(status, code, message, fields)
+  }
+  return new ApiError(status, 'network_error', transportMessage, [])
+}

@@ -1,0 +1,18 @@
+import type { RouteLocationNormalized, RouteLocationRaw } from 'vue-router'
+
+export interface SessionView {
+  readonly initialized: boolean
+  readonly isAuthed: boolean
+  bootstrap(): Promise<void>
+}
+
+/** Where a navigation to `to` ends: true to pass, or the place to go instead. */
+export async function decideRoute(
+  to: Pick<RouteLocationNormalized, 'meta' | 'fullPath'>,
+  session: SessionView,
+): Promise<true | RouteLocationRaw> {
+  if (!session.initialized) await session.bootstrap()
+  if (to.meta.public === true) return session.isAuthed ? { path: '/' } : true
+  if (session.isAuthed) return true
+  return { path: '/login', query: { redirect: to.fullPath } }
+}

@@ -1,0 +1,64 @@
+// Screenshots of the sign-in page, the shell and the task list at a desktop and a phone width.
+import { mkdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, it } from 'node:test'
+import { createAccount, createMeetingTask, createTask } from './support/api.mjs'
+import { launchBrowser, newPage, openSignedIn } from './support/browser.mjs'
+import { repoRoot } from './support/service.mjs'
+
+const dir = join(repoRoot, 'build/screenshots')
+const widths = [
+  [1280, 820],
+  [390, 844],
+]
+
+let browser
+let empty
+let busy
+before(async () => {
+  mkdirSync(dir, { recursive: true })
+  browser = await launchBrowser()
+  empty = await createAccount({ nickname: '新用户' })
+  busy = await createAccount({ nickname: '林晓' })
+  await createMeetingTask(busy.token, { meetingTitle: '产品周会', taskTitle: '整理下季度需求清单并和设计对齐' })
+  await createTask(busy.token, { title: '预订周五的会议室', assignee_name: '小王', due_date: '2026-01-09', priority: 'high' })
+  await createTask(busy.token, { title: '给客户发送会议纪要', due_date: '2026-01-12' })
+  await createTask(busy.token, { title: '更新项目排期表', priority: 'low' })
+})
+after(() => browser?.close())
+
+const shot = (page, name) => page.screenshot({ path: join(dir, name), animations: 'disabled', fullPage: true })
+
+for (const [width, height] of widths) {
+  it(`captures the pages at ${width} px`, async () => {
+    const { context, page } = await newPage(browser, { width, height })
+    try {
+      await page.goto('/login')
+      await page.getByText('登录后管理你的会议待办').waitFor()
+      await shot(page, `signin-${width}.png`)
+
+      await page.goto('/register')
+      await page.locator('#auth-new-password').fill('abcdefgh1')
+      await shot(page, `register-${width}.png`)
+
+      await openSignedIn(page, empty.token)
+      await page.getByText('还没有待办，点右上角新建一条').waitFor()
+      if (width <= 768) {
+        await page.getByRole('button', { name: '打开导航' }).click()
+        await page.locator('.drawer-mask').waitFor()
+      }
+      await shot(page, `shell-${width}.png`)
+
+      await openSignedIn(page, busy.token)
+      await page.locator('[data-testid="task-row"]').nth(3).waitFor()
+      await shot(page, `tasklist-${width}.png`)
+
+      await page.getByRole('button', { name: '新建待办' }).click()
+      await page.locator('.new-task-dialog').getByPlaceholder('要做什么').waitFor()
+      await page.waitForTimeout(400)
+      await shot(page, `newtask-${width}.png`)
+    } finally {
+      await context.close()
+    }
+  })
+}

@@ -1,0 +1,57 @@
+// Debian's Chromium through playwright-core; never a downloaded browser.
+import { execFileSync } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { chromium } from 'playwright-core'
+
+export const baseUrl = process.env.TESSALY_E2E_BASE_URL ?? ''
+if (!baseUrl) throw new Error('TESSALY_E2E_BASE_URL is not set; run the suite through e2e/run.mjs')
+
+function chromiumPath() {
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH
+  if (existsSync('/usr/bin/chromium')) return '/usr/bin/chromium'
+  try {
+    return execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim()
+  } catch {
+    throw new Error('chromium not found: install Debian\'s "chromium" package or set CHROMIUM_PATH')
+  }
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  })
+}
+
+export async function newPage(browser, { width = 1280, height = 820 } = {}) {
+  const context = await browser.newContext({ baseURL: baseUrl, viewport: { width, height }, locale: 'zh-CN' })
+  const page = await context.newPage()
+  return { context, page }
+}
+
+/** Opens the task list signed in with a token made through the API. */
+export async function openSignedIn(page, token, path = '/') {
+  await page.goto('/login')
+  await page.evaluate((t) => localStorage.setItem('quelo.auth.token', t), token)
+  await page.goto(path)
+}
+
+export const pathOf = (page) => {
+  const u = new URL(page.url())
+  return u.pathname + u.search
+}
+
+/** The text of the newest short-lived message of a kind (info, success, warning, error). */
+export async function messageText(page, kind) {
+  const box = page.locator(`.el-message--${kind} .el-message__content`).last()
+  await box.waitFor()
+  return (await box.textContent()).trim()
+}

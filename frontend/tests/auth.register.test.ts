@@ -1,0 +1,141 @@
+import { flushPromises } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { ApiError } from '@/api/errors'
+import { authResult, mountAuth } from './auth.harness'
+
+const ui = vi.hoisted(() => ({
+  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
+  confirm: vi.fn(),
+}))
+vi.mock('element-plus', async (orig) => ({
+  ...(await orig<object>()),
+  ElMessage: ui.message,
+  ElMessageBox: { confirm: ui.confirm },
+}))
+const api = vi.hoisted(() => ({
+  login: vi.fn(),
+  loginWithCode: vi.fn(),
+  sendEmailCode: vi.fn(),
+  register: vi.fn(),
+  resetPassword: vi.fn(),
+  getCurrentUser: vi.fn(),
+  updateNickname: vi.fn(),
+  getHealth: vi.fn(),
+}))
+vi.mock('@/api/account', () => api)
+
+let page: Awaited<ReturnType<typeof mountAuth>> | null = null
+const open = async (path: string) => (page = await mountAuth(path))
+
+async function fill(p: Awaited<ReturnType<typeof mountAuth>>, fields: Record<string, string>) {
+  for (const [id, value] of Object.entries(fields)) await p.type(id, value)
+}
+
+beforeEach(() => {
+  localStorage.clear()
+  sessionStorage.clear()
+  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+})
+afterEach(() => {
+  page?.unmount()
+  page = null
+})
+
+describe('registration', () => {
+  it.each([
+    ['  ', null],
+    [' 小王 ', '小王'],
+  ])('nickname %j is sent as %j, the rest trimmed or as typed', async (nick, sent) => {
+    api.register.mockResolvedValue(authResult)
+    const p = await open('/register?redirect=/meetings')
+    await fill(p, {
+      'auth-email': ' N@x.io ',
+      'auth-code': ' 123456',
+      'auth-new-password': ' pass word1',
+      'auth-confirm': ' pass word1',
+      'auth-nickname': nick,
+    })
+    await p.submit()
+    expect(api.register).toHaveBeenCalledWith({ email: 'N@x.io', code: '123456', password: ' pass word1', nickname: sent })
+    expect(p.router.currentRoute.value.fullPath).toBe('/meetings')
+  })
+
+  it.each([
+    [{ 'auth-code': '12345', 'auth-new-password': 'abcdefg1', 'auth-confirm': 'abcdefg1' }, '请输入 6 位验证码'],
+    [{ 'auth-code': '123456', 'auth-new-password': 'abcdefg1', 'auth-confirm': 'abcdefg2' }, '两次输入的密码不一致'],
+  ])('refuses %j with %s', async (fields, warning) => {
+    const p = await open('/register')
+    await fill(p, { 'auth-email': 'n@x.io', ...fields })
+    await p.submit()
+    expect(ui.message.warning).toHaveBeenCalledWith(warning)
+    expect(api.register).not.toHaveBeenCalled()
+  })
+
+  it('shows the service refusal of a weak password', async () => {
+    api.register.mockRejectedValue(new ApiError(422, 'validation_error', '密码至少 8 位，包含字母和数字'))
+    const p = await open('/register')
+    await fill(p, { 'auth-email': 'n@x.io', 'auth-code': '123456', 'auth-new-password': 'short', 'auth-confirm': 'short' })
+    await p.submit()
+    expect(api.register).toHaveBeenCalled()
+    expect(p.wrapper.find('.auth-error').text()).toBe('密码至少 8 位，包含字母和数字')
+  })
+
+  it('asks for a register code', async () => {
+    api.sendEmailCode.mockResolvedValue({ dev_code: '000111' })
+    const p = await open('/register')
+    await p.type('auth-email', 'n@x.io')
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(api.sendEmailCode).toHaveBeenCalledWith('n@x.io', 'register')
+  })
+
+  it.each([
+    ['', null, 0],
+    ['abcdefgh', '中', 2],
+    ['abcdefg1', '强', 3],
+    ['abcdefg1!', '强', 3],
+    ['abc', '弱', 1],
+  ])('password %j shows %s with %i coloured bars', async (pw, label, bars) => {
+    const p = await open('/register')
+    await p.type('auth-new-password', pw)
+    const meter = p.wrapper.find('[data-testid="strength-meter"]')
+    if (label === null) {
+      expect(meter.exists()).toBe(false)
+      return
+    }
+    expect(meter.find('.strength-label').text()).toBe(label)
+    expect(meter.findAll('.strength-bar.is-on')).toHaveLength(bars)
+  })
+
+  it('shows the register fields with their texts', async () => {
+    const p = await open('/register')
+    expect(p.input('auth-new-password').attributes('placeholder')).toBe('至少 8 位，包含字母和数字')
+    expect(p.wrapper.find('.auth-hint').text()).toBe('至少 8 位，包含字母和数字')
+    expect(p.input('auth-nickname').attributes('placeholder')).toBe('选填，会显示在侧边栏')
+    expect(p.wrapper.find('.auth-footer').text()).toBe('已有账号？登录')
+    expect(p.button('注册并登录')).toBeDefined()
+  })
+})
+
+describe('password reset', () => {
+  it('resets, says so and returns to /login still signed out', async () => {
+    api.resetPassword.mockResolvedValue(undefined)
+    const p = await open('/reset')
+    await fill(p, { 'auth-email': 'r@x.io', 'auth-code': '654321', 'auth-new-password': 'newpass1', 'auth-confirm': 'newpass1' })
+    await p.submit()
+    expect(api.resetPassword).toHaveBeenCalledWith('r@x.io', '654321', 'newpass1')
+    expect(ui.message.success).toHaveBeenCalledWith('密码已重置，请重新登录')
+    expect(p.router.currentRoute.value.path).toBe('/login')
+    expect(localStorage.getItem('quelo.auth.token')).toBeNull()
+    // the mode change reset the form
+    expect(p.input('auth-password').element.value).toBe('')
+  })
+
+  it('labels its fields for a new password without a hint line', async () => {
+    const p = await open('/reset')
+    expect(p.wrapper.find('label[for="auth-new-password"]').text()).toBe('新密码')
+    expect(p.wrapper.find('label[for="auth-confirm"]').text()).toBe('确认新密码')
+    expect(p.wrapper.find('.auth-hint').exists()).toBe(false)
+    expect(p.wrapper.find('.auth-footer').text()).toBe('返回登录')
+  })
+})

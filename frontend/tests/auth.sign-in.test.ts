@@ -1,0 +1,258 @@
+import { flushPromises } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { ApiError } from '@/api/errors'
+import { authResult, mountAuth } from './auth.harness'
+
+// clearTimeout and clearInterval must be faked too, or cancelled timers still fire.
+const useFakeClock = () =>
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] })
+
+const ui = vi.hoisted(() => ({
+  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
+  confirm: vi.fn(),
+}))
+vi.mock('element-plus', async (orig) => ({
+  ...(await orig<object>()),
+  ElMessage: ui.message,
+  ElMessageBox: { confirm: ui.confirm },
+}))
+const api = vi.hoisted(() => ({
+  login: vi.fn(),
+  loginWithCode: vi.fn(),
+  sendEmailCode: vi.fn(),
+  register: vi.fn(),
+  resetPassword: vi.fn(),
+  getCurrentUser: vi.fn(),
+  updateNickname: vi.fn(),
+  getHealth: vi.fn(),
+}))
+vi.mock('@/api/account', () => api)
+
+let page: Awaited<ReturnType<typeof mountAuth>> | null = null
+const open = async (path: string) => (page = await mountAuth(path))
+
+beforeEach(() => {
+  localStorage.clear()
+  sessionStorage.clear()
+  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+})
+afterEach(() => {
+  page?.unmount()
+  page = null
+  vi.useRealTimers()
+})
+
+describe('password sign-in', () => {
+  it.each([
+    ['/login?redirect=/meetings', '/meetings'],
+    ['/login', '/'],
+  ])('%s ends on %s after a successful sign-in', async (path, target) => {
+    api.login.mockResolvedValue(authResult)
+    const p = await open(path)
+    await p.type('auth-email', '  A@B.co ')
+    await p.type('auth-password', ' secret1 ')
+    await p.submit()
+    expect(api.login).toHaveBeenCalledWith('A@B.co', ' secret1 ')
+    expect(p.router.currentRoute.value.fullPath).toBe(target)
+    expect(localStorage.getItem('quelo.auth.token')).toBe('tok-1')
+    expect(localStorage.getItem('quelo.auth.email')).toBe('a@b.co')
+  })
+
+  it.each([
+    ['not-an-address', 'pw', '请先填写正确的邮箱'],
+    ['a@b.co', '', '请填写密码'],
+  ])('refuses %j / %j with a warning and sends nothing', async (email, pw, warning) => {
+    const p = await open('/login')
+    await p.type('auth-email', email)
+    await p.type('auth-password', pw)
+    await p.submit()
+    expect(ui.message.warning).toHaveBeenCalledWith(warning)
+    expect(api.login).not.toHaveBeenCalled()
+    expect(p.button('登录')?.attributes('disabled')).toBeUndefined()
+  })
+
+  it.each([
+    [new ApiError(401, 'error', '邮箱或密码错误'), '邮箱或密码错误'],
+    [new ApiError(0, 'network_error', 'Network Error'), '网络异常，请稍后再试'],
+    [new Error('boom'), '网络异常，请稍后再试'],
+  ])('a failure shows its text on the form and as a message, and frees the form', async (err, text) => {
+    api.login.mockRejectedValue(err)
+    const p = await open('/login')
+    await p.type('auth-email', 'a@b.co')
+    await p.type('auth-password', 'wrong')
+    await p.submit()
+    expect(p.wrapper.find('.auth-error').text()).toBe(text)
+    expect(ui.message.error).toHaveBeenCalledWith(text)
+    expect(p.input('auth-email').element.disabled).toBe(false)
+    expect(p.input('auth-password').element.value).toBe('wrong')
+    expect(p.router.currentRoute.value.path).toBe('/login')
+    // editing a field clears the error line
+    await p.type('auth-password', 'wrong2')
+    expect(p.wrapper.find('.auth-error').exists()).toBe(false)
+  })
+
+  it('prefills the address from the query, else from the remembered one', async () => {
+    localStorage.setItem('quelo.auth.email', 'remembered@x.io')
+    expect((await open('/login')).input('auth-email').element.value).toBe('remembered@x.io')
+    page!.unmount()
+    expect((await open('/login?email=q@x.io')).input('auth-email').element.value).toBe('q@x.io')
+  })
+
+  it('toggles the password between hidden and shown', async () => {
+    const p = await open('/login')
+    expect(p.input('auth-password').attributes('type')).toBe('password')
+    await p.button('显示')!.trigger('click')
+    expect(p.input('auth-password').attributes('type')).toBe('text')
+    expect(p.button('隐藏')).toBeDefined()
+  })
+})
+
+describe('code sign-in', () => {
+  async function codeMode() {
+    const p = await open('/login')
+    await p.button('验证码登录')!.trigger('click')
+    await p.type('auth-email', ' c@d.io ')
+    return p
+  }
+
+  it('filters typed codes to the first six digits', async () => {
+    const p = await codeMode()
+    await p.type('auth-code', 'ab12 34x5678')
+    expect(p.input('auth-code').element.value).toBe('123456')
+  })
+
+  it('shows the development code, counts down 60 s and signs in with the code', async () => {
+    useFakeClock()
+    api.sendEmailCode.mockResolvedValue({ dev_code: '424242' })
+    api.loginWithCode.mockResolvedValue(authResult)
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(api.sendEmailCode).toHaveBeenCalledWith('c@d.io', 'login')
+    expect(ui.message.info).toHaveBeenCalledWith('开发模式验证码：424242')
+    expect(p.button('60s 后重发')?.attributes('disabled')).toBeDefined()
+    await vi.advanceTimersByTimeAsync(3000)
+    expect(p.button('57s 后重发')).toBeDefined()
+    await p.type('auth-code', '424242')
+    await p.submit()
+    expect(api.loginWithCode).toHaveBeenCalledWith('c@d.io', '424242')
+    expect(p.router.currentRoute.value.path).toBe('/')
+  })
+
+  it('says "sent" when the answer has no development code', async () => {
+    api.sendEmailCode.mockResolvedValue({})
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(ui.message.success).toHaveBeenCalledWith('验证码已发送')
+  })
+
+  it('warns about a short code and sends nothing', async () => {
+    const p = await codeMode()
+    await p.type('auth-code', '12345')
+    await p.submit()
+    expect(ui.message.warning).toHaveBeenCalledWith('请输入 6 位验证码')
+    expect(api.loginWithCode).not.toHaveBeenCalled()
+  })
+
+  it('a failed code request starts no cooldown', async () => {
+    api.sendEmailCode.mockRejectedValue(new ApiError(429, 'too_many_requests', '请求太频繁'))
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(ui.message.error).toHaveBeenCalledWith('请求太频繁')
+    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
+  })
+
+  it('offers to register an unknown address and opens the registration with it', async () => {
+    api.sendEmailCode.mockRejectedValue(new ApiError(404, 'email_not_found', '该邮箱还没有注册'))
+    ui.confirm.mockResolvedValue('confirm')
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(ui.confirm).toHaveBeenCalledWith('该邮箱还没有注册，是否现在去注册？', '账号未注册', expect.objectContaining({
+      type: 'warning',
+      confirmButtonText: '去注册',
+      cancelButtonText: '取消',
+    }))
+    expect(ui.message.error).not.toHaveBeenCalled()
+    expect(p.router.currentRoute.value.path).toBe('/register')
+    expect(p.router.currentRoute.value.query).toEqual({ email: 'c@d.io' })
+    expect(p.input('auth-email').element.value).toBe('c@d.io')
+    expect(p.wrapper.find('.auth-subtitle').text()).toBe('用邮箱注册，验证码 10 分钟内有效')
+  })
+
+  it('cancelling the register prompt stays put', async () => {
+    api.sendEmailCode.mockRejectedValue(new ApiError(404, 'email_not_found', 'x'))
+    ui.confirm.mockRejectedValue('cancel')
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(p.router.currentRoute.value.path).toBe('/login')
+  })
+})
+
+describe('code cooldown', () => {
+  it('continues from the stored end after the page is shown again', async () => {
+    useFakeClock()
+    sessionStorage.setItem('quelo.auth.codeUntil', String(Date.now() + 41_200))
+    const p = await open('/register')
+    expect(p.button('42s 后重发')?.attributes('disabled')).toBeDefined()
+    await vi.advanceTimersByTimeAsync(42_000)
+    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
+  })
+
+  it.each([
+    ['switching the login method', async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      await p.button('密码登录')!.trigger('click')
+      await p.button('验证码登录')!.trigger('click')
+    }],
+    ['following a footer link', async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      await p.router.push('/register')
+      await flushPromises()
+    }],
+  ])('%s stops a running cooldown', async (_name, act) => {
+    api.sendEmailCode.mockResolvedValue({ dev_code: '111111' })
+    const p = await open('/login')
+    await p.button('验证码登录')!.trigger('click')
+    await p.type('auth-email', 'c@d.io')
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    expect(p.button('60s 后重发')).toBeDefined()
+    await act(p)
+    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
+  })
+
+  it('leaving the page keeps the stored end', async () => {
+    api.sendEmailCode.mockResolvedValue({})
+    const p = await open('/reset')
+    await p.type('auth-email', 'c@d.io')
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    await p.router.push('/')
+    await flushPromises()
+    expect(Number(sessionStorage.getItem('quelo.auth.codeUntil'))).toBeGreaterThan(Date.now())
+  })
+})
+
+describe('focus', () => {
+  const focused = () => (document.activeElement as HTMLElement | null)?.id
+
+  it('focuses the address on entry, then follows the focus rule', async () => {
+    localStorage.setItem('quelo.auth.email', 'r@x.io')
+    const p = await open('/login')
+    expect(focused()).toBe('auth-email')
+    await p.button('验证码登录')!.trigger('click')
+    await flushPromises()
+    expect(focused()).toBe('auth-code')
+    await p.router.push('/reset')
+    await flushPromises()
+    expect(focused()).toBe('auth-code')
+    await p.router.push('/login')
+    await flushPromises()
+    expect(focused()).toBe('auth-password')
+  })
+})

@@ -1,0 +1,67 @@
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { fakeService } from './support/fakeService'
+import { testRouter } from './support/appRouter'
+
+const alice = { id: 7, email: 'alice@example.com', nickname: null }
+let service: ReturnType<typeof fakeService>
+
+beforeEach(() => {
+  localStorage.clear()
+  setActivePinia(createPinia())
+  service = fakeService()
+})
+afterEach(() => service.restore())
+
+async function visit(address: string, signedIn: boolean) {
+  if (signedIn) {
+    localStorage.setItem('quelo.auth.token', 'tok')
+    service.on('GET', '/auth/me', { status: 200, body: alice })
+  }
+  const router = testRouter()
+  await router.push(address)
+  return router.currentRoute.value
+}
+
+describe('guard decisions', () => {
+  it.each([
+    ['signed out to a page', '/stats?x=1', false, '/login?redirect=/stats?x%3D1'],
+    ['signed out to the task list', '/', false, '/login?redirect=/'],
+    ['signed out keeps the hash', '/meetings?new=1#top', false, '/login?redirect=/meetings?new%3D1%23top'],
+    ['signed out to the sign-in page', '/login', false, '/login'],
+    ['signed out to registration', '/register', false, '/register'],
+    ['signed out to an unknown path', '/nowhere', false, '/login?redirect=/nowhere'],
+    ['signed in to the sign-in page', '/login', true, '/'],
+    ['signed in to registration', '/register', true, '/'],
+    ['signed in to reset', '/reset?redirect=/stats', true, '/'],
+    ['signed in to a page', '/stats', true, '/stats'],
+    ['signed in to the old task address', '/tasks', true, '/'],
+    ['signed in to the old meeting address', '/meetings/17', true, '/meeting/17'],
+    ['signed out to the old meeting address', '/meetings/17', false, '/login?redirect=/meeting/17'],
+  ])('%s', async (_n, address, signedIn, want) => {
+    const route = await visit(address, signedIn)
+    expect(decodeURIComponent(route.fullPath)).toBe(decodeURIComponent(want))
+  })
+
+  it('the redirect query holds the full requested address', async () => {
+    const route = await visit('/stats?x=1', false)
+    expect(route.query.redirect).toBe('/stats?x=1')
+  })
+
+  it('waits for bootstrap before judging, and verifies the token once', async () => {
+    const route = await visit('/meetings', true)
+    expect(route.name).toBe('meeting-list')
+    expect(service.seen.filter((r) => r.url === '/api/auth/me')).toHaveLength(1)
+  })
+
+  it.each([
+    ['/meeting/17', 'meeting-detail', { id: '17' }],
+    ['/meetings/5/history', 'meeting-history', { id: '5' }],
+    ['/debug/storage', 'storage-debug', {}],
+    ['/record', 'record', {}],
+  ])('%s opens %s', async (address, name, params) => {
+    const route = await visit(address, true)
+    expect(route.name).toBe(name)
+    expect(route.params).toEqual(params)
+  })
+})

@@ -1,0 +1,25 @@
+import { describe, expect, it } from 'vitest'
+import { avatarLetter, displayNameOf } from '@/stores/auth'
+
+describe('display name', () => {
+  it.each([
+    ['no user', null, ''],
+    ['nickname trimmed', { id: 1, email: 'li@x.cn', nickname: '  小李 ' }, '小李'],
+    ['blank nickname falls back to the local part', { id: 1, email: 'li.ming@x.cn', nickname: '   ' }, 'li.ming'],
+    ['null nickname', { id: 1, email: 'wang@x.cn', nickname: null }, 'wang'],
+    ['absent nickname', { id: 1, email: 'zhao@x.cn' }, 'zhao'],
+    ['first at sign counts', { id: 1, email: 'a@b@c', nickname: '' }, 'a'],
+    ['address without at sign', { id: 1, email: 'localonly', nickname: null }, 'localonly'],
+  ])('%s', (_n, user, want) => {
+    expect(displayNameOf(user)).toBe(want)
+  })
+
+  it.each([
+    ['小李', '小'],
+    ['li', 'l'],
+    ['', ''],
+    ['😀x', '\ud83d'],
+  ])('avatar of %s', (name, letter) => {
+    expect(avatarLetter(name)).toBe(letter)
+  })
+})

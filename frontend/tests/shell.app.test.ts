@@ -1,0 +1,133 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { UNAUTHORIZED_EVENT } from '@/api/client'
+import App from '@/app/App.vue'
+import UserMenu from '@/app/UserMenu.vue'
+import { fakeService, type Reply } from './support/fakeService'
+import { testRouter } from './support/appRouter'
+
+const alice = { id: 7, email: 'alice@example.com', nickname: '  ' }
+let service: ReturnType<typeof fakeService>
+
+beforeEach(() => {
+  localStorage.clear()
+  service = fakeService()
+})
+afterEach(() => {
+  service.restore()
+  delete (globalThis as Record<string, unknown>).__TESSALY_HOST__
+  document.body.innerHTML = ''
+})
+
+async function start(address: string, opts: { signedIn?: boolean; health?: Reply } = {}) {
+  service.on('GET', '/health', opts.health ?? { status: 200, body: { version: '1.2.3' } })
+  if (opts.signedIn) {
+    localStorage.setItem('quelo.auth.token', 'tok')
+    service.on('GET', '/auth/me', { status: 200, body: alice })
+  }
+  const pinia = createPinia()
+  setActivePinia(pinia)
+  const router = testRouter()
+  const wrapper = mount(App, { global: { plugins: [pinia, router] }, attachTo: document.body })
+  await router.push(address)
+  await flushPromises()
+  return { wrapper, router, path: () => router.currentRoute.value.fullPath }
+}
+
+const settle = async () => {
+  for (let i = 0; i < 5; i++) await flushPromises()
+}
+
+describe('service status line', () => {
+  it.each<[string, Reply, string]>([
+    ['answer', { status: 200, body: { version: '1.2.3' } }, '服务正常 v1.2.3'],
+    ['no answer', { fail: 'timeout' }, '服务未连接'],
+    ['error status', { status: 500 }, '服务未连接'],
+  ])('%s', async (_n, health, text) => {
+    const { wrapper } = await start('/stats', { signedIn: true, health })
+    expect(wrapper.find('.status-text').text()).toBe(text)
+    expect(service.seen.filter((r) => r.url === '/api/health')).toHaveLength(1)
+  })
+})
+
+describe('layout', () => {
+  it.each(['/login', '/register', '/reset'])('%s shows the page alone', async (address) => {
+    const { wrapper } = await start(address)
+    expect(wrapper.find('.sidebar').exists()).toBe(false)
+    expect(wrapper.find('.topbar').exists()).toBe(false)
+  })
+
+  it('a signed-in page has the sidebar with the user block', async () => {
+    const { wrapper } = await start('/stats', { signedIn: true })
+    expect(wrapper.find('.user-name').text()).toBe('alice')
+    expect(wrapper.find('.avatar').text()).toBe('a')
+    expect(wrapper.find('.user-email').text()).toBe('alice@example.com')
+    const entries = wrapper.findAll('.nav-item')
+    expect(entries.map((e) => e.text())).toEqual(['待办清单', '会议列表', '统计', '存储调试'])
+    expect(entries.filter((e) => e.classes('active')).map((e) => e.text())).toEqual(['统计'])
+  })
+
+  it('offers the record page inside the desktop shell', async () => {
+    ;(globalThis as Record<string, unknown>).__TESSALY_HOST__ = {}
+    const { wrapper } = await start('/', { signedIn: true })
+    expect(wrapper.findAll('.nav-item').map((e) => e.text())).toContain('录音转待办')
+  })
+
+  it('the drawer opens from the top bar and closes by a navigation entry', async () => {
+    const { wrapper, router } = await start('/stats', { signedIn: true })
+    await wrapper.find('button[aria-label="打开导航"]').trigger('click')
+    expect(wrapper.find('.drawer-mask').exists()).toBe(true)
+    await wrapper.findAll('.nav-item')[1].trigger('click')
+    await settle()
+    expect(wrapper.find('.drawer-mask').exists()).toBe(false)
+    expect(router.currentRoute.value.path).toBe('/meetings')
+  })
+
+  it('the new-meeting button opens the dialog address', async () => {
+    const { wrapper, path } = await start('/stats', { signedIn: true })
+    await wrapper.find('.new-meeting').trigger('click')
+    await settle()
+    expect(path()).toBe('/meetings?new=1')
+  })
+})
+
+describe('identity changes', () => {
+  it('restoring a sign-in at start keeps the opened page', async () => {
+    const { path } = await start('/stats?x=1', { signedIn: true })
+    await settle()
+    expect(path()).toBe('/stats?x=1')
+  })
+
+  it('signing out away from / ends on the sign-in page with redirect /', async () => {
+    const { wrapper, router } = await start('/meetings', { signedIn: true })
+    wrapper.findComponent(UserMenu).vm.$emit('logout')
+    await settle()
+    expect(router.currentRoute.value.path).toBe('/login')
+    expect(router.currentRoute.value.query.redirect).toBe('/')
+    expect(localStorage.getItem('quelo.auth.token')).toBeNull()
+    expect(wrapper.find('.sidebar').exists()).toBe(false)
+  })
+
+  it('signing out on / ends on the sign-in page without redirect', async () => {
+    const { wrapper, path } = await start('/', { signedIn: true })
+    wrapper.findComponent(UserMenu).vm.$emit('logout')
+    await settle()
+    expect(path()).toBe('/login')
+  })
+
+  it('a 401 away from / leads through / to the sign-in page', async () => {
+    const { path } = await start('/meetings', { signedIn: true })
+    window.dispatchEvent(new CustomEvent(UNAUTHORIZED_EVENT))
+    await settle()
+    expect(decodeURIComponent(path())).toBe('/login?redirect=/')
+  })
+
+  it('a 401 on / keeps the page and shows the sign-in button', async () => {
+    const { wrapper, path } = await start('/', { signedIn: true })
+    window.dispatchEvent(new CustomEvent(UNAUTHORIZED_EVENT))
+    await settle()
+    expect(path()).toBe('/')
+    expect(wrapper.find('.login-btn').text()).toBe('登录')
+  })
+})

@@ -1,0 +1,63 @@
+#include "analysis/chars.hpp"
+
+namespace tessaly::analysis {
+
+bool is_space(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0xA0 ||
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+bool is_line_break(char32_t c) { return c == '\n'; }
+
+bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x2FA1F) ||
+         (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+bool is_latin(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_upper(char32_t c) { return c >= 'A' && c <= 'Z'; }
+bool is_word_char(char32_t c) { return is_latin(c) || is_digit(c) || c == '\'' || c == '_'; }
+
+bool is_sentence_end(char32_t c) {
+  return c == U'。' || c == U'！' || c == U'？' || c == '!' || c == '?' || c == U'；' || c == ';' || c == U'…';
+}
+
+bool is_clause_sep(char32_t c) { return c == U'，' || c == ',' || c == U'；' || c == ';' || c == U'：' || c == ':'; }
+
+bool is_punct(char32_t c) {
+  if (c < 0x80) return (c >= '!' && c <= '/' && c != '#' && c != '%' && c != '&' && c != '@') ||
+                       (c >= ':' && c <= '?') || c == '\\' || c == '^' || c == '`' || c == '|' || c == '~' ||
+                       c == '[' || c == ']' || c == '{' || c == '}';
+  return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+         (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) ||
+         c == 0xB7;
+}
+
+char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
+
+bool ends_sentence(std::u32string_view text, std::size_t i) {
+  const char32_t c = text[i];
+  if (is_sentence_end(c)) return true;
+  if (c != '.') return false;
+  return i + 1 >= text.size() || is_space(text[i + 1]);
+}
+
+Span trim(std::u32string_view text, Span s) {
+  while (s.start < s.end && is_space(text[s.start])) ++s.start;
+  while (s.end > s.start && is_space(text[s.end - 1])) --s.end;
+  return s;
+}
+
+Span trim_punct(std::u32string_view text, Span s) {
+  while (s.start < s.end && (is_space(text[s.start]) || is_punct(text[s.start]))) ++s.start;
+  while (s.end > s.start && (is_space(text[s.end - 1]) || is_punct(text[s.end - 1]))) --s.end;
+  return s;
+}
+
+bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word) {
+  return i <= text.size() && text.size() - i >= word.size() && text.compare(i, word.size(), word) == 0;
+}
+
+}  // namespace tessaly::analysis

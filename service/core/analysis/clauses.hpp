@@ -1,0 +1,25 @@
+#pragma once
+// Sentences, clauses and task units. A sentence ends at 。！？!?；; ". " or a line break; a clause at ，,；;：
+// or an English " and " that opens a new subject ("Tom will fix it and Mary will test it"). A unit is the
+// run of clauses that one task is read from: a clause with a cue and its own subject starts a new unit
+// when the current one already has a cue ("张伟负责前端，李娜负责后端"); other clauses join it, so that
+// "周五前完成" stays with the task it belongs to.
+#include <vector>
+
+#include "analysis/chars.hpp"
+#include "analysis/names.hpp"
+#include "analysis/segmenter.hpp"
+
+namespace tessaly::analysis {
+
+std::vector<Span> split_sentences(std::u32string_view text, Span s);
+std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& names);
+
+struct Unit {
+  Span span;
+  std::vector<std::size_t> clause_starts;
+  Span action_clause;  // the first clause with a cue (the title comes from it)
+};
+std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names);
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,50 @@
+#pragma once
+// Due dates in minutes, resolved against the meeting's date. Rules (weeks start on Monday):
+//  今天/今晚/EOD → base; 明天/tomorrow → +1; 后天 → +2; 大后天 → +3.
+//  周X, 本周X, 这周X, 周X前, by/this Friday → the first such day on or after base (so "周五前" said on a
+//    Saturday means the next Friday); 下周X / next Tuesday → that day of next week; 下下周X → the week after.
+//  周末 → the coming Saturday; 本周(内)/this week → this week's Sunday ("week"); 下周 / next week → next
+//    week's Sunday ("week"); end of week / EOW → this week's Friday.
+//  X号/X日 → this month, or next month once passed (clamped to the month's end); X月X日, 3.15, 3/15,
+//    March 15 → this year, or next year when more than 60 days past; 2026-03-15 as written.
+//  月底/月末/end of month → the month's last day; 下个月底 → next month's; X月底 → that month's.
+//  月初 → the month's 1st ("month"); 下个月初 → next month's 1st ("month"); 本月(内) → last day ("month");
+//    下个月/next month → next month's last day ("month"); X月 alone → its last day ("month"); 月中 → the 15th.
+//  季度末/end of quarter → the quarter's last day; 下季度 → next quarter's last day ("month");
+//    年底/年末/end of year → Dec 31 ("month").
+//  N天内/N天后/N日内/within N days → base + N; N个工作日内 → N working days; N周内/两周内 → base + 7N;
+//    N个月内 → base + N months; 半个月内 → base + 15. N may be written in Chinese numerals (三天内).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/chars.hpp"
+#include "common/date.hpp"
+
+namespace tessaly::analysis {
+
+struct DuePhrase {
+  Span span;                        // the phrase, with a leading 在/截止/by and a trailing 前/之前/内
+  Date date;
+  std::string granularity = "day";  // "day", "week", "month"
+  bool deadline = false;            // said as a limit (前, 之前, by, before)
+};
+
+// Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions).
+std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base);
+
+// The phrase a task is due by: the first one said as a limit, else the first one.
+std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
+
+namespace detail {
+struct DateMatch {
+  std::size_t length = 0;
+  Date date;
+  std::string granularity = "day";
+};
+std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
+std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);
+}  // namespace detail
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,176 @@
+#include <array>
+
+#include "analysis/calendar.hpp"
+#include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
+#include "analysis/numbers.hpp"
+
+namespace tessaly::analysis::detail {
+namespace {
+
+const Lexicon& weekdays() {
+  static const Lexicon lex{{U"monday", 1},   {U"mon", 1},     {U"tuesday", 2}, {U"tue", 2},    {U"tues", 2},
+                           {U"wednesday", 3}, {U"wed", 3},    {U"thursday", 4}, {U"thu", 4},   {U"thur", 4},
+                           {U"thurs", 4},    {U"friday", 5},  {U"fri", 5},     {U"saturday", 6}, {U"sunday", 7}};
+  return lex;
+}
+
+const Lexicon& months() {
+  static const Lexicon lex{{U"january", 1}, {U"jan", 1},  {U"february", 2}, {U"feb", 2},  {U"march", 3},
+                           {U"mar", 3},     {U"april", 4}, {U"apr", 4},     {U"may", 5},  {U"june", 6},
+                           {U"jun", 6},     {U"july", 7},  {U"jul", 7},     {U"august", 8}, {U"aug", 8},
+                           {U"september", 9}, {U"sep", 9}, {U"sept", 9},    {U"october", 10}, {U"oct", 10},
+                           {U"november", 11}, {U"nov", 11}, {U"december", 12}, {U"dec", 12}};
+  return lex;
+}
+
+// Tags: 0-2 days from base; 10 end of this week (Friday); 11 this week; 12 next week; 13 end of next week;
+// 20 end of month; 21 next month; 22 end of next month; 30 end of quarter; 40 end of year.
+const Lexicon& phrases() {
+  static const Lexicon lex{
+      {U"today", 0}, {U"tonight", 0}, {U"eod", 0}, {U"end of day", 0}, {U"end of the day", 0}, {U"cob", 0},
+      {U"close of business", 0}, {U"end of today", 0}, {U"tomorrow", 1}, {U"day after tomorrow", 2},
+      {U"the day after tomorrow", 2}, {U"end of week", 10}, {U"end of the week", 10}, {U"eow", 10},
+      {U"this week", 11}, {U"next week", 12}, {U"end of next week", 13}, {U"end of month", 20},
+      {U"end of the month", 20}, {U"eom", 20}, {U"next month", 21}, {U"end of next month", 22},
+      {U"end of quarter", 30}, {U"end of the quarter", 30}, {U"eoq", 30}, {U"end of year", 40},
+      {U"end of the year", 40}, {U"eoy", 40}, {U"year end", 40}, {U"year-end", 40},
+  };
+  return lex;
+}
+
+const Lexicon& number_words() {
+  static const Lexicon lex{{U"a", 1},    {U"an", 1},   {U"one", 1},   {U"two", 2},   {U"three", 3},
+                           {U"four", 4}, {U"five", 5}, {U"six", 6},   {U"seven", 7}, {U"eight", 8},
+                           {U"nine", 9}, {U"ten", 10}, {U"couple of", 2}, {U"a couple of", 2}};
+  return lex;
+}
+
+struct Reader {
+  std::u32string_view s;
+  std::size_t p;
+  std::size_t end;
+  bool word(std::u32string_view w) {
+    if (p + w.size() > end || !starts_with_at(s, p, w)) return false;
+    if (p + w.size() < s.size() && is_word_char(s[p + w.size()])) return false;
+    p += w.size();
+    return true;
+  }
+  void spaces() {
+    while (p < end && s[p] == ' ') ++p;
+  }
+  LexHit lex(const Lexicon& l) {
+    const LexHit h = l.match_at(s, p);
+    if (h && p + h.length <= end) {
+      p += h.length;
+      return h;
+    }
+    return {};
+  }
+  // "15", "15th", "1st"
+  int day_number() {
+    const NumberAt n = arabic_number_at(s, p, 2);
+    if (!n || n.value < 1 || n.value > 31) return 0;
+    std::size_t q = p + n.length;
+    for (std::u32string_view suffix : {U"st", U"nd", U"rd", U"th"}) {
+      if (starts_with_at(s, q, suffix)) {
+        q += 2;
+        break;
+      }
+    }
+    if (q < s.size() && is_word_char(s[q])) return 0;
+    p = q;
+    return n.value;
+  }
+};
+
+std::optional<DateMatch> fixed(Reader r, Date base) {
+  const std::size_t start = r.p;
+  const LexHit h = r.lex(phrases());
+  if (!h) return std::nullopt;
+  const std::size_t n = r.p - start;
+  switch (h.tag) {
+    case 0: case 1: case 2: return DateMatch{n, cal::add_days(base, h.tag), "day"};
+    case 10: return DateMatch{n, cal::coming_weekday(base, 5), "day"};
+    case 11: return DateMatch{n, cal::weekday_of_week(base, 0, 7), "week"};
+    case 12: return DateMatch{n, cal::weekday_of_week(base, 1, 7), "week"};
+    case 13: return DateMatch{n, cal::weekday_of_week(base, 1, 5), "day"};
+    case 20: return DateMatch{n, cal::last_of_month(base), "day"};
+    case 21: return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "month"};
+    case 22: return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "day"};
+    case 30: return DateMatch{n, cal::quarter_end(base, 0), "day"};
+    case 40: return DateMatch{n, Date{base.year(), std::chrono::December, std::chrono::day{31}}, "month"};
+    default: return std::nullopt;
+  }
+}
+
+// "Friday", "this Friday", "next Tuesday", "coming Monday"
+std::optional<DateMatch> weekday(Reader r, Date base) {
+  const std::size_t start = r.p;
+  int weeks = -1;
+  if (r.word(U"next")) weeks = 1;
+  else if (r.word(U"this") || r.word(U"coming") || r.word(U"the coming")) weeks = 0;
+  r.spaces();
+  const LexHit h = r.lex(weekdays());
+  if (!h) return std::nullopt;
+  const Date d = weeks == 1 ? cal::weekday_of_week(base, 1, h.tag) : cal::coming_weekday(base, h.tag);
+  return DateMatch{r.p - start, d, "day"};
+}
+
+// "March 15", "Mar 15th", "15 March"
+std::optional<DateMatch> month_name(Reader r, Date base) {
+  const std::size_t start = r.p;
+  if (const LexHit m = r.lex(months())) {
+    r.spaces();
+    const int d = r.day_number();
+    if (!d) return std::nullopt;
+    const auto date = cal::month_day(base, m.tag, d);
+    return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
+  }
+  const int d = r.day_number();
+  if (!d) return std::nullopt;
+  r.spaces();
+  r.word(U"of");
+  r.spaces();
+  const LexHit m = r.lex(months());
+  if (!m) return std::nullopt;
+  const auto date = cal::month_day(base, m.tag, d);
+  return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
+}
+
+// "in 3 days", "within two weeks", "in a month"
+std::optional<DateMatch> relative(Reader r, Date base) {
+  const std::size_t start = r.p;
+  if (!r.word(U"in") && !r.word(U"within")) return std::nullopt;
+  r.spaces();
+  r.word(U"the next");
+  r.spaces();
+  int n = 0;
+  if (const NumberAt num = arabic_number_at(r.s, r.p, 3)) {
+    n = num.value;
+    r.p += num.length;
+  } else if (const LexHit w = r.lex(number_words())) {
+    n = w.tag;
+  }
+  if (n <= 0) return std::nullopt;
+  r.spaces();
+  Date d = base;
+  if (r.word(U"days") || r.word(U"day")) d = cal::add_days(base, n);
+  else if (r.word(U"weeks") || r.word(U"week")) d = cal::add_days(base, 7 * n);
+  else if (r.word(U"months") || r.word(U"month")) d = cal::add_months(base, n);
+  else return std::nullopt;
+  return DateMatch{r.p - start, d, "day"};
+}
+
+}  // namespace
+
+std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base) {
+  if (i > 0 && is_word_char(lower[i - 1])) return std::nullopt;
+  const Reader r{lower, i, end};
+  for (auto parse : {fixed, relative, weekday, month_name}) {
+    if (auto m = parse(r, base); m && i + m->length <= end) return m;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tessaly::analysis::detail

@@ -1,0 +1,47 @@
+#pragma once
+// A word list searched at a position in constant time per candidate: entries are bucketed by their first
+// code point, longest first. Latin entries only match on word boundaries; callers pass lower-cased text.
+#include <bitset>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/chars.hpp"
+
+namespace tessaly::analysis {
+
+struct LexHit {
+  std::size_t length = 0;  // 0: nothing matched
+  int tag = 0;
+  explicit operator bool() const { return length != 0; }
+};
+
+struct LexFound {
+  std::size_t pos = 0;
+  LexHit hit;
+  explicit operator bool() const { return static_cast<bool>(hit); }
+};
+
+class Lexicon {
+ public:
+  struct Entry {
+    std::u32string_view word;
+    int tag = 0;
+  };
+  Lexicon(std::initializer_list<Entry> entries);
+
+  // Longest entry that matches text at i.
+  LexHit match_at(std::u32string_view text, std::size_t i) const;
+  // First match inside s (the match must end inside s as well).
+  LexFound find(std::u32string_view text, Span s) const;
+  bool contains(std::u32string_view word) const;
+
+ private:
+  std::bitset<0x10000> first_in_bmp_;
+  std::unordered_map<char32_t, std::vector<Entry>> buckets_;
+};
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,35 @@
+#pragma once
+// Who a name could be. Chinese names: a common surname (single or compound) and one or two given-name
+// characters, or 小/老 + surname, or surname + title (王总, 李经理). Latin names: one to three capitalised words.
+// Names of speakers seen in the text are known names and win over the heuristics.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly::analysis {
+
+// True for 2-5 Han characters shaped like a person's name and not a common word ("马上", "周五", "方案").
+bool plausible_han_name(std::u32string_view name);
+// One to three capitalised ASCII words, at most 20 characters, not a pronoun or common sentence opener.
+bool plausible_latin_name(std::u32string_view name);
+// What may stand before a speaker's colon: a role, a Han or Latin name, not a heading word ("注意", "Note").
+bool plausible_speaker(std::u32string_view name, bool seen_repeatedly);
+
+class NameBook {
+ public:
+  void add(std::u32string_view name);
+  // Length of the longest known name at text[i] (0 when none).
+  std::size_t known_at(std::u32string_view text, std::size_t i) const;
+  const std::vector<std::u32string>& names() const { return names_; }
+
+ private:
+  std::vector<std::u32string> names_;  // longest first
+};
+
+// Length of a person's name starting at text[i] (known names first, then the heuristics), 0 when none.
+// For heuristic Han names the text after the name must look like what follows a subject (a verb, a time
+// word, punctuation), which keeps "马上提交" or "周五前" from reading as names.
+std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book);
+
+}  // namespace tessaly::analysis

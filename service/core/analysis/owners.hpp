@@ -1,0 +1,33 @@
+#pragma once
+// Who a task belongs to. In order: an explicit assignment anywhere in the unit (由X负责, 请X, 交给X, 让X,
+// @X, 负责人：X, "assigned to X", "ask X to", X负责/牵头/跟进, "（X）" naming a known speaker); else the
+// subject that opens one of its clauses: first person (我来, 我负责, 我这边, 我会, I'll, I will) is the
+// speaker, a name (张伟明天..., "Tom will", "Action: Tom to") is that person, a name alone before a comma
+// ("张伟，你...") is the one addressed, and group subjects (大家, 我们, everyone, we) name nobody.
+#include <cstddef>
+#include <vector>
+
+#include "analysis/chars.hpp"
+#include "analysis/names.hpp"
+#include "analysis/segmenter.hpp"
+
+namespace tessaly::analysis {
+
+enum class OwnerKind { kNone, kPerson, kSpeaker, kGroup, kAddressee };
+
+struct OwnerFind {
+  OwnerKind kind = OwnerKind::kNone;
+  Span name;                // the person's name (kPerson)
+  Span phrase;              // words naming the owner, left out of the title
+  bool commitment = false;  // a promise ("我来", "I'll", "Tom will", "张伟负责"): counts as a cue
+  bool vocative = false;    // a name alone before a comma: the one addressed ("张伟，你明天...")
+};
+
+// clause_starts: where each clause of the unit begins (the first is unit.start).
+OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts,
+                     const NameBook& names);
+
+// The subject that opens a clause at i, if any (used to tell where a new task with another owner begins).
+OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names);
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,242 @@
+#include "analysis/segmenter.hpp"
+
+#include <map>
+
+#include "analysis/line_prefix.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+struct Line {
+  Span span;  // trimmed
+};
+
+std::vector<Line> split_lines(std::u32string_view text) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || is_line_break(text[i])) {
+      lines.push_back(Line{trim(text, Span{start, i})});
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
+std::u32string str(std::u32string_view text, Span s) { return std::u32string(text.substr(s.start, s.size())); }
+
+// The stamp and "name：" of a line, before the name is judged.
+struct Opening {
+  std::optional<TimeStamp> stamp;
+  std::optional<NameColon> name;
+  std::size_t after_stamp = 0;
+};
+
+Opening opening_of(std::u32string_view text, Span line) {
+  Opening o;
+  o.after_stamp = line.start;
+  o.stamp = time_stamp_at(text, line.start, line.end);
+  if (o.stamp) {
+    o.after_stamp = o.stamp->end;
+    while (o.after_stamp < line.end && is_space(text[o.after_stamp])) ++o.after_stamp;
+  }
+  o.name = name_colon_at(text, o.after_stamp, line.end);
+  return o;
+}
+
+// "张伟 00:01:23" alone on a line: a turn whose words follow on the next lines.
+std::optional<std::pair<Span, TimeStamp>> turn_header_candidate(std::u32string_view text, Span line) {
+  std::size_t p = line.end;
+  while (p > line.start && !is_space(text[p - 1])) --p;
+  if (p == line.start || line.end - p > 14) return std::nullopt;
+  const auto stamp = time_stamp_at(text, p, line.end);
+  if (!stamp || stamp->end != line.end) return std::nullopt;
+  const Span name = trim(text, Span{line.start, p});
+  if (name.size() > 20) return std::nullopt;
+  return std::make_pair(name, *stamp);
+}
+
+// Splits a long block at sentence ends (and, for run-on text, anywhere) into pieces of bounded size.
+void push_split(std::u32string_view text, Block block, std::vector<Block>& out) {
+  if (block.span.size() <= kSegmentSoftMax) {
+    out.push_back(std::move(block));
+    return;
+  }
+  std::size_t piece_start = block.span.start;
+  std::size_t last_cut = piece_start;  // last sentence end seen in the current piece
+  std::size_t last_soft = piece_start; // last space or comma seen, for run-on text
+  bool first = true;
+  auto emit = [&](std::size_t end) {
+    const Span s = trim(text, Span{piece_start, end});
+    if (!s.empty()) {
+      Block b = block;
+      b.span = s;
+      b.body = first ? std::max(block.body, s.start) : s.start;
+      if (b.body > s.end) b.body = s.end;
+      if (!first) b.start_ms.reset(), b.item_owner.reset();
+      out.push_back(std::move(b));
+      first = false;
+    }
+    piece_start = end;
+    last_cut = last_soft = end;
+  };
+  for (std::size_t i = block.span.start; i < block.span.end; ++i) {
+    if (ends_sentence(text, i)) {
+      std::size_t end = i + 1;
+      while (end < block.span.end && (text[end] == U'”' || text[end] == U'’' || text[end] == U'」' ||
+                                      text[end] == U'）' || text[end] == ')' || text[end] == '"')) {
+        ++end;
+      }
+      if (end - piece_start > kSegmentSoftMax && last_cut > piece_start) emit(last_cut);
+      last_cut = end;
+      i = end - 1;
+    } else if (is_space(text[i]) || is_clause_sep(text[i])) {
+      last_soft = i + 1;
+    }
+    if (i + 1 - piece_start >= kSegmentHardMax) emit(last_cut > piece_start ? last_cut
+                                                     : last_soft > piece_start ? last_soft
+                                                                               : i + 1);
+  }
+  if (last_cut > piece_start && block.span.end - piece_start > kSegmentSoftMax) emit(last_cut);
+  emit(block.span.end);
+}
+
+}  // namespace
+
+Doc make_doc(std::u32string text) {
+  Doc doc;
+  doc.lower = text;
+  for (char32_t& c : doc.lower) c = c == U'’' ? U'\'' : to_lower(c);
+  doc.text = std::move(text);
+  return doc;
+}
+
+Segmentation segment_text(const Doc& doc) {
+  const std::u32string_view text = doc.text;
+  const std::vector<Line> lines = split_lines(text);
+
+  // Pass 1: how often each short Han name opens a line, so that nicknames that open many turns count.
+  std::map<std::u32string, int> counts;
+  for (const Line& line : lines) {
+    if (line.span.empty()) continue;
+    const Opening o = opening_of(text, line.span);
+    if (o.name && o.name->name.size() <= 4) {
+      ++counts[str(text, o.name->name)];
+    } else if (const auto h = turn_header_candidate(text, line.span); h && h->first.size() <= 4) {
+      ++counts[str(text, h->first)];
+    }
+  }
+  auto repeated = [&](const std::u32string& n) {
+    const auto it = counts.find(n);
+    return it != counts.end() && it->second > 1;
+  };
+
+  Segmentation seg;
+  std::optional<Block> open;             // block that later plain lines join
+  std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
+  bool todo_list = false;
+  auto close = [&] {
+    if (open) push_split(text, std::move(*open), seg.blocks);
+    open.reset();
+  };
+
+  for (const Line& line : lines) {
+    const Span ls = line.span;
+    if (ls.empty()) {
+      close();
+      turn_speaker.reset();
+      todo_list = false;
+      continue;
+    }
+    const Opening o = opening_of(text, ls);
+    Block b;
+    b.span = ls;
+    b.body = ls.start;
+
+    const auto th = turn_header_candidate(text, ls);
+    if (th && plausible_speaker(str(text, th->first), repeated(str(text, th->first)))) {
+      close();
+      b.speaker = str(text, th->first);
+      const auto header = th;
+      b.start_ms = header->second.ms;
+      b.body = ls.end;
+      seg.names.add(*b.speaker);
+      turn_speaker = b.speaker;
+      todo_list = false;
+      open = std::move(b);
+      continue;
+    }
+
+    std::size_t p = o.after_stamp;
+    if (o.stamp) b.start_ms = o.stamp->ms;
+    std::optional<std::u32string> name;
+    if (o.name) {
+      std::u32string n = str(text, o.name->name);
+      if (plausible_speaker(n, repeated(n))) name = std::move(n);
+    }
+    const auto marker = list_marker_at(text, p, ls.end);
+    const auto header = list_header_at(doc.lower, marker ? marker->body : p, ls.end);
+
+    if (name && !todo_list && !marker) {  // a speaker's turn
+      close();
+      b.speaker = name;
+      b.body = o.name->body;
+      seg.names.add(*name);
+      turn_speaker = name;
+      if (const auto h = list_header_at(doc.lower, b.body, ls.end)) {
+        todo_list = h->body == ls.end;
+        b.in_todo_list = true;
+        b.body = h->body;
+      }
+      open = std::move(b);
+      continue;
+    }
+    if (header) {  // "待办：" opens a list; "TODO: 整理纪要" marks its own line
+      close();
+      b.speaker = turn_speaker;
+      b.in_todo_list = true;
+      b.list_item = marker.has_value();
+      b.body = header->body;
+      todo_list = header->body == ls.end;
+      open = std::move(b);
+      continue;
+    }
+    if (marker || (name && todo_list) || o.stamp) {
+      close();
+      if (marker) b.speaker = turn_speaker;
+      b.list_item = marker.has_value();
+      b.checked = marker && marker->checked;
+      b.in_todo_list = todo_list;
+      b.body = marker ? marker->body : p;
+      // "1. 张伟：整理纪要" or, under a to-do heading, "张伟：整理纪要": the name owns the item.
+      if (marker || todo_list) {
+        if (const auto nc = name_colon_at(text, b.body, ls.end)) {
+          const std::u32string n = str(text, nc->name);
+          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size()) {
+            b.item_owner = nc->name;
+            b.body = nc->body;
+          }
+        }
+      }
+      open = std::move(b);
+      continue;
+    }
+    // A plain line continues the open paragraph, turn or item; otherwise it starts a paragraph. A
+    // "heading：value" line ("时间：10:00") stands alone.
+    if (o.name) {
+      close();
+      turn_speaker.reset();
+    }
+    if (open) {
+      open->span.end = ls.end;
+      continue;
+    }
+    b.speaker = turn_speaker;
+    b.in_todo_list = todo_list;
+    open = std::move(b);
+  }
+  close();
+  return seg;
+}
+
+}  // namespace tessaly::analysis

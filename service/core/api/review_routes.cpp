@@ -1,0 +1,114 @@
+#include <boost/json.hpp>
+#include <limits>
+
+#include "api/body_reader.hpp"
+#include "api/domain_json.hpp"
+#include "api/domain_routes.hpp"
+#include "common/utf8.hpp"
+#include "domain/meeting_review.hpp"
+#include "domain/transaction.hpp"
+
+namespace tessaly::api {
+namespace {
+
+using store::Connection;
+constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int64_t>::max() / 2;
+
+// text (required, not empty) and base_date of the parse and re-parse bodies.
+domain::MeetingText read_text(BodyReader& body) {
+  domain::MeetingText input;
+  input.text = body.raw_text("text");
+  if (input.text.empty()) body.add_error("text", "会议原文不能为空");  // a type error of the field wins
+  input.base_date = body.optional_date("base_date");
+  return input;
+}
+
+Result<http::Response> parse(Deps& deps, RequestContext& ctx) {
+  auto body = BodyReader::parse(ctx.request.body);
+  if (!body) return body.take_error();
+  auto input = read_text(*body);
+  if (auto st = body->finish(); !st) return st.take_error();
+  auto added = domain::parse_meeting(deps.db, deps.analyzer, ctx.user_id, ctx.id, input, ctx.now);
+  if (!added) return added.take_error();
+  return json_ok(boost::json::object{{"task_count", *added}});
+}
+
+Result<http::Response> reparse_range(Deps& deps, RequestContext& ctx) {
+  auto body = BodyReader::parse(ctx.request.body);
+  if (!body) return body.take_error();
+  auto input = read_text(*body);
+  auto start = body->required_int("start_offset", 0, kMaxOffset);
+  auto end = body->required_int("end_offset", 0, kMaxOffset);
+  if (auto st = body->finish(); !st) return st.take_error();
+  const auto length = static_cast<std::int64_t>(utf8::length(input.text));
+  if (start >= end) body->add_error("end_offset", "结束位置应大于开始位置");
+  if (end > length) body->add_error("end_offset", "结束位置超出原文长度");
+  if (auto st = body->finish(); !st) return st.take_error();
+  auto candidates = domain::reparse_range(deps.db, deps.analyzer, ctx.user_id, ctx.id, input, start, end, ctx.now);
+  if (!candidates) return candidates.take_error();
+  return json_ok(item_list(*candidates, candidate_json));
+}
+
+Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
+  auto body = BodyReader::parse(ctx.request.body);
+  if (!body) return body.take_error();
+  body->raw_text("text", false);
+  domain::Task t;
+  t.title = body->required_string("title", 1, 200);
+  t.description = body->optional_string("description", 2000);
+  t.assignee_name = body->optional_string("assignee_name", 100);
+  auto due = body->optional_date("due_date");
+  if (due) t.due_date = format_iso_date(*due);
+  t.priority = body->one_of("priority", {"high", "medium", "low"}, "medium");
+  t.due_granularity = body->one_of("due_granularity", {"day", "week", "month", "unknown"}, due ? "day" : "unknown");
+  t.confidence = body->has("confidence") ? body->required_number("confidence", 0.0, 1.0) : 1.0;
+  body->optional_string("evidence_quote", std::numeric_limits<std::size_t>::max(), false);
+  auto start = body->required_int("evidence_start_offset", 0, kMaxOffset);
+  auto end = body->required_int("evidence_end_offset", 0, kMaxOffset);
+  if (auto st = body->finish(); !st) return st.take_error();
+  if (end < start) body->add_error("evidence_end_offset", "结束位置不能小于开始位置");
+  if (auto st = body->finish(); !st) return st.take_error();
+  auto task = domain::in_transaction(deps.db, [&](Connection& conn) {
+    return domain::adopt_candidate(conn, ctx.user_id, ctx.id, t, start, end, unix_millis(ctx.now));
+  });
+  if (!task) return task.take_error();
+  return json_ok(task_json(*task), 201);
+}
+
+Result<http::Response> preview(Deps& deps, RequestContext& ctx) {
+  auto counts = domain::in_transaction(
+      deps.db, [&](Connection& conn) { return domain::reparse_preview(conn, ctx.user_id, ctx.id); });
+  if (!counts) return counts.take_error();
+  return json_ok(boost::json::object{{"to_delete", counts->to_delete},
+                                     {"to_keep_manual", counts->to_keep_manual},
+                                     {"logs_to_delete", counts->logs_to_delete}});
+}
+
+Result<http::Response> reparse_all(Deps& deps, RequestContext& ctx) {
+  auto body = BodyReader::parse(ctx.request.body);
+  if (!body) return body.take_error();
+  auto input = read_text(*body);
+  const bool confirm = body->required_bool("confirm");
+  if (auto st = body->finish(); !st) return st.take_error();
+  if (!confirm) body->add_error("confirm", "请确认后再重新提取");
+  if (auto st = body->finish(); !st) return st.take_error();
+  auto result = domain::reparse_all(deps.db, deps.analyzer, ctx.user_id, ctx.id, input, ctx.now);
+  if (!result) return result.take_error();
+  return json_ok(
+      boost::json::object{{"added", result->added}, {"removed", result->removed}, {"task_count", result->task_count}});
+}
+
+}  // namespace
+
+void register_review_routes(Router& router, Deps& deps) {
+  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
+    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
+  };
+  router.add("POST", "/api/meetings/{id}/parse", Access::Signed, bind(parse));
+  router.add("POST", "/api/meetings/{id}/reparse", Access::Signed, bind(reparse_range));
+  router.add("POST", "/api/meetings/{id}/tasks", Access::Signed, bind(adopt));
+  router.add("POST", "/api/meetings/{id}/reparse-all/preview", Access::Signed, bind(preview));
+  router.add("POST", "/api/meetings/{id}/reparse-all", Access::Signed, bind(reparse_all));
+}
+
+}  // namespace tessaly::api

@@ -1,0 +1,76 @@
+#include "auth/email_codes.hpp"
+
+#include <sodium.h>
+
+#include "auth/crypto.hpp"
+
+namespace tessaly::auth {
+namespace {
+
+std::int64_t to_ms(std::chrono::seconds s) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
+}
+
+// Bound to the address and purpose, so a code's digest is worthless for any other request.
+std::string code_hash(const std::string& email, const std::string& purpose, const std::string& code) {
+  return sha256_hex(email + '\n' + purpose + '\n' + code);
+}
+
+bool same_digest(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+Result<std::string> issue_code(store::Connection& conn, const std::string& email, const std::string& purpose,
+                               std::int64_t now_ms, const AuthPolicy& policy) {
+  auto last = conn.query("SELECT created_at FROM email_codes WHERE email = $1 AND purpose = $2", {email, purpose});
+  if (!last) return last.take_error();
+  if (!last->empty()) {
+    const std::int64_t wait_ms = last->front().int_at(0) + to_ms(policy.code_resend_interval) - now_ms;
+    if (wait_ms > 0) {
+      const std::int64_t seconds = (wait_ms + 999) / 1000;
+      return make_error("too_many_requests", "验证码发送过于频繁，请 " + std::to_string(seconds) + " 秒后再试");
+    }
+  }
+  std::string code = random_code();
+  auto r = conn.execute(
+      "INSERT INTO email_codes (email, purpose, code_hash, created_at, expires_at, tries, used) "
+      "VALUES ($1, $2, $3, $4, $5, 0, 0) "
+      "ON CONFLICT (email, purpose) DO UPDATE SET code_hash = excluded.code_hash, "
+      "created_at = excluded.created_at, expires_at = excluded.expires_at, tries = 0, used = 0",
+      {email, purpose, code_hash(email, purpose, code), now_ms, now_ms + to_ms(policy.code_lifetime)});
+  if (!r) return r.take_error();
+  return code;
+}
+
+Status discard_code(store::Connection& conn, const std::string& email, const std::string& purpose,
+                    const std::string& code) {
+  auto r = conn.execute("DELETE FROM email_codes WHERE email = $1 AND purpose = $2 AND code_hash = $3",
+                        {email, purpose, code_hash(email, purpose, code)});
+  if (!r) return r.take_error();
+  return ok_status();
+}
+
+Result<bool> consume_code(store::Connection& conn, const std::string& email, const std::string& purpose,
+                          const std::string& code, std::int64_t now_ms, const AuthPolicy& policy) {
+  auto rows = conn.query(
+      "SELECT code_hash, expires_at, tries, used FROM email_codes WHERE email = $1 AND purpose = $2",
+      {email, purpose});
+  if (!rows) return rows.take_error();
+  if (rows->empty()) return false;
+  const auto& row = rows->front();
+  const bool live = row.int_at(3) == 0 && row.int_at(1) > now_ms && row.int_at(2) < policy.code_max_tries;
+  if (!live) return false;
+  if (!same_digest(row.text_at(0), code_hash(email, purpose, code))) {
+    auto r = conn.execute("UPDATE email_codes SET tries = tries + 1 WHERE email = $1 AND purpose = $2",
+                          {email, purpose});
+    if (!r) return r.take_error();
+    return false;
+  }
+  auto r = conn.execute("UPDATE email_codes SET used = 1 WHERE email = $1 AND purpose = $2", {email, purpose});
+  if (!r) return r.take_error();
+  return true;
+}
+
+}  // namespace tessaly::auth

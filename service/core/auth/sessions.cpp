@@ -1,0 +1,52 @@
+#include "auth/sessions.hpp"
+
+#include "auth/crypto.hpp"
+
+namespace tessaly::auth {
+namespace {
+
+constexpr std::size_t kMaxTokenLength = 256;
+
+std::int64_t to_ms(std::chrono::seconds s) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
+}
+
+}  // namespace
+
+Result<std::string> create_session(store::Connection& conn, std::int64_t user_id, std::int64_t now_ms,
+                                   std::chrono::seconds lifetime) {
+  // Expired sessions of this account are swept here rather than by a background job.
+  if (auto r = conn.execute("DELETE FROM sessions WHERE user_id = $1 AND expires_at <= $2", {user_id, now_ms}); !r) {
+    return r.take_error();
+  }
+  std::string token = random_session_token();
+  auto r = conn.execute(
+      "INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+      {sha256_hex(token), user_id, now_ms, now_ms + to_ms(lifetime)});
+  if (!r) return r.take_error();
+  return token;
+}
+
+Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms) {
+  const Error unauthorized = make_error("unauthorized", "登录已失效，请重新登录");
+  if (token.empty() || token.size() > kMaxTokenLength) return unauthorized;
+  const std::string hash = sha256_hex(token);
+  std::int64_t user_id = 0;
+  auto st = db.transact([&](store::Connection& conn) -> Status {
+    auto rows = conn.query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {hash, now_ms});
+    if (!rows) return rows.take_error();
+    if (!rows->empty()) user_id = rows->front().int_at(0);
+    return ok_status();
+  });
+  if (!st) return st.take_error();
+  if (user_id == 0) return unauthorized;
+  return user_id;
+}
+
+Status end_all_sessions(store::Connection& conn, std::int64_t user_id) {
+  auto r = conn.execute("DELETE FROM sessions WHERE user_id = $1", {user_id});
+  if (!r) return r.take_error();
+  return ok_status();
+}
+
+}  // namespace tessaly::auth

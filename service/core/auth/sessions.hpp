@@ -1,0 +1,19 @@
+#pragma once
+// Bearer sessions. The token itself is handed out once; only its SHA-256 is kept.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/database.hpp"
+
+namespace tessaly::auth {
+
+// Creates a session for user_id and gives its token.
+Result<std::string> create_session(store::Connection& conn, std::int64_t user_id, std::int64_t now_ms,
+                                   std::chrono::seconds lifetime);
+// The account of a live token, or "unauthorized".
+Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms);
+Status end_all_sessions(store::Connection& conn, std::int64_t user_id);
+
+}  // namespace tessaly::auth

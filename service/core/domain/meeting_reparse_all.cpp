@@ -1,0 +1,71 @@
+// The full re-parse and its preview: what goes, what stays, and the fresh analysis.
+#include "domain/meeting_review.hpp"
+
+#include "domain/digest.hpp"
+#include "domain/history_store.hpp"
+#include "domain/meeting_store.hpp"
+#include "domain/parse_steps.hpp"
+#include "domain/segment_store.hpp"
+#include "domain/task_actions.hpp"
+#include "domain/task_store.hpp"
+#include "domain/transaction.hpp"
+
+namespace tessaly::domain {
+
+Result<ReparsePreview> reparse_preview(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id) {
+  auto meeting = find_meeting(conn, user_id, meeting_id);
+  if (!meeting) return meeting.take_error();
+  auto rows = conn.query(
+      "SELECT SUM(CASE WHEN origin <> 'manual' AND status = 'pending' THEN 1 ELSE 0 END), COUNT(*) "
+      "FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL",
+      {meeting_id});
+  if (!rows) return rows.take_error();
+  auto logs = count_meeting_history(conn, meeting_id);
+  if (!logs) return logs.take_error();
+  ReparsePreview preview;
+  preview.to_delete = rows->front().int_at(0);
+  preview.to_keep_manual = rows->front().int_at(1) - preview.to_delete;
+  preview.logs_to_delete = *logs;
+  return preview;
+}
+
+Result<ReparseAllResult> reparse_all(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
+                                     std::int64_t meeting_id, const MeetingText& input,
+                                     std::chrono::system_clock::time_point now) {
+  const std::string sha = sha256_hex(input.text);
+  auto meeting = meeting_for_text(db, user_id, meeting_id, sha);
+  if (!meeting) return meeting.take_error();
+  const analysis::Analysis analysis =
+      analyzer.analyze(input.text, resolve_base_date(input.base_date, meeting->meeting_date, now));
+  const std::int64_t now_ms = unix_millis(now);
+  return in_transaction(db, [&](store::Connection& conn) -> Result<ReparseAllResult> {
+    auto current = find_meeting(conn, user_id, meeting_id);
+    if (!current) return current.take_error();
+    ReparseAllResult result;
+    auto doomed = conn.query(
+        "SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND origin <> 'manual' "
+        "AND status = 'pending'",
+        {meeting_id});
+    if (!doomed) return doomed.take_error();
+    for (const auto& row : *doomed) {
+      if (auto st = delete_task(conn, row.int_at(0)); !st) return st.take_error();
+      ++result.removed;
+    }
+    // With the history gone no merge can be undone: tasks kept aside by merges go as well.
+    if (auto st = clear_meeting_history(conn, meeting_id); !st) return st.take_error();
+    if (auto r = conn.execute("DELETE FROM tasks WHERE meeting_id = $1 AND merged_into IS NOT NULL", {meeting_id}); !r)
+      return r.take_error();
+    auto segments = replace_segments(conn, meeting_id, analysis.segments);
+    if (!segments) return segments.take_error();
+    if (auto st = mark_parsed(conn, meeting_id, sha, now_ms); !st) return st.take_error();
+    auto added = add_candidates(conn, user_id, meeting_id, *segments, analysis.tasks, now_ms);
+    if (!added) return added.take_error();
+    result.added = *added;
+    auto total = count_tasks(conn, meeting_id);
+    if (!total) return total.take_error();
+    result.task_count = *total;
+    return result;
+  });
+}
+
+}  // namespace tessaly::domain

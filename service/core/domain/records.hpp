@@ -1,0 +1,80 @@
+#pragma once
+// The domain's records as they are stored and answered. Times are milliseconds since 1970 UTC.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::domain {
+
+struct Meeting {
+  std::int64_t id = 0;
+  std::string title;
+  std::string status;  // "draft", "parsed", "reviewed"
+  std::optional<std::string> meeting_date;
+  std::int64_t segment_count = 0;
+  std::int64_t task_count = 0;
+  std::string raw_sha256;
+  std::string source_kind;  // "text", "audio"
+  bool parsed = false;
+  std::optional<std::string> parsed_sha256;  // digest of the text the stored segments were cut from
+};
+
+struct Segment {
+  std::int64_t id = 0;
+  std::int64_t seq = 0;
+  std::optional<std::string> speaker;
+  std::optional<std::int64_t> start_ms;
+  std::int64_t start_offset = 0;
+  std::int64_t end_offset = 0;
+};
+
+struct Task {
+  std::int64_t id = 0;
+  std::optional<std::int64_t> meeting_id;
+  std::string title;
+  std::optional<std::string> description;
+  std::optional<std::string> assignee_name;
+  std::optional<std::string> due_date;
+  std::string due_granularity = "unknown";
+  std::string priority = "medium";
+  std::string status = "pending";
+  double confidence = 0.5;
+  std::string origin = "auto";
+  std::int64_t evidence_count = 0;
+  std::int64_t updated_at = 0;
+  std::string source = "meeting";
+  std::optional<std::string> meeting_title;
+};
+
+struct Evidence {
+  std::int64_t id = 0;
+  std::optional<std::int64_t> task_id;
+  std::int64_t segment_id = 0;
+  std::int64_t start_offset = 0;
+  std::int64_t end_offset = 0;
+};
+
+struct HistoryEntry {
+  std::int64_t log_id = 0;
+  std::int64_t created_at = 0;
+  std::string task_title;
+  std::string action;
+  bool reverted = false;
+  std::optional<std::string> field_name;
+  std::optional<std::string> before_value;
+  std::optional<std::string> after_value;
+};
+
+template <class T>
+struct Page {
+  std::vector<T> items;
+  std::int64_t total = 0;
+};
+
+struct Paging {
+  std::int64_t offset = 0;
+  std::int64_t limit = 0;
+};
+
+}  // namespace tessaly::domain

@@ -1,0 +1,64 @@
+#include "domain/stats.hpp"
+
+#include <string_view>
+
+namespace tessaly::domain {
+namespace {
+
+Result<std::vector<NameCount>> name_counts(store::Connection& conn, std::string_view sql, std::int64_t user_id) {
+  auto rows = conn.query(sql, {user_id});
+  if (!rows) return rows.take_error();
+  std::vector<NameCount> out;
+  for (const auto& row : *rows) out.push_back(NameCount{row.text_at(0), row.int_at(1)});
+  return out;
+}
+
+}  // namespace
+
+Result<Stats> account_stats(store::Connection& conn, std::int64_t user_id) {
+  Stats stats;
+  auto totals = conn.query(
+      "SELECT COUNT(*), "
+      "SUM(CASE WHEN status = 'pending' THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN source = 'manual' AND status <> 'rejected' THEN 1 ELSE 0 END), "
+      "(SELECT COUNT(*) FROM meetings WHERE user_id = $1) "
+      "FROM tasks WHERE user_id = $1 AND merged_into IS NULL",
+      {user_id});
+  if (!totals) return totals.take_error();
+  const auto& row = totals->front();
+  stats.task_total = row.int_at(0);
+  stats.task_pending = row.int_at(1);
+  stats.task_manual_total = row.int_at(2);
+  stats.meeting_total = row.int_at(3);
+
+  constexpr std::string_view kVisible =
+      "FROM tasks WHERE user_id = $1 AND merged_into IS NULL AND status <> 'rejected' ";
+  auto by_assignee = name_counts(conn,
+                                 std::string("SELECT COALESCE(assignee_name, '未指定') AS name, COUNT(*) AS n ") +
+                                     std::string(kVisible) +
+                                     "GROUP BY COALESCE(assignee_name, '未指定') "
+                                     "ORDER BY n DESC, name",
+                                 user_id);
+  if (!by_assignee) return by_assignee.take_error();
+  stats.by_assignee = std::move(*by_assignee);
+
+  auto by_priority = name_counts(conn,
+                                 std::string("SELECT CASE priority WHEN 'high' THEN '高' WHEN 'medium' THEN '中' "
+                                             "ELSE '低' END, COUNT(*) ") +
+                                     std::string(kVisible) +
+                                     "GROUP BY priority ORDER BY CASE priority WHEN 'high' THEN 0 "
+                                     "WHEN 'medium' THEN 1 ELSE 2 END",
+                                 user_id);
+  if (!by_priority) return by_priority.take_error();
+  stats.by_priority = std::move(*by_priority);
+
+  auto by_due = name_counts(conn,
+                            std::string("SELECT due_date, COUNT(*) ") + std::string(kVisible) +
+                                "AND due_date IS NOT NULL GROUP BY due_date ORDER BY due_date",
+                            user_id);
+  if (!by_due) return by_due.take_error();
+  stats.by_due_date = std::move(*by_due);
+  return stats;
+}
+
+}  // namespace tessaly::domain

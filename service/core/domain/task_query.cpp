@@ -1,0 +1,94 @@
+#include "domain/task_query.hpp"
+
+#include "domain/query_params.hpp"
+#include "domain/task_store.hpp"
+#include "domain/text_keys.hpp"
+
+namespace tessaly::domain {
+namespace {
+
+const std::vector<std::string_view> kStatuses = {"pending", "confirmed", "done", "rejected"};
+
+// Appends " AND <column> <op> $N" with the next parameter number.
+void add_condition(SqlText& out, std::string_view fragment, store::Value value) {
+  out.params.push_back(std::move(value));
+  out.sql += " AND ";
+  out.sql += fragment;
+  out.sql += " $" + std::to_string(out.params.size());
+}
+
+}  // namespace
+
+Result<TaskQuery> parse_task_query(std::string_view raw_query) {
+  auto params = QueryParams::parse(raw_query);
+  if (!params) return params.take_error();
+  TaskQuery query;
+  for (const auto& status : params->all("status")) {
+    bool known = false;
+    for (auto s : kStatuses) known = known || s == status;
+    if (!known) {
+      params->add_error("status", "未知的状态：" + status);
+    } else {
+      query.statuses.push_back(status);
+    }
+  }
+  query.priority = params->one_of("priority", {"high", "medium", "low"});
+  query.source = params->one_of("source", {"meeting", "manual"});
+  query.assignee = params->last("assignee");
+  query.q = params->last("q");
+  query.due_from = params->date("due_from");
+  query.due_to = params->date("due_to");
+  query.offset = params->integer("offset", 0, 0, 1'000'000'000);
+  query.limit = params->integer("limit", 500, 0, 1000);
+  if (auto st = params->finish(); !st) return st.take_error();
+  return query;
+}
+
+SqlText task_query_where(std::int64_t user_id, const TaskQuery& query) {
+  SqlText out{"WHERE t.merged_into IS NULL", {}};
+  add_condition(out, "t.user_id =", user_id);
+  if (!query.statuses.empty()) {
+    out.sql += " AND t.status IN (";
+    for (std::size_t i = 0; i < query.statuses.size(); ++i) {
+      out.params.push_back(query.statuses[i]);
+      out.sql += (i ? ", $" : "$") + std::to_string(out.params.size());
+    }
+    out.sql += ")";
+  }
+  if (query.priority) add_condition(out, "t.priority =", *query.priority);
+  if (query.assignee) add_condition(out, "t.assignee_name =", *query.assignee);
+  if (query.source) add_condition(out, "t.source =", *query.source);
+  if (query.due_from) add_condition(out, "t.due_date >=", *query.due_from);
+  if (query.due_to) add_condition(out, "t.due_date <=", *query.due_to);
+  if (query.q) {
+    // Both sides folded here, so the match ignores case beyond ASCII; the pattern escapes % and _.
+    add_condition(out, "t.title_fold LIKE", like_contains_pattern(fold_case(*query.q)));
+    out.sql += " ESCAPE '\\'";
+  }
+  return out;
+}
+
+Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query) {
+  SqlText where = task_query_where(user_id, query);
+  Page<Task> page;
+  auto count = conn.query("SELECT COUNT(*) FROM tasks t " + where.sql, where.params);
+  if (!count) return count.take_error();
+  page.total = count->front().int_at(0);
+
+  store::Params params = where.params;
+  params.push_back(query.limit);
+  const std::string limit_n = std::to_string(params.size());
+  params.push_back(query.offset);
+  const std::string offset_n = std::to_string(params.size());
+  auto rows = conn.query(std::string(kTaskSelect) + where.sql +
+                             " ORDER BY CASE t.status WHEN 'pending' THEN 0 WHEN 'confirmed' THEN 1 "
+                             "WHEN 'done' THEN 2 ELSE 3 END, CASE WHEN t.due_date IS NULL THEN 1 ELSE 0 END, "
+                             "t.due_date, t.id DESC LIMIT $" +
+                             limit_n + " OFFSET $" + offset_n,
+                         params);
+  if (!rows) return rows.take_error();
+  for (const auto& row : *rows) page.items.push_back(task_from(row));
+  return page;
+}
+
+}  // namespace tessaly::domain

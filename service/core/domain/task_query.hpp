@@ -1,0 +1,41 @@
+#pragma once
+// The cross-meeting task list: its filters read from a query string, and the SQL built from fixed
+// fragments with numbered parameters only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.hpp"
+#include "domain/records.hpp"
+#include "store/database.hpp"
+
+namespace tessaly::domain {
+
+struct TaskQuery {
+  std::vector<std::string> statuses;
+  std::optional<std::string> priority;
+  std::optional<std::string> assignee;
+  std::optional<std::string> q;
+  std::optional<std::string> source;
+  std::optional<std::string> due_from;
+  std::optional<std::string> due_to;
+  std::int64_t offset = 0;
+  std::int64_t limit = 500;
+};
+
+// validation_error naming every bad key (unknown status, bad date, negative offset, limit above 1000, ...).
+Result<TaskQuery> parse_task_query(std::string_view raw_query);
+
+struct SqlText {
+  std::string sql;
+  store::Params params;
+};
+
+// WHERE clause (after "FROM tasks t ...") for the account's visible tasks matching the query.
+SqlText task_query_where(std::int64_t user_id, const TaskQuery& query);
+
+Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query);
+
+}  // namespace tessaly::domain

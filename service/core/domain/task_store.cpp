@@ -1,0 +1,138 @@
+#include "domain/task_store.hpp"
+
+#include <algorithm>
+
+#include "domain/text_keys.hpp"
+
+namespace tessaly::domain {
+namespace {
+
+using store::Value;
+
+Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+
+// The task and every task absorbed into it, at any depth.
+constexpr std::string_view kTaskFamily =
+    "WITH RECURSIVE fam(id) AS (SELECT CAST($1 AS BIGINT) UNION ALL SELECT t.id FROM tasks t JOIN fam ON t.merged_into "
+    "= fam.id) ";
+
+}  // namespace
+
+const std::string_view kTaskSelect =
+    "SELECT t.id, t.meeting_id, t.title, t.description, t.assignee_name, t.due_date, t.due_granularity, "
+    "t.priority, t.status, t.confidence, t.origin, "
+    "(SELECT COUNT(*) FROM evidence e WHERE e.task_id = t.id), t.updated_at, t.source, m.title "
+    "FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
+
+Task task_from(const store::Row& row) {
+  Task t;
+  t.id = row.int_at(0);
+  t.meeting_id = row.opt_int(1);
+  t.title = row.text_at(2);
+  t.description = row.opt_text(3);
+  t.assignee_name = row.opt_text(4);
+  t.due_date = row.opt_text(5);
+  t.due_granularity = row.text_at(6);
+  t.priority = row.text_at(7);
+  t.status = row.text_at(8);
+  t.confidence = row.real_at(9);
+  t.origin = row.text_at(10);
+  t.evidence_count = row.int_at(11);
+  t.updated_at = row.int_at(12);
+  t.source = row.text_at(13);
+  t.meeting_title = row.opt_text(14);
+  return t;
+}
+
+Error task_not_found() { return make_error("not_found", "待办不存在"); }
+
+std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms) { return std::max(now_ms, previous + 1); }
+
+Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id) {
+  auto rows = conn.query(std::string(kTaskSelect) + "WHERE t.id = $1 AND t.user_id = $2 AND t.merged_into IS NULL",
+                         {task_id, user_id});
+  if (!rows) return rows.take_error();
+  if (rows->empty()) return task_not_found();
+  return task_from(rows->front());
+}
+
+Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id) {
+  auto rows = conn.query(std::string(kTaskSelect) + "WHERE t.id = $1 AND t.user_id = $2", {task_id, user_id});
+  if (!rows) return rows.take_error();
+  if (rows->empty()) return task_not_found();
+  return task_from(rows->front());
+}
+
+Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging) {
+  auto rows =
+      conn.query(std::string(kTaskSelect) +
+                     "WHERE t.meeting_id = $1 AND t.merged_into IS NULL "
+                     "ORDER BY CASE WHEN (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id) IS NULL "
+                     "THEN 1 ELSE 0 END, (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id), t.id "
+                     "LIMIT $2 OFFSET $3",
+                 {meeting_id, paging.limit, paging.offset});
+  if (!rows) return rows.take_error();
+  std::vector<Task> out;
+  for (const auto& row : *rows) out.push_back(task_from(row));
+  return out;
+}
+
+Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms) {
+  auto id = conn.insert(
+      "INSERT INTO tasks (user_id, meeting_id, title, title_key, title_fold, description, assignee_name, due_date, "
+      "due_granularity, priority, status, confidence, origin, source, created_at, updated_at) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $15) RETURNING id",
+      {user_id, t.meeting_id ? Value{*t.meeting_id} : Value{nullptr}, t.title, normalise_title(t.title),
+       fold_case(t.title), opt_value(t.description), opt_value(t.assignee_name), opt_value(t.due_date),
+       t.due_granularity, t.priority, t.status, t.confidence, t.origin, t.source, now_ms});
+  if (!id) return id.take_error();
+  return find_task(conn, user_id, *id);
+}
+
+Status save_task(store::Connection& conn, const Task& t) {
+  auto r = conn.execute(
+      "UPDATE tasks SET title = $1, title_key = $2, title_fold = $3, description = $4, assignee_name = $5, "
+      "due_date = $6, due_granularity = $7, priority = $8, status = $9, origin = $10, updated_at = $11 "
+      "WHERE id = $12",
+      {t.title, normalise_title(t.title), fold_case(t.title), opt_value(t.description), opt_value(t.assignee_name),
+       opt_value(t.due_date), t.due_granularity, t.priority, t.status, t.origin, t.updated_at, t.id});
+  if (!r) return r.take_error();
+  return ok_status();
+}
+
+Status set_merged_into(store::Connection& conn, std::int64_t task_id, std::optional<std::int64_t> survivor,
+                       std::int64_t updated_at) {
+  auto r = conn.execute("UPDATE tasks SET merged_into = $1, updated_at = $2 WHERE id = $3",
+                        {survivor ? Value{*survivor} : Value{nullptr}, updated_at, task_id});
+  if (!r) return r.take_error();
+  return ok_status();
+}
+
+Status delete_task(store::Connection& conn, std::int64_t task_id) {
+  const std::string family = std::string(kTaskFamily);
+  const std::string deletes[] = {
+      family +
+          "DELETE FROM merge_moves WHERE evidence_id IN "
+          "(SELECT id FROM evidence WHERE task_id IN (SELECT id FROM fam))",
+      family + "DELETE FROM evidence WHERE task_id IN (SELECT id FROM fam)",
+      // Changes of tasks added by hand show in no history; they go with the task.
+      family + "DELETE FROM task_history WHERE meeting_id IS NULL AND task_id IN (SELECT id FROM fam)",
+      family + "DELETE FROM task_changes WHERE meeting_id IS NULL AND task_id IN (SELECT id FROM fam)",
+      family + "UPDATE tasks SET merged_into = NULL WHERE id IN (SELECT id FROM fam)",
+      family + "DELETE FROM tasks WHERE id IN (SELECT id FROM fam)",
+  };
+  for (const auto& sql : deletes) {
+    if (auto r = conn.execute(sql, {task_id}); !r) return r.take_error();
+  }
+  return ok_status();
+}
+
+Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::int64_t meeting_id) {
+  auto rows = conn.query("SELECT title_key FROM tasks WHERE meeting_id = $1", {meeting_id});
+  if (!rows) return rows.take_error();
+  std::set<std::string> keys;
+  for (const auto& row : *rows) keys.insert(row.text_at(0));
+  return keys;
+}
+
+}  // namespace tessaly::domain

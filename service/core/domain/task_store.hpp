@@ -1,0 +1,41 @@
+#pragma once
+// Tasks and their evidence in the database. Lookups see only the account's tasks that are not absorbed
+// by a merge; anything else is "not found".
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/result.hpp"
+#include "domain/records.hpp"
+#include "store/database.hpp"
+
+namespace tessaly::domain {
+
+Error task_not_found();
+
+// updated_at of a change: now, but always later than the previous value, so every change is visible.
+std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms);
+
+Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
+// Absorbed tasks included: for undoing a merge.
+Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
+// In order of their first evidence, tasks without evidence last by id.
+Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging);
+// Inserts t (its meeting_id, source, origin included) and answers the stored task.
+Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms);
+// Writes every editable field of t and its updated_at.
+Status save_task(store::Connection& conn, const Task& t);
+Status set_merged_into(store::Connection& conn, std::int64_t task_id, std::optional<std::int64_t> survivor,
+                       std::int64_t updated_at);
+// Removes the task, the tasks it absorbed and their evidence; history of a meeting stays in its log.
+Status delete_task(store::Connection& conn, std::int64_t task_id);
+
+// Normalised titles of every task of the meeting, absorbed ones included.
+Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::int64_t meeting_id);
+
+// The column list and joins that task_from reads; WHERE, ORDER and LIMIT are added by the caller.
+extern const std::string_view kTaskSelect;
+Task task_from(const store::Row& row);
+
+}  // namespace tessaly::domain

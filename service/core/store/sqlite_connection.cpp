@@ -1,0 +1,171 @@
+#include "store/sqlite_connection.hpp"
+
+#include <sqlite3.h>
+
+#include <type_traits>
+
+#include "store/sql_rewrite.hpp"
+
+namespace tessaly::store {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+bool is_busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+Value column_value(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_NULL: return nullptr;
+    default: {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+      const int size = sqlite3_column_bytes(stmt, i);
+      return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+    }
+  }
+}
+
+int bind_value(sqlite3_stmt* stmt, int index, const Value& value) {
+  return std::visit(
+      [&](const auto& v) -> int {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>) return sqlite3_bind_null(stmt, index);
+        else if constexpr (std::is_same_v<T, std::int64_t>) return sqlite3_bind_int64(stmt, index, v);
+        else if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(stmt, index, v);
+        else
+          return sqlite3_bind_text64(stmt, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      },
+      value);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = "无法打开数据库 " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return make_error("internal", std::move(message));
+  }
+  std::unique_ptr<SqliteConnection> conn(new SqliteConnection(db));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  const bool in_memory = path == ":memory:" || path.empty();
+  const char* pragmas = in_memory ? "PRAGMA foreign_keys=ON;"
+                                  : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
+  if (auto st = conn->exec_script(pragmas); !st) return st.take_error();
+  return conn;
+}
+
+SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close(db_);
+}
+
+Error SqliteConnection::failure(int rc, std::string_view what) {
+  last_busy_ = is_busy(rc);
+  if (last_busy_) return make_error("unavailable", "数据库繁忙，请稍后再试");
+  return make_error("internal", std::string(what) + ": " + sqlite3_errmsg(db_));
+}
+
+bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+Status SqliteConnection::exec_script(std::string_view sql) {
+  char* message = nullptr;
+  const std::string text(sql);
+  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    last_busy_ = is_busy(rc);
+    std::string detail = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if (last_busy_) return make_error("unavailable", "数据库繁忙，请稍后再试");
+    return make_error("internal", "SQL script failed: " + detail);
+  }
+  return ok_status();
+}
+
+Result<sqlite3_stmt*> SqliteConnection::prepare(std::string_view sql, const Params& params) {
+  std::string text = rewrite_dollar_params(sql);
+  sqlite3_stmt* stmt = nullptr;
+  if (auto it = statements_.find(text); it != statements_.end()) {
+    stmt = it->second;
+  } else {
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, &tail);
+    if (rc != SQLITE_OK) return failure(rc, "prepare");
+    if (stmt == nullptr) return make_error("internal", "empty SQL statement");
+    if (tail && *tail != '\0' && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+      sqlite3_finalize(stmt);
+      return make_error("internal", "one statement per call");
+    }
+    statements_.emplace(std::move(text), stmt);
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != static_cast<int>(params.size())) {
+    return make_error("internal", "statement takes " + std::to_string(expected) + " parameters, got " +
+                                      std::to_string(params.size()));
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (const int rc = bind_value(stmt, static_cast<int>(i + 1), params[i]); rc != SQLITE_OK) {
+      return failure(rc, "bind");
+    }
+  }
+  return stmt;
+}
+
+Result<std::vector<Row>> SqliteConnection::run(std::string_view sql, const Params& params, std::int64_t* changes) {
+  auto prepared = prepare(sql, params);
+  if (!prepared) return prepared.take_error();
+  sqlite3_stmt* stmt = *prepared;
+  std::vector<Row> rows;
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      Row row;
+      const int n = sqlite3_column_count(stmt);
+      row.cols.reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) row.cols.push_back(column_value(stmt, i));
+      rows.push_back(std::move(row));
+    } else if (rc == SQLITE_DONE) {
+      break;
+    } else {
+      Error error = failure(rc, "step");
+      sqlite3_reset(stmt);
+      return error;
+    }
+  }
+  if (changes) *changes = sqlite3_changes64(db_);
+  sqlite3_reset(stmt);
+  return rows;
+}
+
+Result<std::vector<Row>> SqliteConnection::query(std::string_view sql, const Params& params) {
+  return run(sql, params, nullptr);
+}
+
+Result<std::int64_t> SqliteConnection::execute(std::string_view sql, const Params& params) {
+  std::int64_t changes = 0;
+  auto rows = run(sql, params, &changes);
+  if (!rows) return rows.take_error();
+  return changes;
+}
+
+Result<std::int64_t> SqliteConnection::insert(std::string_view sql, const Params& params) {
+  auto rows = run(sql, params, nullptr);
+  if (!rows) return rows.take_error();
+  if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
+    return make_error("internal", "insert did not return one id");
+  }
+  return rows->front().int_at(0);
+}
+
+}  // namespace tessaly::store

@@ -1,0 +1,44 @@
+#pragma once
+// One SQLite connection with its prepared-statement cache. Used by one thread at a time (the pool's job).
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "store/database.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tessaly::store {
+
+class SqliteConnection final : public Connection {
+ public:
+  // Opens (creating when missing) the file and sets WAL, synchronous=FULL, foreign keys and the busy timeout.
+  static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) override;
+  Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) override;
+  Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) override;
+
+  // Runs statements without parameters (a migration script).
+  Status exec_script(std::string_view sql);
+  bool in_transaction() const;
+  // True when the last failure was SQLITE_BUSY/LOCKED, so the whole transaction may be retried.
+  bool last_failure_busy() const { return last_busy_; }
+  void clear_failure() { last_busy_ = false; }
+
+ private:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  Result<sqlite3_stmt*> prepare(std::string_view sql, const Params& params);
+  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes);
+  Error failure(int rc, std::string_view what);
+
+  sqlite3* db_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  bool last_busy_ = false;
+};
+
+}  // namespace tessaly::store

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the analyser's tests: slicing by code points and the invariants every result keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "analysis/analyzer.hpp"
+#include "common/date.hpp"
+#include "common/utf8.hpp"
+
+namespace tessaly::analysis::test {
+
+inline Date day(std::string_view iso) { return parse_iso_date(iso).value(); }
+
+inline std::string slice(std::string_view text, std::int64_t start, std::int64_t end) {
+  const std::u32string u = utf8::decode(text).value();
+  return utf8::encode(std::u32string_view(u).substr(static_cast<std::size_t>(start),
+                                                    static_cast<std::size_t>(end - start)));
+}
+
+// Offsets in bounds, segments ordered, disjoint and trimmed, every quote the slice it names and inside
+// one segment.
+inline void expect_invariants(std::string_view text, const Analysis& a) {
+  const auto length = static_cast<std::int64_t>(utf8::length(text));
+  std::int64_t previous_end = 0;
+  for (const SegmentSpan& s : a.segments) {
+    EXPECT_LE(previous_end, s.start_offset);
+    EXPECT_LT(s.start_offset, s.end_offset);
+    EXPECT_LE(s.end_offset, length);
+    const std::string seg = slice(text, s.start_offset, s.end_offset);
+    EXPECT_FALSE(seg.empty());
+    EXPECT_NE(seg.front(), ' ');
+    EXPECT_NE(seg.back(), ' ');
+    EXPECT_NE(seg.back(), '\n');
+    previous_end = s.end_offset;
+  }
+  for (const TaskCandidate& t : a.tasks) {
+    EXPECT_LT(t.evidence_start, t.evidence_end);
+    EXPECT_LE(t.evidence_end, length);
+    EXPECT_EQ(t.evidence_quote, slice(text, t.evidence_start, t.evidence_end));
+    EXPECT_FALSE(t.title.empty());
+    EXPECT_LE(utf8::length(t.title), 60u);
+    EXPECT_GE(t.confidence, 0.0);
+    EXPECT_LE(t.confidence, 1.0);
+    bool inside = false;
+    for (const SegmentSpan& s : a.segments) {
+      inside = inside || (s.start_offset <= t.evidence_start && t.evidence_end <= s.end_offset);
+    }
+    EXPECT_TRUE(inside) << t.evidence_quote;
+  }
+}
+
+}  // namespace tessaly::analysis::test

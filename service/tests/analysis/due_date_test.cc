@@ -1,0 +1,131 @@
+// Due dates: phrase × base date → date and granularity, with Monday-start weeks and month/year roll-over.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/due_dates.hpp"
+#include "analysis/segmenter.hpp"
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct Case {
+  const char* phrase;
+  const char* base;
+  const char* due;  // nullptr: no date
+  const char* granularity;
+};
+
+// 2026-03-11 is a Wednesday; 2026-03-14 a Saturday; 2026-03-15 a Sunday.
+const std::vector<Case>& cases() {
+  static const std::vector<Case> table = {
+      {"今天", "2026-03-11", "2026-03-11", "day"},
+      {"今晚", "2026-03-11", "2026-03-11", "day"},
+      {"明天", "2026-03-11", "2026-03-12", "day"},
+      {"后天", "2026-03-11", "2026-03-13", "day"},
+      {"明天", "2026-12-31", "2027-01-01", "day"},
+      {"周五前", "2026-03-11", "2026-03-13", "day"},
+      {"本周五", "2026-03-11", "2026-03-13", "day"},
+      {"这周三", "2026-03-11", "2026-03-11", "day"},
+      {"这周一", "2026-03-11", "2026-03-16", "day"},     // already past: the coming Monday
+      {"周五前", "2026-03-14", "2026-03-20", "day"},     // said on a Saturday: next Friday
+      {"星期日", "2026-03-11", "2026-03-15", "day"},
+      {"下周二", "2026-03-11", "2026-03-17", "day"},
+      {"下周一", "2026-03-15", "2026-03-16", "day"},     // Sunday still belongs to the old week
+      {"下下周一", "2026-03-11", "2026-03-23", "day"},
+      {"周末", "2026-03-11", "2026-03-14", "day"},
+      {"本周内", "2026-03-11", "2026-03-15", "week"},
+      {"下周", "2026-03-11", "2026-03-22", "week"},
+      {"20号", "2026-03-11", "2026-03-20", "day"},
+      {"5号", "2026-03-11", "2026-04-05", "day"},        // passed: next month
+      {"31号", "2026-04-10", "2026-04-30", "day"},       // clamped to the month's end
+      {"十五日", "2026-03-11", "2026-03-15", "day"},
+      {"3月15日", "2026-03-11", "2026-03-15", "day"},
+      {"三月二十号", "2026-03-11", "2026-03-20", "day"},
+      {"3月1日", "2026-03-11", "2026-03-01", "day"},     // just past: kept, not moved a year
+      {"1月5日", "2026-12-20", "2027-01-05", "day"},     // well past: next year
+      {"2月30日", "2026-03-11", nullptr, nullptr},
+      {"3.15前", "2026-03-11", "2026-03-15", "day"},
+      {"3/15", "2026-03-11", "2026-03-15", "day"},
+      {"12/31", "2026-03-11", "2026-12-31", "day"},
+      {"2026-03-15", "2026-01-01", "2026-03-15", "day"},
+      {"2027年1月8日", "2026-03-11", "2027-01-08", "day"},
+      {"月底", "2026-03-11", "2026-03-31", "day"},
+      {"月底", "2028-02-10", "2028-02-29", "day"},
+      {"下个月底", "2026-12-05", "2027-01-31", "day"},
+      {"4月底", "2026-03-11", "2026-04-30", "day"},
+      {"月初", "2026-03-11", "2026-03-01", "month"},
+      {"下个月初", "2026-12-11", "2027-01-01", "month"},
+      {"下个月", "2026-03-11", "2026-04-30", "month"},
+      {"三天内", "2026-03-11", "2026-03-14", "day"},
+      {"10天后", "2026-03-30", "2026-04-09", "day"},
+      {"两周内", "2026-03-11", "2026-03-25", "day"},
+      {"5个工作日内", "2026-03-11", "2026-03-18", "day"},
+      {"季度末", "2026-03-11", "2026-03-31", "day"},
+      {"季度末", "2026-11-02", "2026-12-31", "day"},
+      {"年底", "2026-03-11", "2026-12-31", "month"},
+      {"today", "2026-03-11", "2026-03-11", "day"},
+      {"EOD", "2026-03-11", "2026-03-11", "day"},
+      {"tomorrow", "2026-03-11", "2026-03-12", "day"},
+      {"by Friday", "2026-03-11", "2026-03-13", "day"},
+      {"next Tuesday", "2026-03-11", "2026-03-17", "day"},
+      {"end of week", "2026-03-11", "2026-03-13", "day"},
+      {"next week", "2026-03-11", "2026-03-22", "week"},
+      {"end of month", "2026-02-03", "2026-02-28", "day"},
+      {"in 3 days", "2026-03-11", "2026-03-14", "day"},
+      {"within two weeks", "2026-03-11", "2026-03-25", "day"},
+      {"March 20", "2026-03-11", "2026-03-20", "day"},
+      {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
+      // Numbers that are not dates.
+      {"预算3.5万", "2026-03-11", nullptr, nullptr},
+      {"版本v1.2", "2026-03-11", nullptr, nullptr},
+      {"完成了1/2", "2026-03-11", nullptr, nullptr},
+      {"周报", "2026-03-11", nullptr, nullptr},
+      {"Monthly review", "2026-03-11", nullptr, nullptr},
+  };
+  return table;
+}
+
+TEST(DueDates, PhraseAndBaseGiveDateAndGranularity) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(std::string(c.phrase) + " @ " + c.base);
+    const Doc doc = make_doc(utf8::decode(c.phrase).value());
+    const auto found = pick_due_date(find_due_dates(doc.text, doc.lower, Span{0, doc.text.size()}, day(c.base)));
+    if (c.due == nullptr) {
+      EXPECT_FALSE(found.has_value()) << format_iso_date(found->date);
+      continue;
+    }
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(format_iso_date(found->date), c.due);
+    EXPECT_EQ(found->granularity, c.granularity);
+  }
+}
+
+TEST(DueDates, ALimitWinsOverAnEarlierMention) {
+  // "明天开会讨论，周五前提交": the task is due by the limit, not at the first date named.
+  const Doc doc = make_doc(utf8::decode("明天开会讨论，周五前提交").value());
+  const auto found = pick_due_date(find_due_dates(doc.text, doc.lower, Span{0, doc.text.size()}, day("2026-03-11")));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(format_iso_date(found->date), "2026-03-13");
+  EXPECT_TRUE(found->deadline);
+}
+
+TEST(DueDates, TasksCarryThemWithoutThePhraseInTheTitle) {
+  const auto a = make_rule_analyzer()->analyze("张伟：我来在下周三之前提交测试报告。", day("2026-03-11"));
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].title, "提交测试报告");
+  ASSERT_TRUE(a.tasks[0].due_date.has_value());
+  EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), "2026-03-18");
+  EXPECT_EQ(a.tasks[0].due_granularity, "day");
+
+  const auto none = make_rule_analyzer()->analyze("张伟：我来整理会议纪要。", day("2026-03-11"));
+  ASSERT_EQ(none.tasks.size(), 1u);
+  EXPECT_FALSE(none.tasks[0].due_date.has_value());
+  EXPECT_EQ(none.tasks[0].due_granularity, "unknown");
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
