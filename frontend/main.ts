@@ -1,9 +1,7 @@
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
-import { ElMessage, ElMessageBox, provideGlobalConfig } from 'element-plus'
+import { provideGlobalConfig } from 'element-plus'
 import zhCn from 'element-plus/es/locale/lang/zh-cn'
-import 'element-plus/es/components/message/style/css'
-import 'element-plus/es/components/message-box/style/css'
 import './app/theme.css'
 import './app/widgets.css'
 import './app/frame.css'
@@ -16,8 +14,6 @@ app.use(createPinia())
 app.use(createAppRouter())
 // Messages and confirmation boxes opened from scripts render outside App; give them the app's locale.
 provideGlobalConfig({ locale: zhCn }, app, true)
-app.use(ElMessage)
-app.use(ElMessageBox)
 app.mount('#app')
 
 registerShellCache()

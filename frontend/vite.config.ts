@@ -7,12 +7,14 @@ import { emitNamedChunks, presentNamedChunks } from './build/namedChunks.ts'
 import { precacheList } from './build/precache.ts'
 
 const root = fileURLToPath(new URL('.', import.meta.url))
-// The runtime, widget kit and client core belong to the main bundle, not to chunks shared by pages.
-const SHARED_CORE = /([\\/](node_modules|app|api|stores|storage)[\\/])|([\\/]main\.ts$)|modulepreload-polyfill/
+// The UI runtime, the client core and the local database make up the main bundle; widgets load with the pages
+// that use them, so the sign-in page does not carry the task list's date picker.
+const MAIN_BUNDLE =
+  /[\\/]node_modules[\\/](@vue[\\/](shared|reactivity|runtime-core|runtime-dom)|vue|vue-router|pinia|axios|dexie)[\\/]|[\\/](app|api|stores|storage)[\\/]|[\\/]main\.ts$|modulepreload-polyfill/
+// Parts of the shell that only a signed-in window needs load on their own.
+const LAZY_SHELL = /[\\/]app[\\/]UserMenuDropdown\.vue/
 const namedIds = new Set(presentNamedChunks(root).map((c) => c.id))
-// Libraries of single pages stay with them: charts with the stats page, hashing and archives with their modules.
-const PAGE_LIBRARIES = /[\\/]node_modules[\\/](echarts|zrender|hash-wasm|fflate)[\\/]/
-const inMainBundle = (id: string) => SHARED_CORE.test(id) && !PAGE_LIBRARIES.test(id) && !namedIds.has(id)
+const inMainBundle = (id: string) => MAIN_BUNDLE.test(id) && !LAZY_SHELL.test(id) && !namedIds.has(id)
 
 export default defineConfig({
   root,

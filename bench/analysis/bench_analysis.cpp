@@ -62,8 +62,8 @@ void analyse(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
   state.counters["tasks"] = static_cast<double>(tasks);
-  state.counters["cp_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["cp_per_s"] =
+      benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 // One line of 1M code points with no line break and no sentence end: the worst shape for the segmenter.
@@ -75,8 +75,26 @@ void run_on(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(analyzer->analyze(text, base));
 }
 
+// Thousands of different speakers: name look-ups must not grow with the number of names.
+void many_speakers(benchmark::State& state) {
+  static constexpr std::u32string_view kSurnames = U"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗";
+  static constexpr std::u32string_view kGiven = U"伟娜明静磊洋芳勇艳杰涛军敏强丽华平刚桂英";
+  std::u32string text;
+  for (std::size_t i = 0; text.size() < static_cast<std::size_t>(state.range(0)); ++i) {
+    text += kSurnames[i % kSurnames.size()];
+    text += kGiven[(i / kSurnames.size()) % kGiven.size()];
+    text += kGiven[(i / 400) % kGiven.size()];
+    text += U"：我来跟进张伟负责的事情，请李娜明天确认。\n";
+  }
+  const std::string utf8_text = tessaly::utf8::encode(text);
+  const auto analyzer = tessaly::analysis::make_rule_analyzer();
+  const auto base = tessaly::parse_iso_date("2026-03-11").value();
+  for (auto _ : state) benchmark::DoNotOptimize(analyzer->analyze(utf8_text, base));
+}
+
 }  // namespace
 
+BENCHMARK(many_speakers)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(run_on)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

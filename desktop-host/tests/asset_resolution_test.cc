@@ -37,7 +37,7 @@ TEST(AssetResolution, FindsEachPathByTheFallbackOrder) {
       {"/assets/app-Bx1.js", "/assets/app-Bx1.js"},
       {"/manifest.webmanifest", "/manifest.webmanifest"},
       {"/icons/icon-192.svg", "/icons/icon-192.svg"},
-      {"/meetings", "/index.html"},          // history-mode route
+      {"/meetings", "/index.html"},  // history-mode route
       {"/meetings/12", "/index.html"},
       {"/assets/gone-1.js", "/index.html"},  // a stale bundle name still gets the page, never a 404
       {"/ABOUT", "/index.html"},             // paths are case-sensitive

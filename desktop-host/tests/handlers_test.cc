@@ -44,12 +44,9 @@ TEST(TrayClick, OnlyTheLeftButtonsReleaseShowsThenFocuses) {
     ButtonState state;
     std::string_view log;
   } cases[] = {
-      {MouseButton::left, ButtonState::released, "show;focus;"},
-      {MouseButton::left, ButtonState::pressed, ""},
-      {MouseButton::right, ButtonState::released, ""},
-      {MouseButton::right, ButtonState::pressed, ""},
-      {MouseButton::middle, ButtonState::released, ""},
-      {MouseButton::other, ButtonState::released, ""},
+      {MouseButton::left, ButtonState::released, "show;focus;"}, {MouseButton::left, ButtonState::pressed, ""},
+      {MouseButton::right, ButtonState::released, ""},           {MouseButton::right, ButtonState::pressed, ""},
+      {MouseButton::middle, ButtonState::released, ""},          {MouseButton::other, ButtonState::released, ""},
   };
   for (const auto& c : cases) {
     FakeShell shell;

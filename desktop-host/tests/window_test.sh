@@ -17,6 +17,9 @@ read -r x y < <(inner_origin "$wid")
 expect "centred horizontally (x=$x)" within $(( x - (screen_w - 1280) / 2 )) -16 16
 expect "centred vertically (y=$y)" within $(( y - (screen_h - 820) / 2 )) -40 40
 expect "focused at start" wait_for 10 is_active "$wid"
+icons=$(xprop -len 2000000 -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+expect "the window carries the icon set ($icons)" test "$icons" = \
+  "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (256 x 256) "
 
 xdotool windowsize --sync "$wid" 600 400 2>/dev/null || xdotool windowsize "$wid" 600 400
 sleep 0.5

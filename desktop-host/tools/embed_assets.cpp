@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
       std::cerr << "tessaly-embed: cannot compress " << file << "\n";
       return 1;
     }
-    const std::string path = "/" + fs::relative(file, root).generic_string();
+    std::string path = "/";
+    path += fs::relative(file, root).generic_string();
     code << "const unsigned char data_" << rows.size() << "[] = {";
     for (size_t k = 0; k < packed.size(); ++k) {
       if (k % 24 == 0) code << "\n";
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
   code << "const AssetEntry entries[] = {\n";
   for (const auto& row : rows) code << row;
   if (rows.empty()) code << "  {\"\", nullptr, 0, 0},\n";
-  code << "};\n}  // namespace\n\nAssetTable " << function << "() { return AssetTable(entries, "
-       << rows.size() << "); }\n\n}  // namespace tessaly::host::assets\n";
+  code << "};\n}  // namespace\n\nAssetTable " << function << "() { return AssetTable(entries, " << rows.size()
+       << "); }\n\n}  // namespace tessaly::host::assets\n";
 
   // Only touch the output when it changed, so that an unchanged UI does not relink the host.
   std::string previous;

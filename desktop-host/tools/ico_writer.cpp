@@ -47,10 +47,10 @@ std::optional<std::string> make_ico(const std::vector<std::string>& pngs) {
     if (!size || size->width == 0 || size->height == 0 || size->width > 256 || size->height > 256) return std::nullopt;
     out += static_cast<char>(size->width == 256 ? 0 : size->width);  // 0 stands for 256
     out += static_cast<char>(size->height == 256 ? 0 : size->height);
-    out += '\0';    // no palette
-    out += '\0';    // reserved
-    put16(out, 1);  // colour planes
-    put16(out, 32); // bits per pixel
+    out += '\0';     // no palette
+    out += '\0';     // reserved
+    put16(out, 1);   // colour planes
+    put16(out, 32);  // bits per pixel
     put32(out, static_cast<uint32_t>(png.size()));
     put32(out, offset);
     offset += static_cast<uint32_t>(png.size());

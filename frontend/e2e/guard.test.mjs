@@ -33,7 +33,7 @@ describe('route guard', () => {
     const { context, page } = await newPage(browser)
     await openSignedIn(page, account.token)
     await page.getByText('从会议里提取的、自己加的，都在这').waitFor()
-    for (const path of ['/login', '/register', '/reset']) {
+    for (const path of ['/login', '/register', '/reset', '/tasks']) {
       await page.goto(path)
       await page.waitForURL((u) => u.pathname === '/')
       assert.equal(pathOf(page), '/')

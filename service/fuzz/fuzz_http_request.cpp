@@ -48,8 +48,8 @@ Target& target() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Target& t = target();
-  auto request = tessaly::server::parse_request(std::string_view(reinterpret_cast<const char*>(data), size),
-                                                t.config.limits);
+  auto request =
+      tessaly::server::parse_request(std::string_view(reinterpret_cast<const char*>(data), size), t.config.limits);
   if (!request) return 0;
   auto response = t.dispatcher->dispatch(*request);
   if (response.status >= 500 && response.status != 503) std::abort();

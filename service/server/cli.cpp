@@ -14,10 +14,14 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--listen", "TESSALY_LISTEN", true},         {"--db", "TESSALY_DB", true},
-    {"--static", "TESSALY_STATIC_DIR", true},     {"--dev-codes", "TESSALY_DEV_CODES", false},
-    {"--smtp-url", "TESSALY_SMTP_URL", true},     {"--mail-from", "TESSALY_MAIL_FROM", true},
-    {"--llm-base-url", "TESSALY_LLM_BASE_URL", true}, {"--llm-model", "TESSALY_LLM_MODEL", true},
+    {"--listen", "TESSALY_LISTEN", true},
+    {"--db", "TESSALY_DB", true},
+    {"--static", "TESSALY_STATIC_DIR", true},
+    {"--dev-codes", "TESSALY_DEV_CODES", false},
+    {"--smtp-url", "TESSALY_SMTP_URL", true},
+    {"--mail-from", "TESSALY_MAIL_FROM", true},
+    {"--llm-base-url", "TESSALY_LLM_BASE_URL", true},
+    {"--llm-model", "TESSALY_LLM_MODEL", true},
     {"--help", nullptr, false},
 };
 
@@ -62,7 +66,7 @@ Result<std::map<std::string, std::string>> collect(const std::vector<std::string
                                                : "unexpected argument '" + std::string(arg) + "'");
     if (!o->takes_value) {
       if (flag.size() != arg.size()) return usage_error(std::string(flag) + " takes no value");
-      values[o->flag] = "1";
+      values.insert_or_assign(o->flag, std::string(1, '1'));  // GCC 12 -O3 misreads a literal assignment (-Wrestrict)
     } else if (flag.size() != arg.size()) {
       values[o->flag] = std::string(arg.substr(flag.size() + 1));
     } else if (i + 1 < args.size()) {
@@ -101,7 +105,8 @@ Result<CliOptions> parse_cli(const std::vector<std::string>& args, const EnvLook
   if (v.count("--static")) {
     fs::path dir = v["--static"];
     std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return usage_error("--static: '" + dir.string() + "' is not a folder");
+    if (dir.empty() || !fs::is_directory(dir, ec))
+      return usage_error("--static: '" + dir.string() + "' is not a folder");
     out.static_dir = dir;
   } else {
     std::error_code ec;

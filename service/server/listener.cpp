@@ -13,7 +13,8 @@ using tcp = asio::ip::tcp;
 Listener::Listener(asio::io_context& io, SessionContext& context)
     : io_(io), strand_(asio::make_strand(io)), acceptor_(strand_), retry_(strand_), context_(context) {}
 
-Result<std::shared_ptr<Listener>> Listener::open(asio::io_context& io, const tcp::endpoint& at, SessionContext& context) {
+Result<std::shared_ptr<Listener>> Listener::open(asio::io_context& io, const tcp::endpoint& at,
+                                                 SessionContext& context) {
   auto listener = std::make_shared<Listener>(io, context);
   beast::error_code ec;
   auto& a = listener->acceptor_;
@@ -21,8 +22,9 @@ Result<std::shared_ptr<Listener>> Listener::open(asio::io_context& io, const tcp
   if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) a.bind(at, ec);
   if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return make_error("unavailable", "cannot listen on " + at.address().to_string() + ":" +
-                                               std::to_string(at.port()) + ": " + ec.message());
+  if (ec)
+    return make_error("unavailable", "cannot listen on " + at.address().to_string() + ":" + std::to_string(at.port()) +
+                                         ": " + ec.message());
   return listener;
 }
 

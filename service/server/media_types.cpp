@@ -36,7 +36,8 @@ constexpr MediaType kMediaTypes[] = {
 std::string_view media_type_for(std::string_view file_name) {
   auto dot = file_name.rfind('.');
   auto slash = file_name.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "application/octet-stream";
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return "application/octet-stream";
   std::string_view ext = file_name.substr(dot);
   for (const auto& m : kMediaTypes) {
     if (http::iequals(m.extension, ext)) return m.type;

@@ -37,7 +37,8 @@ namespace {
 
 class BeastServer final : public Server {
  public:
-  BeastServer(std::unique_ptr<Service> service, std::optional<StaticFiles> files, const Limits& limits, ThreadCounts threads)
+  BeastServer(std::unique_ptr<Service> service, std::optional<StaticFiles> files, const Limits& limits,
+              ThreadCounts threads)
       : limits_(limits),
         threads_(threads),
         service_(std::move(service)),

@@ -1,8 +1,8 @@
 #include "session.hpp"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/asio/dispatch.hpp>
 
 #include "api/error_response.hpp"
 #include "request_log.hpp"
@@ -15,6 +15,7 @@ using tcp = asio::ip::tcp;
 namespace {
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr auto kDrainTime = std::chrono::seconds(2);  // lets a refused client read its answer before the close
+constexpr auto kShutdownGrace = std::chrono::milliseconds(250);
 
 bool is_disconnect(const beast::error_code& ec) {
   return ec == bhttp::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
@@ -64,11 +65,12 @@ void Session::do_wait() {
 }
 
 void Session::on_wait(beast::error_code ec, std::size_t bytes) {
-  beast::error_code avail_ec;
-  if (ec == asio::error::operation_aborted && context_.stopping && stream_.socket().available(avail_ec) > 0) {
-    // Shutdown came just as a request arrived: it is served like one already being read.
-    request_start_ = Clock::now();
-    return do_read_header();
+  if (ec == asio::error::operation_aborted && context_.stopping && !last_call_) {
+    // Shutdown came while this connection was idle: a request already on its way gets a moment to arrive.
+    last_call_ = true;
+    stream_.expires_after(kShutdownGrace);
+    return stream_.async_read_some(buffer_.prepare(4096),
+                                   beast::bind_front_handler(&Session::on_wait, shared_from_this()));
   }
   if (ec) return close_now();  // idle time-out, the client went away, or shutdown
   buffer_.commit(bytes);
@@ -152,9 +154,8 @@ void Session::do_handle() {
   asio::post(context_.workers, [self = shared_from_this(), request = std::move(*request)]() mutable {
     http::Response response = self->context_.dispatcher.dispatch(request);
     self->context_.running.fetch_sub(1);
-    asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-      self->on_handled(std::move(response));
-    });
+    asio::post(self->stream_.get_executor(),
+               [self, response = std::move(response)]() mutable { self->on_handled(std::move(response)); });
   });
 }
 

@@ -80,6 +80,7 @@ class Session : public std::enable_shared_from_this<Session> {
   State state_ = State::Waiting;
   bool first_request_ = true;
   bool drain_on_close_ = false;
+  bool last_call_ = false;
   Clock::time_point request_start_;
   std::string remote_;
   // What the log line names: method and path of the request in hand.

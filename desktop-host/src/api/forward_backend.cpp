@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <string_view>
 
@@ -19,9 +20,9 @@ constexpr auto request_timeout = 330s;
 
 // Fields that describe one connection or that the transfer sets itself; everything else passes.
 bool passes(std::string_view name) {
-  static constexpr std::array<std::string_view, 9> own{"host",           "content-length", "connection",
-                                                       "keep-alive",     "transfer-encoding", "te",
-                                                       "upgrade",        "expect",         "accept-encoding"};
+  static constexpr std::array<std::string_view, 9> own{
+      "host", "content-length", "connection", "keep-alive",     "transfer-encoding",
+      "te",   "upgrade",        "expect",     "accept-encoding"};
   for (auto field : own) {
     if (http::iequals(field, name)) return false;
   }
@@ -58,11 +59,16 @@ http::Response bad_gateway() {
   return response;
 }
 
-http::Response forward(const std::string& base, const http::Request& request) {
+// Non-zero aborts the transfer: the program is quitting and must not wait for a slow service.
+int on_progress(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+http::Response forward(const std::string& base, const http::Request& request, const std::atomic<bool>& stopping) {
   CURL* curl = curl_easy_init();
   if (curl == nullptr) return bad_gateway();
   std::string url = base + request.path;
-  if (!request.query.empty()) url += "?" + request.query;
+  if (!request.query.empty()) url.append("?").append(request.query);
 
   curl_slist* fields = nullptr;
   for (const auto& [name, value] : request.headers) {
@@ -87,6 +93,9 @@ http::Response forward(const std::string& base, const http::Request& request) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout / 1ms));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request_timeout / 1ms));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
 
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
@@ -104,13 +113,17 @@ class ForwardBackend final : public ApiBackend {
     while (!base_.empty() && base_.back() == '/') base_.pop_back();
   }
 
+  ~ForwardBackend() override { stopping_ = true; }
+
   void handle(http::Request request, Reply reply) override {
-    pool_.post([this, request = std::move(request), reply = std::move(reply)] { reply(forward(base_, request)); });
+    pool_.post(
+        [this, request = std::move(request), reply = std::move(reply)] { reply(forward(base_, request, stopping_)); });
   }
 
  private:
   std::string base_;
-  WorkerPool pool_{4};
+  std::atomic<bool> stopping_{false};
+  WorkerPool pool_{8};  // a parse may hold one for minutes
 };
 
 }  // namespace

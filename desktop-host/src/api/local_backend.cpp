@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -36,7 +37,12 @@ class LocalBackend final : public ApiBackend {
       config.db_url = "sqlite:" + db_path_;
       config.dev_codes = true;
       auto service = Service::open(config);
-      if (service) service_ = std::move(service.value());
+      if (service) {
+        service_ = std::move(service.value());
+      } else {
+        std::fprintf(stderr, "tessaly: the local data at %s cannot be opened: %s\n", db_path_.c_str(),
+                     service.error().message.c_str());
+      }
     });
     return service_.get();
   }

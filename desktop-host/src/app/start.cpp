@@ -36,7 +36,7 @@ int run_host(int argc, char** argv, const config::Identity& identity, assets::As
   config.assets = assets;
   config.icons = assets::embedded_icons();
   config.content_policy = config::content_security_policy();
-  config.marker_script = config::shell_marker_script(identity.version);
+  config.marker_script = config::shell_marker_script(identity.version) + overrides.extra_script;
   config.data_dir = platform::user_data_dir(identity.app_id);
 
   // The backend's worker threads must outlive the event loop's last request, so it lives here.

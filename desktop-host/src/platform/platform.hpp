@@ -54,8 +54,8 @@ class Shell {
 };
 
 struct ShellHooks {
-  std::function<Status(Shell&)> setup;                      // after the main window exists; failure stops
-  std::function<bool(Shell&, Window&)> close_requested;     // true keeps the window open
+  std::function<Status(Shell&)> setup;                   // after the main window exists; failure stops
+  std::function<bool(Shell&, Window&)> close_requested;  // true keeps the window open
   std::function<void(Shell&, std::vector<std::string> args, std::string cwd)> second_instance;
   std::function<void(Shell&, std::string_view title)> page_title;  // optional observer (tests)
 };

@@ -62,6 +62,14 @@ async function checkShell() {
   });
 }
 
+async function checkNavigation() {
+  // Another origin never replaces the UI in the window (were it allowed, this page would unload and
+  // never report).
+  location.assign('tessaly://elsewhere/index.html');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check('stays on the app origin', location.origin === 'tessaly://localhost', location.href);
+}
+
 async function checkAssets() {
   const page = await fetch('/index.html');
   const policy = page.headers.get('content-security-policy') || '';
@@ -135,6 +143,7 @@ async function main() {
   }
   await attempt('shell', checkShell);
   await attempt('assets', checkAssets);
+  await attempt('navigation', checkNavigation);
   if (mode === 'local') await attempt('local api', checkLocalApi);
   if (mode === 'forward') await attempt('forwarded api', checkForwardedApi);
   if (mode === 'unreachable') await attempt('unreachable', checkUnreachable);

@@ -86,17 +86,20 @@ void answer(int fd, const Request& request) {
     const auto at = query.find("status=");
     status = at == std::string::npos ? 200 : std::atoi(query.c_str() + at + 7);
     body = "{\"method\":" + json_text(request.method) + ",\"query\":" + json_text(query) +
-           ",\"x_test\":" + json_text(header_value(request.headers, "X-Test")) + ",\"body\":" + json_text(request.body) + "}";
+           ",\"x_test\":" + json_text(header_value(request.headers, "X-Test")) +
+           ",\"body\":" + json_text(request.body) + "}";
   } else if (path == "/api/status/401") {
     status = 401;
     body = R"({"detail":"登录已失效，请重新登录"})";
   } else if (path == "/api/status/422") {
     status = 422;
-    body = R"({"detail":{"code":"validation_error","message":"标题不能为空","fields":[{"field":"title","message":"标题不能为空"}]}})";
+    body =
+        R"({"detail":{"code":"validation_error","message":"标题不能为空","fields":[{"field":"title","message":"标题不能为空"}]}})";
   }
   const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\n" +
-                            "X-Reply: fake\r\nX-Echo-Method: " + request.method + "\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                            "X-Reply: fake\r\nX-Echo-Method: " + request.method +
+                            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                            body;
   (void)::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 

@@ -1,9 +1,6 @@
 // State and flows of the sign-in page: three modes, two login methods, the code request and the submit.
 import { computed, nextTick, ref, watch } from 'vue'
 import { useRoute, useRouter, type RouteLocationRaw } from 'vue-router'
-import { ElMessage, ElMessageBox } from 'element-plus'
-import 'element-plus/es/components/message/style/css'
-import 'element-plus/es/components/message-box/style/css'
 import { ApiError } from '@/api/client'
 import {
   clearCodeCooldown,
@@ -12,7 +9,8 @@ import {
   startCodeCooldown,
   useAuthStore,
 } from '@/stores/auth'
-import { NETWORK_TEXT, codePurpose, isCode, isEmail, toAuthMode, type LoginMethod } from './rules'
+import { fail, failureText, inform, offerRegistration, succeed, warn } from './authNotices'
+import { codePurpose, isCode, isEmail, toAuthMode, type LoginMethod } from './rules'
 import { useCodeCooldown } from './useCodeCooldown'
 
 export type AuthField = 'email' | 'code' | 'password'
@@ -92,29 +90,15 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
   }
 
   function showError(e: unknown) {
-    const text = e instanceof ApiError ? (e.code === 'network_error' ? NETWORK_TEXT : e.message) : NETWORK_TEXT
-    formError.value = text
-    ElMessage.error(text)
-  }
-
-  async function registerPrompt(address: string) {
-    try {
-      await ElMessageBox.confirm('该邮箱还没有注册，是否现在去注册？', '账号未注册', {
-        type: 'warning',
-        confirmButtonText: '去注册',
-        cancelButtonText: '取消',
-      })
-    } catch {
-      return
-    }
-    await router.push(address ? { path: '/register', query: { email: address } } : { path: '/register' })
+    formError.value = failureText(e)
+    fail(formError.value)
   }
 
   async function requestCode() {
     if (cooldown.seconds.value > 0 || sendingCode.value || submitting.value) return
     const address = email.value.trim()
     if (!isEmail(address)) {
-      ElMessage.warning('请先填写正确的邮箱')
+      warn('请先填写正确的邮箱')
       return
     }
     const mine = generation
@@ -124,12 +108,12 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
       const result = await auth.sendCode(address, codePurpose(mode.value))
       if (mine !== generation) return
       const devCode = result?.dev_code
-      if (typeof devCode === 'string' && devCode !== '') ElMessage.info(`开发模式验证码：${devCode}`)
-      else ElMessage.success('验证码已发送')
+      if (typeof devCode === 'string' && devCode !== '') inform(`开发模式验证码：${devCode}`)
+      else succeed('验证码已发送')
       cooldown.start(60)
       focusAfterDraw(() => 'code')
     } catch (e) {
-      if (e instanceof ApiError && e.code === 'email_not_found') void registerPrompt(address)
+      if (e instanceof ApiError && e.code === 'email_not_found') void offerRegistration(router, address)
       else showError(e)
     } finally {
       sendingCode.value = false
@@ -143,29 +127,29 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
 
   /** Runs the mode's call; gives where to go next, or null when the input was refused. */
   async function runSubmit(address: string): Promise<RouteLocationRaw | null> {
-    const warn = (text: string) => {
-      ElMessage.warning(text)
+    const refuse = (text: string) => {
+      warn(text)
       return null
     }
     if (mode.value === 'login' && method.value === 'password') {
-      if (password.value === '') return warn('请填写密码')
+      if (password.value === '') return refuse('请填写密码')
       await auth.loginWithPassword(address, password.value)
       return leaveTarget()
     }
-    if (!isCode(code.value)) return warn('请输入 6 位验证码')
+    if (!isCode(code.value)) return refuse('请输入 6 位验证码')
     const trimmedCode = code.value.trim()
     if (mode.value === 'login') {
       await auth.loginWithCode(address, trimmedCode)
       return leaveTarget()
     }
-    if (password.value !== confirmation.value) return warn('两次输入的密码不一致')
+    if (password.value !== confirmation.value) return refuse('两次输入的密码不一致')
     if (mode.value === 'register') {
       const nick = nickname.value.trim()
       await auth.register({ email: address, code: trimmedCode, password: password.value, nickname: nick || null })
       return leaveTarget()
     }
     await auth.resetPassword(address, trimmedCode, password.value)
-    ElMessage.success('密码已重置，请重新登录')
+    succeed('密码已重置，请重新登录')
     return '/login'
   }
 
@@ -173,7 +157,7 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
     if (submitting.value) return
     const address = email.value.trim()
     if (!isEmail(address)) {
-      ElMessage.warning('请先填写正确的邮箱')
+      warn('请先填写正确的邮箱')
       return
     }
     submitting.value = true

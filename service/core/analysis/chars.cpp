@@ -4,8 +4,8 @@ namespace tessaly::analysis {
 
 bool is_space(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
 }
 
 bool is_line_break(char32_t c) { return c == '\n'; }
@@ -24,15 +24,16 @@ bool is_sentence_end(char32_t c) {
   return c == U'。' || c == U'！' || c == U'？' || c == '!' || c == '?' || c == U'；' || c == ';' || c == U'…';
 }
 
-bool is_clause_sep(char32_t c) { return c == U'，' || c == ',' || c == U'；' || c == ';' || c == U'：' || c == ':'; }
+bool is_clause_sep(char32_t c) {
+  return c == U'，' || c == ',' || c == U'；' || c == ';' || c == U'：' || c == ':' || c == '|';
+}
 
 bool is_punct(char32_t c) {
-  if (c < 0x80) return (c >= '!' && c <= '/' && c != '#' && c != '%' && c != '&' && c != '@') ||
-                       (c >= ':' && c <= '?') || c == '\\' || c == '^' || c == '`' || c == '|' || c == '~' ||
-                       c == '[' || c == ']' || c == '{' || c == '}';
+  if (c < 0x80)
+    return (c >= '!' && c <= '/' && c != '#' && c != '%' && c != '&' && c != '@') || (c >= ':' && c <= '?') ||
+           c == '\\' || c == '^' || c == '`' || c == '|' || c == '~' || c == '[' || c == ']' || c == '{' || c == '}';
   return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
-         (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) ||
-         c == 0xB7;
+         (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) || c == 0xB7;
 }
 
 char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }

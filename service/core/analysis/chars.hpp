@@ -15,15 +15,15 @@ struct Span {
   bool empty() const { return end <= start; }
 };
 
-bool is_space(char32_t c);         // any horizontal or vertical white space, including U+3000
-bool is_line_break(char32_t c);    // \n only; \r counts as space so that CRLF lines work
+bool is_space(char32_t c);       // any horizontal or vertical white space, including U+3000
+bool is_line_break(char32_t c);  // \n only; \r counts as space so that CRLF lines work
 bool is_han(char32_t c);
 bool is_digit(char32_t c);
-bool is_latin(char32_t c);         // ASCII letters
+bool is_latin(char32_t c);  // ASCII letters
 bool is_upper(char32_t c);
 bool is_word_char(char32_t c);     // ASCII letter, digit, apostrophe
 bool is_sentence_end(char32_t c);  // 。！？!?；; and the full stop handled by ends_sentence
-bool is_clause_sep(char32_t c);    // ，,；;：:
+bool is_clause_sep(char32_t c);    // ，,；;：: and | (table cells)
 bool is_punct(char32_t c);         // punctuation that may be trimmed off the ends of a quote or title
 char32_t to_lower(char32_t c);
 

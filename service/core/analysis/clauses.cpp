@@ -1,7 +1,10 @@
 #include "analysis/clauses.hpp"
 
+#include <algorithm>
+
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 
@@ -26,6 +29,14 @@ std::vector<Span> split_sentences(std::u32string_view text, Span s) {
   return out;
 }
 
+std::optional<Span> label_before(const Doc& doc, std::size_t start, std::size_t colon) {
+  for (std::size_t len = std::min<std::size_t>(8, colon - start); len >= 2; --len) {  // longest first
+    const std::size_t from = colon - len;
+    if (words::heading_words().match_at(doc.lower, from).length == len) return Span{from, colon};
+  }
+  return std::nullopt;
+}
+
 std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& names) {
   std::vector<Span> out;
   std::size_t start = sentence.start;
@@ -34,16 +45,21 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
     if (!t.empty()) out.push_back(t);
     start = next;
   };
+  bool cue_since_start = false;  // kept as we go, so that many "and"s stay linear
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
+    if (start == i) cue_since_start = false;
+    if (const LexHit h = words::action_cues().match_at(doc.lower, i); h && h.tag != 0) cue_since_start = true;
     if (is_clause_sep(c)) {
       // "10:30" and "3,000" are not clause breaks.
       if ((c == ':' || c == ',') && i > 0 && i + 1 < sentence.end && is_digit(doc.text[i - 1]) &&
           is_digit(doc.text[i + 1])) {
         continue;
       }
+      // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
+      if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
-    } else if (c == ' ' && starts_with_at(doc.lower, i, U" and ")) {
+    } else if (c == ' ' && cue_since_start && starts_with_at(doc.lower, i, U" and ")) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||
           next.kind == OwnerKind::kGroup) {
@@ -60,6 +76,7 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
   Unit current;
   bool open = false;
   bool current_has_cue = false;
+  bool current_has_strong_cue = false;  // a request, promise or marker, not only a verb
   for (const Span& clause : clauses) {
     const CueScan cues = scan_cues(doc, clause);
     const OwnerFind subject = cues.any() ? subject_at(doc, clause.start, clause.end, names) : OwnerFind{};
@@ -70,14 +87,19 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     }
     if (!open) {
       current = Unit{clause, {}, {}};
-      current_has_cue = false;
+      current_has_cue = current_has_strong_cue = false;
       open = true;
     }
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);
-    if (cues.any() && !current_has_cue) {
+    // The title comes from the first clause with a cue, or a later one that asks or promises
+    // ("测试覆盖率是60%，需要提高到80%": 测试 is a noun there).
+    const bool strong = cues.request || cues.marker || subject.commitment ||
+                        (cues.any() && first_person_inside(doc, clause).kind != OwnerKind::kNone);
+    if (cues.any() && (!current_has_cue || (strong && !current_has_strong_cue))) {
       current.action_clause = clause;
       current_has_cue = true;
+      current_has_strong_cue = strong;
     }
   }
   if (open) units.push_back(current);

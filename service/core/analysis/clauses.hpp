@@ -4,6 +4,7 @@
 // run of clauses that one task is read from: a clause with a cue and its own subject starts a new unit
 // when the current one already has a cue ("张伟负责前端，李娜负责后端"); other clauses join it, so that
 // "周五前完成" stays with the task it belongs to.
+#include <optional>
 #include <vector>
 
 #include "analysis/chars.hpp"
@@ -11,6 +12,9 @@
 #include "analysis/segmenter.hpp"
 
 namespace tessaly::analysis {
+
+// "负责人：" / "截止：" / "Owner:" ending just before the colon at `colon` (not before start): the label's span.
+std::optional<Span> label_before(const Doc& doc, std::size_t start, std::size_t colon);
 
 std::vector<Span> split_sentences(std::u32string_view text, Span s);
 std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& names);

@@ -1,251 +1,27 @@
 #include "analysis/due_dates.hpp"
 
-#include "analysis/calendar.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
-namespace detail {
-namespace {
-
-using Match = std::optional<DateMatch>;
-
-Match day_match(std::size_t len, Date d, std::string g = "day") { return DateMatch{len, d, std::move(g)}; }
-
-struct Cursor {
-  std::u32string_view text;
-  std::size_t p;
-  std::size_t end;
-  bool eat(std::u32string_view w) {
-    if (p + w.size() > end || !starts_with_at(text, p, w)) return false;
-    p += w.size();
-    return true;
-  }
-  template <class... W>
-  bool eat_any(W... ws) {
-    return (eat(ws) || ...);
-  }
-  char32_t peek() const { return p < end ? text[p] : 0; }
-};
-
-int weekday_number(char32_t c) {
-  switch (c) {
-    case U'一': case '1': return 1;
-    case U'二': case '2': return 2;
-    case U'三': case '3': return 3;
-    case U'四': case '4': return 4;
-    case U'五': case '5': return 5;
-    case U'六': case '6': return 6;
-    case U'日': case U'天': case '7': return 7;
-    default: return 0;
-  }
-}
-
-bool digit_before(std::u32string_view text, std::size_t i) {
-  return i > 0 && (is_digit(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '/' || is_latin(text[i - 1]));
-}
-
-// 2026-03-15, 2026/3/15, 2026.3.15, 2026年3月15日
-Match full_date(Cursor c, Date base) {
-  (void)base;
-  const std::size_t start = c.p;
-  const NumberAt y = arabic_number_at(c.text, c.p, 4);
-  if (!y || y.length != 4) return std::nullopt;
-  c.p += 4;
-  const char32_t sep = c.peek();
-  if (sep != '-' && sep != '/' && sep != '.' && sep != U'年') return std::nullopt;
-  ++c.p;
-  const NumberAt m = arabic_number_at(c.text, c.p, 2);
-  if (!m) return std::nullopt;
-  c.p += m.length;
-  const char32_t sep2 = c.peek();
-  if (sep == U'年' ? sep2 != U'月' : sep2 != sep) return std::nullopt;
-  ++c.p;
-  const NumberAt d = arabic_number_at(c.text, c.p, 2);
-  if (!d) return std::nullopt;
-  c.p += d.length;
-  if (sep == U'年') c.eat_any(U"日", U"号");
-  const Date date{std::chrono::year{y.value}, std::chrono::month{static_cast<unsigned>(m.value)},
-                  std::chrono::day{static_cast<unsigned>(d.value)}};
-  if (!date.ok()) return std::nullopt;
-  return day_match(c.p - start, date);
-}
-
-// 3月15日, 三月十五号, 3月底, 3月初, 3月中, 3月
-Match month_phrase(Cursor c, Date base) {
-  const std::size_t start = c.p;
-  const NumberAt m = number_at(c.text, c.p);
-  if (!m || m.value < 1 || m.value > 12) return std::nullopt;
-  c.p += m.length;
-  if (!c.eat(U"月")) return std::nullopt;
-  c.eat(U"份");
-  if (const NumberAt d = number_at(c.text, c.p)) {
-    c.p += d.length;
-    if (!c.eat_any(U"日", U"号")) return std::nullopt;
-    const auto date = cal::month_day(base, m.value, d.value);
-    return date ? day_match(c.p - start, *date) : std::nullopt;
-  }
-  const auto first = cal::month_day(base, m.value, 1);
-  if (!first) return std::nullopt;
-  if (c.eat_any(U"底", U"末")) return day_match(c.p - start, cal::last_of_month(*first));
-  if (c.eat_any(U"初")) return day_match(c.p - start, *first, "month");
-  if (c.eat_any(U"中旬", U"中")) return day_match(c.p - start, cal::add_days(*first, 14));
-  return day_match(c.p - start, cal::last_of_month(*first), "month");
-}
-
-// 3.15, 3/15: only when nothing number-like touches it ("3.5万", "v1.2", "1/2" of a fraction stay numbers).
-Match short_date(Cursor c, Date base) {
-  const std::size_t start = c.p;
-  if (digit_before(c.text, c.p)) return std::nullopt;
-  const NumberAt m = arabic_number_at(c.text, c.p, 2);
-  if (!m) return std::nullopt;
-  c.p += m.length;
-  const char32_t sep = c.peek();
-  if (sep != '.' && sep != '/') return std::nullopt;
-  ++c.p;
-  const NumberAt d = arabic_number_at(c.text, c.p, 2);
-  if (!d) return std::nullopt;
-  c.p += d.length;
-  const char32_t next = c.peek();
-  static constexpr std::u32string_view kUnits = U"万千百亿元块倍个天周小分秒版%‰.:/-";
-  if (kUnits.find(next) != std::u32string_view::npos || is_latin(next)) return std::nullopt;
-  if (sep == '/' && d.length == 1 && m.length == 1 && next != U'前' && next != U'号' && next != U'日') {
-    return std::nullopt;  // "1/2" reads as a fraction more often than as 1 February
-  }
-  c.eat_any(U"号", U"日");
-  const auto date = cal::month_day(base, m.value, d.value);
-  return date ? day_match(c.p - start, *date) : std::nullopt;
-}
-
-// 15号, 十五日 (not after 月, which month_phrase took)
-Match day_number(Cursor c, Date base) {
-  const std::size_t start = c.p;
-  if (digit_before(c.text, c.p) || (c.p > 0 && c.text[c.p - 1] == U'月')) return std::nullopt;
-  const NumberAt d = number_at(c.text, c.p);
-  if (!d) return std::nullopt;
-  c.p += d.length;
-  if (!c.eat_any(U"号", U"日")) return std::nullopt;
-  const auto date = cal::day_of_month(base, d.value);
-  return date ? day_match(c.p - start, *date) : std::nullopt;
-}
-
-// 三天内, 3天后, 5个工作日内, 两周内, 2个月内, 半个月内, 一个星期内
-Match relative_span(Cursor c, Date base) {
-  const std::size_t start = c.p;
-  int n = 0;
-  if (c.eat(U"半个月")) {
-    return c.eat_any(U"内", U"后", U"以内", U"之内") ? day_match(c.p - start, cal::add_days(base, 15))
-                                                     : std::nullopt;
-  }
-  const NumberAt num = number_at(c.text, c.p);
-  if (!num || num.value <= 0 || num.value > 365) return std::nullopt;
-  n = num.value;
-  c.p += num.length;
-  Date d = base;
-  if (c.eat_any(U"个工作日", U"工作日")) {
-    for (int left = n; left > 0;) {
-      d = cal::add_days(d, 1);
-      if (cal::iso_weekday(d) <= 5) --left;
-    }
-  } else if (c.eat_any(U"天", U"日")) {
-    d = cal::add_days(base, n);
-  } else if (c.eat_any(U"个星期", U"个礼拜", U"周", U"星期")) {
-    d = cal::add_days(base, 7 * n);
-  } else if (c.eat_any(U"个月")) {
-    d = cal::add_months(base, n);
-  } else {
-    return std::nullopt;
-  }
-  if (!c.eat_any(U"以内", U"之内", U"内", U"后", U"之后", U"以后")) return std::nullopt;
-  return day_match(c.p - start, d);
-}
-
-// 周五, 本周三, 这周五, 下周一, 下下周二, 星期五, 礼拜天, 周末, 本周, 下周, 本周内
-Match week_phrase(Cursor c, Date base) {
-  const std::size_t start = c.p;
-  int weeks = -1;  // -1: bare ("周五": the coming one)
-  if (c.eat_any(U"下下个", U"下下")) weeks = 2;
-  else if (c.eat_any(U"下个", U"下")) weeks = 1;
-  else if (c.eat_any(U"本", U"这个", U"这")) weeks = 0;
-  if (!c.eat_any(U"周", U"星期", U"礼拜")) return std::nullopt;
-  if (const int wd = weekday_number(c.peek())) {
-    ++c.p;
-    if (weeks <= 0) return day_match(c.p - start, cal::coming_weekday(base, wd));
-    return day_match(c.p - start, cal::weekday_of_week(base, weeks, wd));
-  }
-  if (c.eat(U"末")) {
-    if (weeks <= 0) return day_match(c.p - start, cal::coming_weekday(base, 6));
-    return day_match(c.p - start, cal::weekday_of_week(base, weeks, 6));
-  }
-  if (weeks < 0 && !(c.peek() == U'内')) return std::nullopt;  // "周" alone is not a date
-  return day_match(c.p - start, cal::weekday_of_week(base, weeks < 0 ? 0 : weeks, 7), "week");
-}
-
-const Lexicon& fixed_phrases() {
-  // Tag: what the phrase means, decoded by fixed_phrase below.
-  static const Lexicon lex{
-      {U"今天", 0}, {U"今日", 0}, {U"今晚", 0}, {U"今早", 0}, {U"当天", 0}, {U"今天下班", 0},
-      {U"明天", 1}, {U"明日", 1}, {U"明早", 1}, {U"明晚", 1}, {U"明儿", 1}, {U"后天", 2}, {U"大后天", 3},
-      {U"月底", 10}, {U"月末", 10}, {U"本月底", 10}, {U"这个月底", 10}, {U"本月末", 10}, {U"这月底", 10},
-      {U"下个月底", 11}, {U"下月底", 11}, {U"下月末", 11}, {U"下个月末", 11},
-      {U"月初", 12}, {U"本月初", 12}, {U"下个月初", 13}, {U"下月初", 13},
-      {U"本月", 14}, {U"这个月", 14}, {U"本月内", 14}, {U"这个月内", 14}, {U"当月", 14},
-      {U"下个月", 15}, {U"下月", 15}, {U"月中", 16}, {U"本月中", 16},
-      {U"季度末", 20}, {U"本季度末", 20}, {U"这季度末", 20}, {U"季度底", 20}, {U"这个季度末", 20},
-      {U"本季度", 21}, {U"这个季度", 21}, {U"本季度内", 21}, {U"下季度", 22}, {U"下个季度", 22},
-      {U"年底", 30}, {U"年末", 30}, {U"今年底", 30}, {U"今年年底", 30}, {U"本年底", 30}, {U"年内", 30},
-      {U"两周内", 40}, {U"一周内", 41},
-  };
-  return lex;
-}
-
-Match fixed_phrase(Cursor c, Date base) {
-  const LexHit hit = fixed_phrases().match_at(c.text, c.p);
-  if (!hit || c.p + hit.length > c.end) return std::nullopt;
-  const std::size_t n = hit.length;
-  switch (hit.tag) {
-    case 0: case 1: case 2: case 3: return day_match(n, cal::add_days(base, hit.tag));
-    case 10: return day_match(n, cal::last_of_month(base));
-    case 11: return day_match(n, cal::last_of_month(cal::first_of_next_month(base)));
-    case 12: return day_match(n, cal::month_shift_first(base, 0), "month");
-    case 13: return day_match(n, cal::first_of_next_month(base), "month");
-    case 14: return day_match(n, cal::last_of_month(base), "month");
-    case 15: return day_match(n, cal::last_of_month(cal::first_of_next_month(base)), "month");
-    case 16: return day_match(n, cal::add_days(cal::month_shift_first(base, 0), 14));
-    case 20: return day_match(n, cal::quarter_end(base, 0));
-    case 21: return day_match(n, cal::quarter_end(base, 0), "month");
-    case 22: return day_match(n, cal::quarter_end(base, 1), "month");
-    case 30: return day_match(n, Date{base.year(), std::chrono::December, std::chrono::day{31}}, "month");
-    case 40: return day_match(n, cal::add_days(base, 14));
-    case 41: return day_match(n, cal::add_days(base, 7));
-    default: return std::nullopt;
-  }
-}
-
-}  // namespace
-
-std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base) {
-  const Cursor c{text, i, end};
-  for (auto parse : {full_date, relative_span, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {
-    if (Match m = parse(c, base); m && i + m->length <= end) return m;
-  }
-  return std::nullopt;
-}
-
-}  // namespace detail
-
 namespace {
 
 const Lexicon& limit_before() {
-  static const Lexicon lex{{U"在", 1}, {U"于", 1}, {U"截止", 1}, {U"截至", 1}, {U"截止到", 1}, {U"最晚", 1},
-                           {U"最迟", 1}, {U"by", 2}, {U"before", 2}, {U"until", 2}, {U"due", 2},
-                           {U"on", 3}, {U"no later than", 2}, {U"due by", 2}, {U"by the", 2}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"在", 1}, {U"于", 1}, {U"截止", 1}, {U"截至", 1}, {U"截止到", 1}, {U"最晚", 1}, {U"最迟", 1}, {U"by", 2}, {U"before", 2},
+      {U"until", 2}, {U"due", 2}, {U"on", 3}, {U"for", 3}, {U"no later than", 2}, {U"due by", 2}, {U"by the", 2},
+  };
+  // clang-format on
   return lex;
 }
 const Lexicon& limit_after() {
-  static const Lexicon lex{{U"前", 1}, {U"之前", 1}, {U"以前", 1}, {U"截止", 1}, {U"为止", 1}, {U"内", 1},
-                           {U"之内", 1}, {U"以内", 1}, {U"下班前", 1}, {U"中午前", 1}, {U"晚上", 0},
-                           {U"上午", 0}, {U"下午", 0}, {U"中午", 0}, {U"早上", 0}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"前", 1}, {U"之前", 1}, {U"以前", 1}, {U"截止", 1}, {U"为止", 1}, {U"内", 1}, {U"之内", 1}, {U"以内", 1}, {U"下班前", 1},
+      {U"中午前", 1}, {U"晚上", 0}, {U"上午", 0}, {U"下午", 0}, {U"中午", 0}, {U"早上", 0},
+  };
+  // clang-format on
   return lex;
 }
 
@@ -274,11 +50,29 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         break;
       }
     }
-    std::size_t after = phrase.span.end;
-    while (after < end && lower[after] == ' ' && after + 1 < end && !is_latin(lower[after + 1])) ++after;
-    if (const LexHit h = limit_after().match_at(text, after); h && after + h.length <= end) {
-      phrase.span.end = after + h.length;
-      phrase.deadline = phrase.deadline || h.tag == 1;
+    // What may follow: a time of day ("早上9点", "下午3点半") and a limit ("前", "之前", "内").
+    for (int guard = 0; guard < 4; ++guard) {
+      std::size_t after = phrase.span.end;
+      while (after < end && lower[after] == ' ' && after + 1 < end && !is_latin(lower[after + 1])) ++after;
+      if (const LexHit h = limit_after().match_at(text, after); h && after + h.length <= end) {
+        phrase.span.end = after + h.length;
+        phrase.deadline = phrase.deadline || h.tag == 1;
+        if (h.tag == 1) break;
+        continue;
+      }
+      if (const NumberAt n = number_at(text, after);
+          n && n.value <= 24 && after + n.length < end &&
+          (text[after + n.length] == U'点' || text[after + n.length] == ':')) {
+        std::size_t p = after + n.length + 1;
+        if (p < end && text[p] == U'半')
+          ++p;
+        else if (const NumberAt m = arabic_number_at(text, p, 2); m && p + m.length <= end)
+          p += m.length;
+        if (p < end && text[p] == U'分') ++p;
+        phrase.span.end = p;
+        continue;
+      }
+      break;
     }
     i = phrase.span.end;
     out.push_back(phrase);

@@ -25,7 +25,7 @@
 namespace tessaly::analysis {
 
 struct DuePhrase {
-  Span span;                        // the phrase, with a leading 在/截止/by and a trailing 前/之前/内
+  Span span;  // the phrase, with a leading 在/截止/by and a trailing 前/之前/内
   Date date;
   std::string granularity = "day";  // "day", "week", "month"
   bool deadline = false;            // said as a limit (前, 之前, by, before)

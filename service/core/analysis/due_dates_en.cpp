@@ -9,24 +9,32 @@ namespace tessaly::analysis::detail {
 namespace {
 
 const Lexicon& weekdays() {
-  static const Lexicon lex{{U"monday", 1},   {U"mon", 1},     {U"tuesday", 2}, {U"tue", 2},    {U"tues", 2},
-                           {U"wednesday", 3}, {U"wed", 3},    {U"thursday", 4}, {U"thu", 4},   {U"thur", 4},
-                           {U"thurs", 4},    {U"friday", 5},  {U"fri", 5},     {U"saturday", 6}, {U"sunday", 7}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"monday", 1}, {U"mon", 1}, {U"tuesday", 2}, {U"tue", 2}, {U"tues", 2}, {U"wednesday", 3}, {U"wed", 3},
+      {U"thursday", 4}, {U"thu", 4}, {U"thur", 4}, {U"thurs", 4}, {U"friday", 5}, {U"fri", 5}, {U"saturday", 6},
+      {U"sunday", 7},
+  };
+  // clang-format on
   return lex;
 }
 
 const Lexicon& months() {
-  static const Lexicon lex{{U"january", 1}, {U"jan", 1},  {U"february", 2}, {U"feb", 2},  {U"march", 3},
-                           {U"mar", 3},     {U"april", 4}, {U"apr", 4},     {U"may", 5},  {U"june", 6},
-                           {U"jun", 6},     {U"july", 7},  {U"jul", 7},     {U"august", 8}, {U"aug", 8},
-                           {U"september", 9}, {U"sep", 9}, {U"sept", 9},    {U"october", 10}, {U"oct", 10},
-                           {U"november", 11}, {U"nov", 11}, {U"december", 12}, {U"dec", 12}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"january", 1}, {U"jan", 1}, {U"february", 2}, {U"feb", 2}, {U"march", 3}, {U"mar", 3}, {U"april", 4},
+      {U"apr", 4}, {U"may", 5}, {U"june", 6}, {U"jun", 6}, {U"july", 7}, {U"jul", 7}, {U"august", 8}, {U"aug", 8},
+      {U"september", 9}, {U"sep", 9}, {U"sept", 9}, {U"october", 10}, {U"oct", 10}, {U"november", 11}, {U"nov", 11},
+      {U"december", 12}, {U"dec", 12},
+  };
+  // clang-format on
   return lex;
 }
 
 // Tags: 0-2 days from base; 10 end of this week (Friday); 11 this week; 12 next week; 13 end of next week;
 // 20 end of month; 21 next month; 22 end of next month; 30 end of quarter; 40 end of year.
 const Lexicon& phrases() {
+  // clang-format off
   static const Lexicon lex{
       {U"today", 0}, {U"tonight", 0}, {U"eod", 0}, {U"end of day", 0}, {U"end of the day", 0}, {U"cob", 0},
       {U"close of business", 0}, {U"end of today", 0}, {U"tomorrow", 1}, {U"day after tomorrow", 2},
@@ -36,13 +44,17 @@ const Lexicon& phrases() {
       {U"end of quarter", 30}, {U"end of the quarter", 30}, {U"eoq", 30}, {U"end of year", 40},
       {U"end of the year", 40}, {U"eoy", 40}, {U"year end", 40}, {U"year-end", 40},
   };
+  // clang-format on
   return lex;
 }
 
 const Lexicon& number_words() {
-  static const Lexicon lex{{U"a", 1},    {U"an", 1},   {U"one", 1},   {U"two", 2},   {U"three", 3},
-                           {U"four", 4}, {U"five", 5}, {U"six", 6},   {U"seven", 7}, {U"eight", 8},
-                           {U"nine", 9}, {U"ten", 10}, {U"couple of", 2}, {U"a couple of", 2}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"a", 1}, {U"an", 1}, {U"one", 1}, {U"two", 2}, {U"three", 3}, {U"four", 4}, {U"five", 5}, {U"six", 6},
+      {U"seven", 7}, {U"eight", 8}, {U"nine", 9}, {U"ten", 10}, {U"couple of", 2}, {U"a couple of", 2},
+  };
+  // clang-format on
   return lex;
 }
 
@@ -90,17 +102,30 @@ std::optional<DateMatch> fixed(Reader r, Date base) {
   if (!h) return std::nullopt;
   const std::size_t n = r.p - start;
   switch (h.tag) {
-    case 0: case 1: case 2: return DateMatch{n, cal::add_days(base, h.tag), "day"};
-    case 10: return DateMatch{n, cal::coming_weekday(base, 5), "day"};
-    case 11: return DateMatch{n, cal::weekday_of_week(base, 0, 7), "week"};
-    case 12: return DateMatch{n, cal::weekday_of_week(base, 1, 7), "week"};
-    case 13: return DateMatch{n, cal::weekday_of_week(base, 1, 5), "day"};
-    case 20: return DateMatch{n, cal::last_of_month(base), "day"};
-    case 21: return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "month"};
-    case 22: return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "day"};
-    case 30: return DateMatch{n, cal::quarter_end(base, 0), "day"};
-    case 40: return DateMatch{n, Date{base.year(), std::chrono::December, std::chrono::day{31}}, "month"};
-    default: return std::nullopt;
+    case 0:
+    case 1:
+    case 2:
+      return DateMatch{n, cal::add_days(base, h.tag), "day"};
+    case 10:
+      return DateMatch{n, cal::coming_weekday(base, 5), "day"};
+    case 11:
+      return DateMatch{n, cal::weekday_of_week(base, 0, 7), "week"};
+    case 12:
+      return DateMatch{n, cal::weekday_of_week(base, 1, 7), "week"};
+    case 13:
+      return DateMatch{n, cal::weekday_of_week(base, 1, 5), "day"};
+    case 20:
+      return DateMatch{n, cal::last_of_month(base), "day"};
+    case 21:
+      return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "month"};
+    case 22:
+      return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "day"};
+    case 30:
+      return DateMatch{n, cal::quarter_end(base, 0), "day"};
+    case 40:
+      return DateMatch{n, Date{base.year(), std::chrono::December, std::chrono::day{31}}, "month"};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -108,8 +133,10 @@ std::optional<DateMatch> fixed(Reader r, Date base) {
 std::optional<DateMatch> weekday(Reader r, Date base) {
   const std::size_t start = r.p;
   int weeks = -1;
-  if (r.word(U"next")) weeks = 1;
-  else if (r.word(U"this") || r.word(U"coming") || r.word(U"the coming")) weeks = 0;
+  if (r.word(U"next"))
+    weeks = 1;
+  else if (r.word(U"this") || r.word(U"coming") || r.word(U"the coming"))
+    weeks = 0;
   r.spaces();
   const LexHit h = r.lex(weekdays());
   if (!h) return std::nullopt;
@@ -155,10 +182,14 @@ std::optional<DateMatch> relative(Reader r, Date base) {
   if (n <= 0) return std::nullopt;
   r.spaces();
   Date d = base;
-  if (r.word(U"days") || r.word(U"day")) d = cal::add_days(base, n);
-  else if (r.word(U"weeks") || r.word(U"week")) d = cal::add_days(base, 7 * n);
-  else if (r.word(U"months") || r.word(U"month")) d = cal::add_months(base, n);
-  else return std::nullopt;
+  if (r.word(U"days") || r.word(U"day"))
+    d = cal::add_days(base, n);
+  else if (r.word(U"weeks") || r.word(U"week"))
+    d = cal::add_days(base, 7 * n);
+  else if (r.word(U"months") || r.word(U"month"))
+    d = cal::add_months(base, n);
+  else
+    return std::nullopt;
   return DateMatch{r.p - start, d, "day"};
 }
 

@@ -8,11 +8,16 @@ namespace {
 
 char32_t closing_for(char32_t open) {
   switch (open) {
-    case '[': return ']';
-    case U'【': return U'】';
-    case '(': return ')';
-    case U'（': return U'）';
-    default: return 0;
+    case '[':
+      return ']';
+    case U'【':
+      return U'】';
+    case '(':
+      return ')';
+    case U'（':
+      return U'）';
+    default:
+      return 0;
   }
 }
 
@@ -87,8 +92,8 @@ std::optional<ListMarker> list_marker_at(std::u32string_view text, std::size_t i
   if (i >= line_end) return std::nullopt;
   const char32_t c = text[i];
   std::size_t p = i;
-  if (c == '-' || c == '*' || c == U'•' || c == U'·' || c == '+' || c == U'●' || c == U'○' || c == U'▪' ||
-      c == U'–' || c == U'—') {
+  if (c == '-' || c == '*' || c == U'•' || c == U'·' || c == '+' || c == U'●' || c == U'○' || c == U'▪' || c == U'–' ||
+      c == U'—') {
     p = i + 1;
     if (c == U'—' && p < line_end && text[p] == U'—') ++p;
     if (p < line_end && !is_space(text[p])) {

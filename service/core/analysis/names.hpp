@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_set>
 
 namespace tessaly::analysis {
 
@@ -21,10 +21,13 @@ class NameBook {
   void add(std::u32string_view name);
   // Length of the longest known name at text[i] (0 when none).
   std::size_t known_at(std::u32string_view text, std::size_t i) const;
-  const std::vector<std::u32string>& names() const { return names_; }
+  // Length of the longest known name that ends just before text[end] and starts at or after start.
+  std::size_t known_ending_at(std::u32string_view text, std::size_t start, std::size_t end) const;
 
  private:
-  std::vector<std::u32string> names_;  // longest first
+  // Looked up by length (names are at most 20 code points), so a text with thousands of speakers stays linear.
+  std::unordered_set<std::u32string> names_;
+  std::size_t longest_ = 0;
 };
 
 // Length of a person's name starting at text[i] (known names first, then the heuristics), 0 when none.

@@ -1,10 +1,18 @@
 #include "analysis/owners.hpp"
 
+#include <algorithm>
+
 #include "analysis/lexicon.hpp"
+#include "analysis/owner_words.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
+
+using owner_words::after_subject;
+using owner_words::assigners;
+using owner_words::first_person;
+using owner_words::phrase_tail;
 
 std::size_t skip_spaces(std::u32string_view t, std::size_t i, std::size_t end) {
   while (i < end && is_space(t[i])) ++i;
@@ -28,44 +36,6 @@ std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
     while (i < end && (doc.lower[i] == U'，' || doc.lower[i] == ',')) ++i;
   }
   return skip_spaces(doc.lower, i, end);
-}
-
-const Lexicon& first_person() {
-  // Tag 1: a promise; tag 2: first person doing something.
-  static const Lexicon lex{
-      {U"我来", 1}, {U"我负责", 1}, {U"我这边", 1}, {U"我会", 1}, {U"我去", 1}, {U"我先", 2}, {U"我再", 2},
-      {U"我要", 2}, {U"我把", 2}, {U"我可以", 1}, {U"我尽快", 1}, {U"我马上", 1}, {U"我今天", 2},
-      {U"我明天", 2}, {U"我下周", 2}, {U"我本周", 2}, {U"我周", 2}, {U"我负责的", 2}, {U"我跟进", 1},
-      {U"我牵头", 1}, {U"我和", 2}, {U"我晚点", 1}, {U"我回头", 1}, {U"我下来", 1},
-      {U"i'll", 1}, {U"i will", 1}, {U"i'm going to", 1}, {U"i am going to", 1}, {U"i can", 1},
-      {U"let me", 1}, {U"i need to", 2}, {U"i have to", 2}, {U"i'm going", 1}, {U"i must", 2},
-  };
-  return lex;
-}
-
-// After a name at a clause start: what makes it the subject of a task.
-const Lexicon& after_subject() {
-  static const Lexicon lex{
-      {U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"会", 1}, {U"这边", 1}, {U"那边", 1}, {U"去", 1},
-      {U" will", 1}, {U"'ll", 1}, {U" to ", 1}, {U" is going to", 1}, {U" needs to", 2}, {U" should", 2},
-      {U" can", 2}, {U" please", 2}, {U", please", 2}, {U" must", 2}, {U" has to", 2}, {U" owns", 1},
-  };
-  return lex;
-}
-
-// Words before a name that hand it the task. Tag 1: 由 (a following 负责/来 belongs to the phrase).
-const Lexicon& assigners() {
-  static const Lexicon lex{{U"由", 1},     {U"交给", 2},   {U"请", 2},     {U"麻烦", 2},      {U"让", 2},
-                           {U"安排", 2},   {U"指派", 2},   {U"负责人：", 2}, {U"负责人:", 2}, {U"负责人", 2},
-                           {U"owner: ", 2}, {U"owner:", 2}, {U"assigned to ", 2}, {U"ask ", 2},
-                           {U"asked ", 2}, {U"assign to ", 2}, {U"owner ", 2}};
-  return lex;
-}
-
-const Lexicon& phrase_tail() {
-  static const Lexicon lex{{U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"这边", 1}, {U"会", 1},
-                           {U"主导", 1}, {U"去", 1}, {U"you", 1}};
-  return lex;
 }
 
 // Extends a phrase over a following 负责/来/会 unless the unit ends there ("登录由张伟负责" keeps its object).
@@ -98,14 +68,32 @@ OwnerFind person(Span name, Span phrase, bool commitment) {
 
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
-  for (const std::u32string& n : names.names()) {
-    if (q >= start + n.size() && starts_with_at(doc.text, q - n.size(), n)) return n.size();
-  }
+  if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
   for (std::size_t len = 4; len >= 2; --len) {
     if (q < start + len) continue;
     if (plausible_han_name(std::u32string_view(doc.text).substr(q - len, len))) return len;
   }
   return 0;
+}
+
+std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const NameBook& names) {
+  const std::size_t start = p;
+  for (int guard = 0; guard < 4 && p < end; ++guard) {
+    const char32_t c = doc.text[p];
+    std::size_t gap = 0;
+    if (c == U'和' || c == U'与' || c == U'跟' || c == U'、' || c == U'同')
+      gap = 1;
+    else if (starts_with_at(doc.lower, p, U" and "))
+      gap = 5;
+    else if (starts_with_at(doc.lower, p, U", "))
+      gap = 2;
+    if (gap == 0) break;
+    const std::size_t len = name_at(doc.text, p + gap, names);
+    if (!len || p + gap + len > end) break;
+    p += gap + len;
+  }
+  if (p > start && (starts_with_at(doc.text, p, U"一起") || starts_with_at(doc.text, p, U"共同"))) p += 2;
+  return std::min(p, end);
 }
 
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
@@ -118,7 +106,7 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
     }
     if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
-      if (words::group_subjects().match_at(doc.lower, at)) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
@@ -130,11 +118,15 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }
     }
-    if ((c == U'（' || c == '(') && i + 2 < unit.end) {  // "整理纪要（张伟）"
-      const std::size_t len = names.known_at(doc.text, i + 1);
-      const std::size_t close = i + 1 + len;
-      if (len && close < unit.end && (doc.text[close] == U'）' || doc.text[close] == ')')) {
-        return person(Span{i + 1, close}, Span{i, close + 1}, false);
+    if ((c == U'（' || c == '(') && i + 2 < unit.end) {  // "整理纪要（张伟）", "对接支付渠道（王芳，3/25）"
+      std::size_t len = name_at(doc.text, i + 1, names);
+      if (len && is_latin(doc.text[i + 1]) && names.known_at(doc.text, i + 1) != len) len = 0;  // "(March 20)"
+      const std::size_t after = i + 1 + len;
+      if (len && after < unit.end) {
+        const char32_t next = doc.text[after];
+        if (next == U'）' || next == ')') return person(Span{i + 1, after}, Span{i, after + 1}, false);
+        if (next == U'，' || next == ',' || next == U'、' || next == ' ')
+          return person(Span{i + 1, after}, Span{i + 1, after + 1}, false);
       }
     }
   }
@@ -142,6 +134,28 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
 }
 
 }  // namespace
+
+OwnerFind first_person_inside(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (doc.text[i] != U'我' && doc.lower[i] != 'i') continue;
+    // Not 自我, and not an object ("发给我", "让我", "跟我").
+    static constexpr std::u32string_view kBeforeObject = U"自忘给让叫帮找问和跟对替向";
+    if (i > s.start && (kBeforeObject.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                        (doc.lower[i] == 'i' && is_word_char(doc.lower[i - 1])))) {
+      continue;
+    }
+    if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1, false};
+    }
+    if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
+      const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
+      if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
+      }
+    }
+  }
+  return {};
+}
 
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   i = skip_openers(doc, i, end);
@@ -160,7 +174,7 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false};
     }
   }
-  if (const LexHit g = words::group_subjects().match_at(doc.lower, i)) {
+  if (const LexHit g = words::group_subjects().match_at(doc.lower, i); g && g.tag != 0) {  // not "大家好"
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + g.length}, false};
   }
   if (doc.text[i] == U'你' || doc.text[i] == U'您' || starts_with_at(doc.lower, i, U"you ") ||
@@ -170,6 +184,14 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const std::size_t len = name_at(doc.text, i, names); len && i + len <= end) {
     const Span name{i, i + len};
     const bool latin = is_latin(doc.text[i]);
+    // Co-owners ("张伟和李娜一起负责..."): the first is the owner, the others stay out of the title.
+    if (const std::size_t joined = co_owner_end(doc, i + len, end, names); joined > i + len) {
+      if (const LexHit h = after_subject().match_at(doc.lower, joined); h && latin && joined + h.length <= end) {
+        return person(name, Span{i, joined + h.length}, h.tag == 1);  // "John and Mary will"
+      }
+      const std::size_t tail = extend_tail(doc, joined, end, false);
+      return person(name, Span{i, tail}, tail > joined);
+    }
     const bool known = names.known_at(doc.text, i) == len;
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
@@ -192,8 +214,7 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   return {};
 }
 
-OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts,
-                     const NameBook& names) {
+OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
   if (OwnerFind explicit_owner = explicit_assignment(doc, unit, names); explicit_owner.kind != OwnerKind::kNone) {
     return explicit_owner;
   }
@@ -209,21 +230,12 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
     if (found.kind == OwnerKind::kNone) found = s;
     if (found.kind != OwnerKind::kAddressee) break;
   }
-  if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) &&
-      vocative.kind != OwnerKind::kNone) {
+  if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) && vocative.kind != OwnerKind::kNone) {
     return vocative;
   }
   if (found.kind == OwnerKind::kNone) {
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
-    for (std::size_t i = unit.start; i < unit.end; ++i) {
-      if (doc.text[i] != U'我' && doc.text[i] != 'i') continue;
-      if (i > unit.start && (doc.text[i - 1] == U'自' || doc.text[i - 1] == U'忘' || is_word_char(doc.lower[i - 1]))) {
-        continue;
-      }
-      if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= unit.end) {
-        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1, false};
-      }
-    }
+    if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;
   }
   return found;
 }

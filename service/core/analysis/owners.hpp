@@ -24,8 +24,10 @@ struct OwnerFind {
 };
 
 // clause_starts: where each clause of the unit begins (the first is unit.start).
-OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts,
-                     const NameBook& names);
+OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names);
+
+// A first person anywhere in s ("会议纪要我来发"), as the speaker.
+OwnerFind first_person_inside(const Doc& doc, Span s);
 
 // The subject that opens a clause at i, if any (used to tell where a new task with another owner begins).
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names);

@@ -56,6 +56,16 @@ std::optional<std::pair<Span, TimeStamp>> turn_header_candidate(std::u32string_v
   return std::make_pair(name, *stamp);
 }
 
+// "张伟（产品）" → "张伟": a role in brackets after the name.
+std::u32string without_role(const std::u32string& n) {
+  if (n.empty() || (n.back() != U'）' && n.back() != ')')) return n;
+  const std::size_t open = n.find_last_of(U"（(");
+  if (open == std::u32string::npos || open == 0) return n;
+  std::size_t end = open;
+  while (end > 0 && is_space(n[end - 1])) --end;
+  return n.substr(0, end);
+}
+
 // Splits a long block at sentence ends (and, for run-on text, anywhere) into pieces of bounded size.
 void push_split(std::u32string_view text, Block block, std::vector<Block>& out) {
   if (block.span.size() <= kSegmentSoftMax) {
@@ -63,8 +73,8 @@ void push_split(std::u32string_view text, Block block, std::vector<Block>& out) 
     return;
   }
   std::size_t piece_start = block.span.start;
-  std::size_t last_cut = piece_start;  // last sentence end seen in the current piece
-  std::size_t last_soft = piece_start; // last space or comma seen, for run-on text
+  std::size_t last_cut = piece_start;   // last sentence end seen in the current piece
+  std::size_t last_soft = piece_start;  // last space or comma seen, for run-on text
   bool first = true;
   auto emit = [&](std::size_t end) {
     const Span s = trim(text, Span{piece_start, end});
@@ -93,9 +103,8 @@ void push_split(std::u32string_view text, Block block, std::vector<Block>& out) 
     } else if (is_space(text[i]) || is_clause_sep(text[i])) {
       last_soft = i + 1;
     }
-    if (i + 1 - piece_start >= kSegmentHardMax) emit(last_cut > piece_start ? last_cut
-                                                     : last_soft > piece_start ? last_soft
-                                                                               : i + 1);
+    if (i + 1 - piece_start >= kSegmentHardMax)
+      emit(last_cut > piece_start ? last_cut : last_soft > piece_start ? last_soft : i + 1);
   }
   if (last_cut > piece_start && block.span.end - piece_start > kSegmentSoftMax) emit(last_cut);
   emit(block.span.end);
@@ -132,7 +141,7 @@ Segmentation segment_text(const Doc& doc) {
   };
 
   Segmentation seg;
-  std::optional<Block> open;             // block that later plain lines join
+  std::optional<Block> open;                   // block that later plain lines join
   std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
   bool todo_list = false;
   auto close = [&] {
@@ -160,6 +169,7 @@ Segmentation segment_text(const Doc& doc) {
       const auto header = th;
       b.start_ms = header->second.ms;
       b.body = ls.end;
+      b.joins_lines = true;
       seg.names.add(*b.speaker);
       turn_speaker = b.speaker;
       todo_list = false;
@@ -172,7 +182,11 @@ Segmentation segment_text(const Doc& doc) {
     std::optional<std::u32string> name;
     if (o.name) {
       std::u32string n = str(text, o.name->name);
-      if (plausible_speaker(n, repeated(n))) name = std::move(n);
+      if (plausible_speaker(n, repeated(n))) {
+        name = std::move(n);
+      } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
+        name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
+      }
     }
     const auto marker = list_marker_at(text, p, ls.end);
     const auto header = list_header_at(doc.lower, marker ? marker->body : p, ls.end);
@@ -226,6 +240,12 @@ Segmentation segment_text(const Doc& doc) {
     if (o.name) {
       close();
       turn_speaker.reset();
+    }
+    // A line that ends a sentence ends its block too: minutes put one statement per line, while a line
+    // cut mid-sentence (hard-wrapped text) goes on in the next.
+    if (open && !open->joins_lines && open->body < open->span.end) {
+      const char32_t last = text[open->span.end - 1];
+      if (is_sentence_end(last) || last == '.' || last == U'：' || last == ':') close();
     }
     if (open) {
       open->span.end = ls.end;

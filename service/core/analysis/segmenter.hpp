@@ -1,6 +1,14 @@
 #pragma once
-// Cuts minutes into segments: speaker turns (with their time stamps), blank-line paragraphs and list items;
-// long ones are split again at sentence ends. Each segment is trimmed of white space; offsets are code points.
+// Cuts minutes into segments, each trimmed of white space, offsets in code points over the whole text:
+//  - a speaker's turn: "张伟：...", "Tom: ...", "[00:03:12] 李娜：...", "00:03:12 李娜：..." (the stamp gives
+//    start_ms), or "张伟 00:01:23" alone on a line with the words on the lines below (up to a blank line);
+//    the speaker prefix stays inside the segment so that segments cover the text's content;
+//  - a list item: "1." "1、" "1)" "（1）" "一、" "-" "*" "•" "①" (and "- [ ]" / "- [x]" check boxes);
+//  - a paragraph: lines up to a blank line, where a line that ends a sentence (。！？；.) ends the segment too,
+//    since minutes put one statement per line; "标题：内容" lines stand alone;
+//  - segments longer than kSegmentSoftMax are split at sentence ends, and run-on text at kSegmentHardMax.
+// Speakers: see plausible_speaker() in names.hpp. Later lines and list items of a turn keep its speaker until
+// a blank line. Under a to-do heading ("待办：", "Action items:"), "张伟：..." names the item's owner.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,14 +30,15 @@ struct Doc {
 Doc make_doc(std::u32string text);
 
 struct Block {
-  Span span;              // the segment
-  std::size_t body = 0;   // where the segment's own words start (after stamp, speaker, list marker)
+  Span span;             // the segment
+  std::size_t body = 0;  // where the segment's own words start (after stamp, speaker, list marker)
   std::optional<std::u32string> speaker;
   std::optional<std::int64_t> start_ms;
   std::optional<Span> item_owner;  // "张伟：" opening an item of a to-do list
   bool list_item = false;
   bool checked = false;       // "- [x]"
   bool in_todo_list = false;  // under a to-do heading ("待办：") or a to-do line itself ("TODO: ...")
+  bool joins_lines = false;   // a turn opened by "张伟 00:01:23" on its own line takes every line below
 };
 
 struct Segmentation {
@@ -37,7 +46,7 @@ struct Segmentation {
   NameBook names;  // speakers seen, for owner detection
 };
 
-inline constexpr std::size_t kSegmentSoftMax = 200;  // longer paragraphs split at sentence ends
+inline constexpr std::size_t kSegmentSoftMax = 200;   // longer paragraphs split at sentence ends
 inline constexpr std::size_t kSegmentHardMax = 1000;  // a sentence longer than this is cut anyway
 
 Segmentation segment_text(const Doc& doc);

@@ -10,21 +10,27 @@ namespace tessaly::analysis {
 namespace {
 
 const Lexicon& openers() {
+  // clang-format off
   static const Lexicon lex{
-      {U"需要", 1}, {U"要", 1}, {U"必须", 1}, {U"记得", 1}, {U"请", 1}, {U"麻烦", 1}, {U"帮忙", 1},
-      {U"帮我", 1}, {U"帮", 1}, {U"会把", 1}, {U"会在", 1}, {U"将会", 1}, {U"todo", 1}, {U"to do", 1}, {U"to-do", 1},
-      {U"待办", 1}, {U"行动项", 1}, {U"action item", 1}, {U"action", 1}, {U"ai", 1}, {U"need to", 1},
-      {U"needs to", 1}, {U"have to", 1}, {U"has to", 1}, {U"should", 1}, {U"must", 1}, {U"going to", 1},
-      {U"to", 1}, {U"will", 1}, {U"please", 1}, {U"can you", 1}, {U"could you", 1}, {U"make sure to", 1},
-      {U"remember to", 1}, {U"try to", 1}, {U"尽量", 1}, {U"争取", 1}, {U"试着", 1}, {U"maybe", 1},
-      {U"perhaps", 1}, {U"可能", 1}, {U"也许", 1}, {U"我们", 1}, {U"大家", 1}, {U"一起", 1}, {U"you", 1}, {U"你", 1}, {U"您", 1},
+      {U"需要", 1}, {U"要", 1}, {U"必须", 1}, {U"记得", 1}, {U"请", 1}, {U"麻烦", 1}, {U"帮忙", 1}, {U"帮我", 1}, {U"帮", 1},
+      {U"会把", 1}, {U"会在", 1}, {U"将会", 1}, {U"todo", 1}, {U"to do", 1}, {U"to-do", 1}, {U"待办", 1}, {U"行动项", 1},
+      {U"action item", 1}, {U"action", 1}, {U"ai", 1}, {U"need to", 1}, {U"needs to", 1}, {U"have to", 1},
+      {U"has to", 1}, {U"should", 1}, {U"must", 1}, {U"going to", 1}, {U"to", 1}, {U"will", 1}, {U"please", 1},
+      {U"can you", 1}, {U"could you", 1}, {U"make sure to", 1}, {U"remember to", 1}, {U"try to", 1}, {U"尽量", 1},
+      {U"争取", 1}, {U"试着", 1}, {U"maybe", 1}, {U"perhaps", 1}, {U"可能", 1}, {U"也许", 1}, {U"我们", 1}, {U"大家", 1},
+      {U"一起", 1}, {U"you", 1}, {U"你", 1}, {U"您", 1},
   };
+  // clang-format on
   return lex;
 }
 
 const Lexicon& trailing_particles() {
-  static const Lexicon lex{{U"一下", 1}, {U"吧", 1}, {U"哈", 1}, {U"哦", 1}, {U"呢", 1}, {U"啊", 1},
-                           {U"嗯", 1}, {U"了", 1}, {U"好", 1}, {U"thanks", 1}, {U"please", 1}};
+  // clang-format off
+  static const Lexicon lex{
+      {U"一下", 1}, {U"吧", 1}, {U"哈", 1}, {U"哦", 1}, {U"呢", 1}, {U"啊", 1}, {U"嗯", 1}, {U"了", 1}, {U"thanks", 1},
+      {U"please", 1}, {U"for", 1}, {U"on", 1}, {U"by", 1}, {U"at", 1}, {U"to", 1}, {U"until", 1}, {U"before", 1},
+  };
+  // clang-format on
   return lex;
 }
 
@@ -45,14 +51,17 @@ void strip_openers(std::u32string& t) {
   std::size_t i = 0;
   for (int guard = 0; guard < 12; ++guard) {
     while (i < t.size() && (is_space(t[i]) || is_punct(t[i]))) ++i;
-    static const Lexicon replies{{U"好", 1}, {U"行", 1}, {U"对", 1}, {U"是的", 1}, {U"没问题", 1},
-                                 {U"收到", 1}, {U"可以", 1}, {U"sure", 1}, {U"yes", 1}};
     LexHit h = words::fillers().match_at(low, i);
     if (!h) h = words::connectors().match_at(low, i);
     if (!h) h = openers().match_at(low, i);
+    // A heading before its colon: "注意：准时开会".
+    if (!h) {
+      const LexHit w = words::heading_words().match_at(low, i);
+      if (w && i + w.length < t.size() && (t[i + w.length] == U'：' || t[i + w.length] == ':')) h = w;
+    }
     // A reply word only when set off: "行，整理" but not "行政".
     if (!h) {
-      const LexHit r = replies.match_at(low, i);
+      const LexHit r = words::replies().match_at(low, i);
       if (r && i + r.length < t.size() && (is_punct(t[i + r.length]) || is_space(t[i + r.length]))) h = r;
     }
     if (!h || i + h.length >= t.size()) break;
@@ -88,14 +97,18 @@ std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut
   clause.end = std::min(clause.end, clause.start + 8 * kTitleMax);
   std::u32string t;
   t.reserve(clause.size());
+  bool gap = false;
   for (std::size_t i = clause.start; i < clause.end; ++i) {
     bool skip = false;
     for (const Span& c : cut) skip = skip || (i >= c.start && i < c.end);
     const char32_t ch = doc.text[i];
     if (skip || is_filler_anywhere(ch) || ch == '\n' || ch == '\r' || ch == '\t') {
-      if (!t.empty() && t.back() != ' ' && is_latin(t.back())) t.push_back(' ');
+      gap = true;
       continue;
     }
+    // Latin words on both sides of a removed phrase stay apart: "Send [Tom] the deck".
+    if (gap && !t.empty() && is_word_char(t.back()) && is_word_char(ch)) t.push_back(' ');
+    gap = false;
     // Empty brackets left where a removed word stood: "（P0）".
     if (is_close_bracket(ch) && !t.empty() && is_open_bracket(t.back())) {
       t.pop_back();
@@ -115,7 +128,10 @@ std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut
     t.resize(kTitleMax);
     strip_trailing(t);
   }
-  if (!t.empty() && t.front() >= 'a' && t.front() <= 'z') t.front() = static_cast<char32_t>(t.front() - 32);
+  // English titles start with a capital; a Chinese title keeps "bug" as written.
+  if (!t.empty() && t.front() >= 'a' && t.front() <= 'z' && std::none_of(t.begin(), t.end(), is_han)) {
+    t.front() = static_cast<char32_t>(t.front() - 32);
+  }
   return utf8::encode(t);
 }
 

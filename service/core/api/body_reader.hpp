@@ -23,7 +23,8 @@ class BodyReader {
   // 400 bad_request when the body is not UTF-8, not JSON, or not an object. An empty body reads as {}.
   static Result<BodyReader> parse(std::string_view body);
 
-  // Strings are trimmed of surrounding white space; length limits count code points after trimming.
+  // Strings are trimmed of surrounding white space; length limits count code points after trimming. Stored
+  // strings (these two kinds) may not contain U+0000.
   // A missing or null required field, a wrong type or a length out of range is recorded as a field error
   // (message in Chinese) and gives an empty value.
   std::string required_string(std::string_view key, std::size_t min_len, std::size_t max_len);

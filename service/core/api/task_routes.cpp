@@ -1,4 +1,5 @@
 #include <boost/json.hpp>
+#include <limits>
 
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"

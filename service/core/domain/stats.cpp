@@ -1,5 +1,6 @@
 #include "domain/stats.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tessaly::domain {
@@ -37,10 +38,14 @@ Result<Stats> account_stats(store::Connection& conn, std::int64_t user_id) {
                                  std::string("SELECT COALESCE(assignee_name, '未指定') AS name, COUNT(*) AS n ") +
                                      std::string(kVisible) +
                                      "GROUP BY COALESCE(assignee_name, '未指定') "
-                                     "ORDER BY n DESC, name",
+                                     "",
                                  user_id);
   if (!by_assignee) return by_assignee.take_error();
   stats.by_assignee = std::move(*by_assignee);
+  // Ordered here rather than in SQL: ties then fall by code point on every engine, whatever its collation.
+  std::sort(stats.by_assignee.begin(), stats.by_assignee.end(), [](const NameCount& a, const NameCount& b) {
+    return a.count != b.count ? a.count > b.count : a.name < b.name;
+  });
 
   auto by_priority = name_counts(conn,
                                  std::string("SELECT CASE priority WHEN 'high' THEN '高' WHEN 'medium' THEN '中' "
@@ -54,10 +59,12 @@ Result<Stats> account_stats(store::Connection& conn, std::int64_t user_id) {
 
   auto by_due = name_counts(conn,
                             std::string("SELECT due_date, COUNT(*) ") + std::string(kVisible) +
-                                "AND due_date IS NOT NULL GROUP BY due_date ORDER BY due_date",
+                                "AND due_date IS NOT NULL GROUP BY due_date",
                             user_id);
   if (!by_due) return by_due.take_error();
   stats.by_due_date = std::move(*by_due);
+  std::sort(stats.by_due_date.begin(), stats.by_due_date.end(),
+            [](const NameCount& a, const NameCount& b) { return a.name < b.name; });
   return stats;
 }
 

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "store/database.hpp"
+#include "store/postgres_database.hpp"
 #include "store/sqlite_database.hpp"
 
 namespace tessaly::store {
@@ -13,7 +14,7 @@ Result<std::unique_ptr<Database>> open_database(const std::string& url) {
     return open_sqlite_database(path);
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
-    return make_error("unavailable", "此版本尚未支持 PostgreSQL 数据库");
+    return open_postgres_database(url);
   }
   return make_error("bad_request", "无法识别的数据库地址（应为 sqlite:PATH 或 postgresql://...）");
 }

@@ -1,5 +1,6 @@
 #include "store/sql_rewrite.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tessaly::store {
@@ -55,6 +56,33 @@ std::string rewrite_dollar_params(std::string_view sql) {
     }
   }
   return out;
+}
+
+int highest_dollar_param(std::string_view sql) {
+  // The rewritten text has every parameter as ?N and nothing else starting with "?" outside quotes.
+  const std::string text = rewrite_dollar_params(sql);
+  int highest = 0;
+  bool quoted = false;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      quoted = c != quote;
+    } else if (c == '\'' || c == '"') {
+      quoted = true;
+      quote = c;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const auto end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '?' && i + 1 < text.size() && is_digit(text[i + 1])) {
+      int n = 0;
+      while (i + 1 < text.size() && is_digit(text[i + 1]) && n < 100000) n = n * 10 + (text[++i] - '0');
+      highest = std::max(highest, n);
+    }
+  }
+  return highest;
 }
 
 }  // namespace tessaly::store

@@ -8,5 +8,7 @@ namespace tessaly::store {
 
 // Rewrites every $N outside string literals, quoted identifiers and comments to ?N.
 std::string rewrite_dollar_params(std::string_view sql);
+// The highest N of the $N outside literals and comments (0 when there is none).
+int highest_dollar_param(std::string_view sql);
 
 }  // namespace tessaly::store

@@ -4,14 +4,14 @@
 #include <string>
 #include <unordered_map>
 
-#include "store/database.hpp"
+#include "store/pooled_database.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tessaly::store {
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public ScriptConnection {
  public:
   // Opens (creating when missing) the file and sets WAL, synchronous=FULL, foreign keys and the busy timeout.
   static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path);
@@ -23,12 +23,11 @@ class SqliteConnection final : public Connection {
   Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) override;
   Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) override;
 
-  // Runs statements without parameters (a migration script).
-  Status exec_script(std::string_view sql);
-  bool in_transaction() const;
+  Status exec_script(std::string_view sql) override;
+  bool in_transaction() const override;
   // True when the last failure was SQLITE_BUSY/LOCKED, so the whole transaction may be retried.
-  bool last_failure_busy() const { return last_busy_; }
-  void clear_failure() { last_busy_ = false; }
+  bool last_failure_retryable() const override { return last_busy_; }
+  void clear_failure() override { last_busy_ = false; }
 
  private:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}

@@ -15,8 +15,8 @@ inline Date day(std::string_view iso) { return parse_iso_date(iso).value(); }
 
 inline std::string slice(std::string_view text, std::int64_t start, std::int64_t end) {
   const std::u32string u = utf8::decode(text).value();
-  return utf8::encode(std::u32string_view(u).substr(static_cast<std::size_t>(start),
-                                                    static_cast<std::size_t>(end - start)));
+  return utf8::encode(
+      std::u32string_view(u).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
 // Offsets in bounds, segments ordered, disjoint and trimmed, every quote the slice it names and inside

@@ -30,23 +30,23 @@ const std::vector<Case>& cases() {
       {"周五前", "2026-03-11", "2026-03-13", "day"},
       {"本周五", "2026-03-11", "2026-03-13", "day"},
       {"这周三", "2026-03-11", "2026-03-11", "day"},
-      {"这周一", "2026-03-11", "2026-03-16", "day"},     // already past: the coming Monday
-      {"周五前", "2026-03-14", "2026-03-20", "day"},     // said on a Saturday: next Friday
+      {"这周一", "2026-03-11", "2026-03-16", "day"},  // already past: the coming Monday
+      {"周五前", "2026-03-14", "2026-03-20", "day"},  // said on a Saturday: next Friday
       {"星期日", "2026-03-11", "2026-03-15", "day"},
       {"下周二", "2026-03-11", "2026-03-17", "day"},
-      {"下周一", "2026-03-15", "2026-03-16", "day"},     // Sunday still belongs to the old week
+      {"下周一", "2026-03-15", "2026-03-16", "day"},  // Sunday still belongs to the old week
       {"下下周一", "2026-03-11", "2026-03-23", "day"},
       {"周末", "2026-03-11", "2026-03-14", "day"},
       {"本周内", "2026-03-11", "2026-03-15", "week"},
       {"下周", "2026-03-11", "2026-03-22", "week"},
       {"20号", "2026-03-11", "2026-03-20", "day"},
-      {"5号", "2026-03-11", "2026-04-05", "day"},        // passed: next month
-      {"31号", "2026-04-10", "2026-04-30", "day"},       // clamped to the month's end
+      {"5号", "2026-03-11", "2026-04-05", "day"},   // passed: next month
+      {"31号", "2026-04-10", "2026-04-30", "day"},  // clamped to the month's end
       {"十五日", "2026-03-11", "2026-03-15", "day"},
       {"3月15日", "2026-03-11", "2026-03-15", "day"},
       {"三月二十号", "2026-03-11", "2026-03-20", "day"},
-      {"3月1日", "2026-03-11", "2026-03-01", "day"},     // just past: kept, not moved a year
-      {"1月5日", "2026-12-20", "2027-01-05", "day"},     // well past: next year
+      {"3月1日", "2026-03-11", "2026-03-01", "day"},  // just past: kept, not moved a year
+      {"1月5日", "2026-12-20", "2027-01-05", "day"},  // well past: next year
       {"2月30日", "2026-03-11", nullptr, nullptr},
       {"3.15前", "2026-03-11", "2026-03-15", "day"},
       {"3/15", "2026-03-11", "2026-03-15", "day"},
@@ -67,6 +67,7 @@ const std::vector<Case>& cases() {
       {"季度末", "2026-03-11", "2026-03-31", "day"},
       {"季度末", "2026-11-02", "2026-12-31", "day"},
       {"年底", "2026-03-11", "2026-12-31", "month"},
+      {"明天早上9点前", "2026-03-11", "2026-03-12", "day"},
       {"today", "2026-03-11", "2026-03-11", "day"},
       {"EOD", "2026-03-11", "2026-03-11", "day"},
       {"tomorrow", "2026-03-11", "2026-03-12", "day"},
@@ -111,6 +112,13 @@ TEST(DueDates, ALimitWinsOverAnEarlierMention) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(format_iso_date(found->date), "2026-03-13");
   EXPECT_TRUE(found->deadline);
+}
+
+TEST(DueDates, TimeOfDayBelongsToThePhrase) {
+  const auto a = make_rule_analyzer()->analyze("注意：明天下午3点半之前提交周报。", day("2026-03-11"));
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].title, "提交周报");
+  EXPECT_EQ(format_iso_date(a.tasks[0].due_date.value()), "2026-03-12");
 }
 
 TEST(DueDates, TasksCarryThemWithoutThePhraseInTheTitle) {

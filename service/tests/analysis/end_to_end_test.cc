@@ -59,17 +59,17 @@ const std::string kChineseMeeting =
 TEST(EndToEnd, ChineseProductMeeting) {
   // Not tasks: the progress report (已经修复了), the opinion (我觉得), the question (要不要), the deferral
   // (先不升级了), the hypothetical (如果), the release date still to be decided (暂定...再说), the thanks.
-  expect_tasks(kChineseMeeting, day("2026-03-11"),
-               {
-                   {"首页性能优化", "王小明", "2026-03-18", "medium", "那王小明你负责首页性能优化，下周三前给个方案"},
-                   {"接口文档整理", "李娜", "2026-03-13", "medium", "李娜，你周五前把接口文档整理一下，发给刘洋"},
-                   {"整理，把错误码也补上", "李娜", std::nullopt, "low", "我来整理，顺便把错误码也补上"},
-                   {"完成联调", "刘洋", "2026-03-20", "medium", "我这边拿到文档以后，3月20日之前完成联调"},
-                   {"回归测试用例补齐", "陈静", "2026-03-12", "high",
-                    "回归测试用例我明天补齐，有几个紧急的问题需要优先处理"},
-                   {"数据看板对接", "陈静", "2026-03-31", "medium", "数据看板由陈静负责对接，月底上线"},
-                   {"会议纪要发", "张伟", "2026-03-11", "medium", "会议纪要我来发，今天下班前"},
-               });
+  expect_tasks(
+      kChineseMeeting, day("2026-03-11"),
+      {
+          {"首页性能优化", "王小明", "2026-03-18", "medium", "那王小明你负责首页性能优化，下周三前给个方案"},
+          {"接口文档整理", "李娜", "2026-03-13", "medium", "李娜，你周五前把接口文档整理一下，发给刘洋"},
+          {"整理，把错误码也补上", "李娜", std::nullopt, "low", "我来整理，顺便把错误码也补上"},
+          {"完成联调", "刘洋", "2026-03-20", "medium", "我这边拿到文档以后，3月20日之前完成联调"},
+          {"回归测试用例补齐", "陈静", "2026-03-12", "high", "回归测试用例我明天补齐，有几个紧急的问题需要优先处理"},
+          {"数据看板对接", "陈静", "2026-03-31", "medium", "数据看板由陈静负责对接，月底上线"},
+          {"会议纪要发", "张伟", "2026-03-11", "medium", "会议纪要我来发，今天下班前"},
+      });
   const Analysis a = make_rule_analyzer()->analyze(kChineseMeeting, day("2026-03-11"));
   ASSERT_EQ(a.segments.size(), 20u);
   EXPECT_EQ(a.segments[3].speaker, std::optional<std::string>("张伟"));
@@ -113,8 +113,26 @@ TEST(EndToEnd, EnglishWeeklySync) {
                    {"Clean up the staging data", std::nullopt, std::nullopt, "medium", "clean up the staging data"},
                });
   const Analysis a = make_rule_analyzer()->analyze(kEnglishMeeting, day("2026-03-11"));
-  EXPECT_LT(a.tasks[5].confidence, 0.5);   // hedged
-  EXPECT_GE(a.tasks[0].confidence, 0.8);   // owner, date and a promise
+  EXPECT_LT(a.tasks[5].confidence, 0.5);  // hedged
+  EXPECT_GE(a.tasks[0].confidence, 0.8);  // owner, date and a promise
+}
+
+TEST(EndToEnd, FormalActionItemsWithFieldsAndATable) {
+  const std::string minutes =
+      "行动项：\n"
+      "1. 完成登录模块重构，责任人：张伟，截止：3月20日\n"
+      "2. 输出竞品分析报告 负责人：李娜 完成时间：下周五\n"
+      "3. 对接支付渠道（王芳，3/25）\n"
+      "| 事项 | 负责人 | 截止 |\n"
+      "| 上线灰度方案 | 刘洋 | 4月1日 |\n";
+  expect_tasks(
+      minutes, day("2026-03-11"),
+      {
+          {"完成登录模块重构", "张伟", "2026-03-20", "medium", "完成登录模块重构，责任人：张伟，截止：3月20日"},
+          {"输出竞品分析报告", "李娜", "2026-03-20", "medium", "输出竞品分析报告 负责人：李娜 完成时间：下周五"},
+          {"对接支付渠道", "王芳", "2026-03-25", "medium", "对接支付渠道（王芳，3/25）"},
+          {"上线灰度方案", "刘洋", "2026-04-01", "medium", "上线灰度方案 | 刘洋 | 4月1日"},
+      });
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ const std::vector<Case>& cases() {
       {"We need to finish the migration.", std::nullopt, "Finish the migration"},
       {"我来整理会议纪要。", std::nullopt, "整理会议纪要"},  // first person with no known speaker
       {"张伟：待办：\n- 整理纪要（李娜）\n\n李娜：好", "李娜", "整理纪要"},
+      {"张伟和李娜一起负责新员工培训。", "张伟", "负责新员工培训"},
+      {"陈静：回归测试用例我明天补齐。", "陈静", "回归测试用例补齐"},
+      {"小王负责把设计稿发给外包团队。", "小王", "设计稿发给外包团队"},
+      {"李经理：我下周二之前把预算表发出来。", "李经理", "预算表发出来"},
       {"待办：\n王芳：预订会议室", "王芳", "预订会议室"},
   };
   return table;
@@ -68,8 +72,7 @@ TEST(Owners, ClausesWithDifferentOwnersSplitIntoTasks) {
   };
   const std::vector<Split> table = {
       {"张伟负责前端，李娜负责后端。", {{"张伟", "张伟负责前端"}, {"李娜", "李娜负责后端"}}},
-      {"王芳：我来写方案，张伟负责评审，周五前完成。",
-       {{"王芳", "我来写方案"}, {"张伟", "张伟负责评审，周五前完成"}}},
+      {"王芳：我来写方案，张伟负责评审，周五前完成。", {{"王芳", "我来写方案"}, {"张伟", "张伟负责评审，周五前完成"}}},
       {"Tom will fix the bug and Mary will update the docs.",
        {{"Tom", "Tom will fix the bug"}, {"Mary", "Mary will update the docs"}}},
   };
@@ -87,7 +90,8 @@ TEST(Owners, ClausesWithDifferentOwnersSplitIntoTasks) {
 }
 
 TEST(Owners, SameOwnerContinuingStaysOneTask) {
-  const Analysis a = make_rule_analyzer()->analyze("张伟负责修复登录问题，然后提交测试，周五前上线。", day("2026-03-11"));
+  const Analysis a =
+      make_rule_analyzer()->analyze("张伟负责修复登录问题，然后提交测试，周五前上线。", day("2026-03-11"));
   ASSERT_EQ(a.tasks.size(), 1u);
   EXPECT_EQ(a.tasks[0].title, "修复登录问题");
   EXPECT_EQ(a.tasks[0].evidence_quote, "张伟负责修复登录问题，然后提交测试，周五前上线");

@@ -33,6 +33,13 @@ TEST(TaskFilter, WhatIsNotATask) {
       "张伟：这个需求取消了，不用做了。",
       "李娜：不需要再整理文档了。",
       "Tom: The offsite is cancelled, no need to book rooms.",
+      // promises without work, titles, decisions
+      "Mike will be out next week.",
+      "我来说两句。",
+      "张伟：你来说说看法。",
+      "Weekly sync — March 11",
+      "Decision: we go with vendor B.",
+      "张伟：暂定4月10日发布，具体等评审完再说。",
       // a ticked box, and plain statements
       "- [x] 更新周报模板",
       "张伟下周请假。",
@@ -92,8 +99,8 @@ double confidence_of(const char* minutes) {
 
 TEST(TaskFilter, ConfidenceFollowsTheEvidence) {
   // Owner, date and a strong cue: sure.
-  for (const char* sure : {"张伟负责周五前提交报告。", "李娜：我来在明天之前整理纪要。",
-                           "Tom will send the report by Friday."}) {
+  for (const char* sure :
+       {"张伟负责周五前提交报告。", "李娜：我来在明天之前整理纪要。", "Tom will send the report by Friday."}) {
     EXPECT_GE(confidence_of(sure), 0.8) << sure;
   }
   // Hedged: unsure, however much else is said.

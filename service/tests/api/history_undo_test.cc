@@ -159,7 +159,8 @@ TEST_F(HistoryUndo, ConcurrentEditsAreEachOneChange) {
   EXPECT_EQ(ok.load(), 20);
   auto page = server().get(path(id, "/history?limit=100"), token_).json();
   EXPECT_EQ(page.at("total"), 21);  // twenty titles and the origin becoming "manual" once
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(server().post(task_path(task_id, "/undo"), json::object{}, token_).status, 200);
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(server().post(task_path(task_id, "/undo"), json::object{}, token_).status, 200);
   auto back = meeting_tasks(id)[0].as_object();
   EXPECT_EQ(back.at("title"), original.at("title"));
   EXPECT_EQ(back.at("origin"), original.at("origin"));

@@ -71,14 +71,20 @@ TEST_F(ParseMeeting, ParsingAgainAddsNothingAndKeepsSegments) {
 }
 
 TEST_F(ParseMeeting, DuplicateTitlesAreNotAdded) {
-  const std::string text = "李四：我负责完成接口文档。\n王五：李四负责完成接口文档。\n";
+  // The same commitment twice: the analyzer proposes it twice, the meeting gets it once.
+  const std::string text = "李四：我负责在周五前完成接口文档。\n李四：我负责在周五前完成接口文档！\n";
   auto id = create_meeting(text);
+  auto range = server().post(
+      path(id, "/reparse"),
+      json::object{{"text", text}, {"start_offset", 0}, {"end_offset", static_cast<std::int64_t>(utf8::length(text))}},
+      token_);
+  ASSERT_EQ(range.status, 200) << range.body;
+  ASSERT_EQ(range.json().at("items").as_array().size(), 2u);
   auto reply = server().post(path(id, "/parse"), json::object{{"text", text}}, token_);
   ASSERT_EQ(reply.status, 200) << reply.body;
-  std::set<std::string> titles;
-  for (const auto& t : meeting_tasks(id)) {
-    EXPECT_TRUE(titles.insert(std::string(t.at("title").as_string())).second) << t.at("title");
-  }
+  EXPECT_EQ(reply.json().at("task_count"), 1);
+  ASSERT_EQ(meeting_tasks(id).size(), 1u);
+  EXPECT_EQ(meeting_tasks(id)[0].at("evidence_count"), 1);
 }
 
 TEST_F(ParseMeeting, ConcurrentParsesAddEachTaskOnce) {

@@ -1,23 +1,25 @@
 // Account rules that depend on time, driven with an explicit clock against a real SQLite file: code
-// lifetime and resend interval, the sign-in lock-out window, session lifetime.
+// lifetime and resend interval, the sign-in lock-out window, session lifetime. Run on both dialects.
 #include <gtest/gtest.h>
 
 #include "auth/accounts.hpp"
 #include "auth/sessions.hpp"
 #include "common/date.hpp"
-#include "temp_dir.hpp"
+#include "test_database.hpp"
 
 namespace tessaly::auth {
 namespace {
 
 using namespace std::chrono_literals;
-using tessaly::testing::TempDir;
+using tessaly::testing::TestDatabase;
 
-class AccountClock : public ::testing::Test {
+class AccountClock : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(target_.failure().empty()) << target_.failure();
+    if (!target_.available()) GTEST_SKIP() << "TESSALY_TEST_POSTGRES_URL is not set";
     config_.dev_codes = true;
-    auto db = store::open_database("sqlite:" + dir_.file("a.sqlite3"));
+    auto db = store::open_database(target_.url());
     ASSERT_TRUE(db) << db.error().message;
     db_ = std::move(*db);
     accounts_ = std::make_unique<Accounts>(*db_, config_);
@@ -35,14 +37,14 @@ class AccountClock : public ::testing::Test {
     return r ? r->user.id : 0;
   }
 
-  TempDir dir_;
+  TestDatabase target_{GetParam()};
   Config config_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<Accounts> accounts_;
   const TimePoint t0_ = TimePoint(std::chrono::seconds(1'800'000'000));
 };
 
-TEST_F(AccountClock, CodesLiveTenMinutes) {
+TEST_P(AccountClock, CodesLiveTenMinutes) {
   registered("a@example.com", t0_);
   const std::string early = code("a@example.com", "login", t0_);
   EXPECT_TRUE(accounts_->login_with_code("a@example.com", early, t0_ + 9min + 59s));
@@ -52,7 +54,7 @@ TEST_F(AccountClock, CodesLiveTenMinutes) {
   EXPECT_EQ(expired.error().code, "invalid_code");
 }
 
-TEST_F(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
+TEST_P(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
   registered("b@example.com", t0_);
   const std::string first = code("b@example.com", "login", t0_);
   auto soon = accounts_->send_code("b@example.com", "login", t0_ + 59s);
@@ -65,7 +67,7 @@ TEST_F(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
   EXPECT_TRUE(accounts_->login_with_code("b@example.com", second, t0_ + 62s));
 }
 
-TEST_F(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
+TEST_P(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   registered("c@example.com", t0_);
   // Nine failures, then the window passes: they no longer count.
   for (int i = 0; i < 9; ++i) EXPECT_FALSE(accounts_->login("c@example.com", "wrong1234", t0_ + std::chrono::seconds(i)));
@@ -82,7 +84,7 @@ TEST_F(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 2s + 15min + 1s));
 }
 
-TEST_F(AccountClock, SessionsEndAfterThirtyDays) {
+TEST_P(AccountClock, SessionsEndAfterThirtyDays) {
   registered("d@example.com", t0_);
   auto login = accounts_->login("d@example.com", "secret123", t0_);
   ASSERT_TRUE(login);
@@ -93,7 +95,7 @@ TEST_F(AccountClock, SessionsEndAfterThirtyDays) {
   EXPECT_EQ(expired.error().code, "unauthorized");
 }
 
-TEST_F(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
+TEST_P(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
   Config plain;
   Accounts no_mail(*db_, plain);
   auto sent = no_mail.send_code("e@example.com", "register", t0_);
@@ -102,6 +104,9 @@ TEST_F(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
   // The refused request left no code behind that would hold back the next one.
   EXPECT_FALSE(code("e@example.com", "register", t0_ + 1s).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialects, AccountClock, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace tessaly::auth

@@ -90,6 +90,7 @@ TEST(BodyReaderFields, RequiredStringsAreTrimmedAndCountedInCodePoints) {
       {R"({"f": ["a"]})", req_str(1, 10), std::nullopt},
       {R"({"f": null})", req_str(1, 10), std::nullopt},
       {R"({})", req_str(1, 10), std::nullopt},
+      {R"({"f": "a\u0000b"})", req_str(1, 10), std::nullopt},
   });
 }
 
@@ -105,6 +106,7 @@ TEST(BodyReaderFields, OptionalStringsTreatBlankAsNull) {
       {R"({"f": " ab "})", opt(true), "<ab>"},
       {R"({"f": "abcdef"})", opt(true), std::nullopt},
       {R"({"f": false})", opt(true), std::nullopt},
+      {R"({"f": "\u0000"})", opt(true), std::nullopt},
   });
 }
 
@@ -112,6 +114,7 @@ TEST(BodyReaderFields, RawTextKeepsItsWhiteSpace) {
   const auto raw = [](bool required) { return [=](BodyReader& b) { return "<" + b.raw_text("f", required) + ">"; }; };
   run({
       {R"({"f": "  a\n b  "})", raw(true), "<  a\n b  >"},
+      {R"({"f": "a\u0000b"})", raw(true), std::string("<a\0b>", 5)},  // never stored, so kept as sent
       {R"({})", raw(false), "<>"},
       {R"({})", raw(true), std::nullopt},
       {R"({"f": 3})", raw(false), std::nullopt},

@@ -26,8 +26,8 @@ TEST_P(GracefulShutdown, RequestInFlightFinishesAndDataSurvives) {
   HttpConnection conn(server.port());
   ASSERT_EQ(conn.request("GET", "/api/health").status, 200);  // the session exists before the signal
   // Registration hashes the password, so the signal lands while the request is being read or handled.
-  ASSERT_TRUE(conn.send_raw(format_request("POST", "/api/auth/register", body, {{"Content-Type", "application/json"}},
-                                           server.port())));
+  ASSERT_TRUE(conn.send_raw(
+      format_request("POST", "/api/auth/register", body, {{"Content-Type", "application/json"}}, server.port())));
   server.send_signal(GetParam());
 
   auto reply = conn.read_reply();

@@ -16,8 +16,9 @@ TEST(RequestLog, OneLinePerRequestWithoutSecrets) {
   auto code = server.post("/api/auth/email-code", boost::json::object{{"email", email}, {"purpose", "register"}});
   ASSERT_EQ(code.status, 200) << code.body;
   std::string dev_code(code.json().at("dev_code").as_string());
-  auto reg = server.post("/api/auth/register",
-                         boost::json::object{{"email", email}, {"code", dev_code}, {"password", password}, {"nickname", "LogNick"}});
+  auto reg = server.post(
+      "/api/auth/register",
+      boost::json::object{{"email", email}, {"code", dev_code}, {"password", password}, {"nickname", "LogNick"}});
   ASSERT_EQ(reg.status, 200) << reg.body;
   std::string token(reg.json().at("token").as_string());
   EXPECT_EQ(server.get("/api/tasks?q=confidential-search&status=pending", token).status, 200);

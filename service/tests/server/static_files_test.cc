@@ -17,9 +17,10 @@ class StaticFilesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     base_ = tmpl;
     dist_ = base_ / "dist";
-    for (const char* f : {"index.html", "sw.js", "manifest.webmanifest", "assets/app-1a2b.js", "assets/app-1a2b.css",
-                          "assets/font.woff2", "assets/mod.mjs", "assets/app.js.map", "icons/icon.svg", "icons/icon-192.png",
-                          "favicon.ico", "engine.wasm", "robots.txt", "data.json", "blob.bin", "中文 名.txt"})
+    for (const char* f :
+         {"index.html", "sw.js", "manifest.webmanifest", "assets/app-1a2b.js", "assets/app-1a2b.css",
+          "assets/font.woff2", "assets/mod.mjs", "assets/app.js.map", "icons/icon.svg", "icons/icon-192.png",
+          "favicon.ico", "engine.wasm", "robots.txt", "data.json", "blob.bin", "中文 名.txt"})
       write(dist_ / f, std::string("content of ") + f);
     write(base_ / "secret.txt", "SECRET");
     fs::create_symlink(base_ / "secret.txt", dist_ / "leak.txt");
@@ -99,8 +100,8 @@ TEST_F(StaticFilesTest, HistoryFallbackButNotForAssets) {
 
 TEST_F(StaticFilesTest, NothingOutsideTheFolder) {
   for (const char* path : {"/../secret.txt", "/%2e%2e/secret.txt", "/assets/..%2f..%2fsecret.txt", "/..%2Fsecret.txt",
-                           "/leak.txt", "/up/secret.txt", "/up/dist/../secret.txt", "/%2E%2E", "/assets/%2e%2e/%2e%2e/secret.txt",
-                           "/bad%zzescape", "/nul%00.txt", "/trailing%"}) {
+                           "/leak.txt", "/up/secret.txt", "/up/dist/../secret.txt", "/%2E%2E",
+                           "/assets/%2e%2e/%2e%2e/secret.txt", "/bad%zzescape", "/nul%00.txt", "/trailing%"}) {
     SCOPED_TRACE(path);
     auto r = get(path);
     EXPECT_EQ(r.body.find("SECRET"), std::string::npos);
@@ -141,7 +142,8 @@ TEST_F(StaticFilesTest, ServedByTheBinaryBesideTheApi) {
 
   auto head = server.request("HEAD", "/assets/app-1a2b.js");
   EXPECT_EQ(head.status, 200);
-  EXPECT_EQ(head.header("Content-Length").value_or(""), std::to_string(std::string("content of assets/app-1a2b.js").size()));
+  EXPECT_EQ(head.header("Content-Length").value_or(""),
+            std::to_string(std::string("content of assets/app-1a2b.js").size()));
   EXPECT_TRUE(head.body.empty());
   EXPECT_EQ(server.get("/../secret.txt").body.find("SECRET"), std::string::npos);
 }

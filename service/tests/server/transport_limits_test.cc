@@ -42,14 +42,17 @@ TEST_F(TransportTest, RefusalsCarryAnErrorBodyAndClose) {
     int status;
     const char* code;
   } cases[] = {
-      {"declared body over 8 MiB", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                                   "Content-Length: 8388609\r\n\r\n", 413, "too_large"},
+      {"declared body over 8 MiB",
+       "POST /api/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+       "Content-Length: 8388609\r\n\r\n",
+       413, "too_large"},
       {"one huge header", "GET /api/health HTTP/1.1\r\nHost: x\r\nX-Big: " + big_header + "\r\n\r\n", 431,
        "headers_too_large"},
       {"header flood", "GET /api/health HTTP/1.1\r\nHost: x\r\n" + many_fields + "\r\n", 431, "headers_too_large"},
       {"garbage", "GARBAGE\r\n\r\n", 400, "bad_request"},
       {"bad content length", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n", 400, "bad_request"},
-      {"bad chunk", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400, "bad_request"},
+      {"bad chunk", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400,
+       "bad_request"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,7 +115,8 @@ TEST_F(TransportTest, KeepAliveServesManyRequestsOnOneConnection) {
   EXPECT_EQ(conn.request("GET", "/api/no-such-call").status, 404);
 
   // Two requests in one write are answered in order.
-  ASSERT_TRUE(conn.send_raw("GET /api/no-such-call HTTP/1.1\r\nHost: x\r\n\r\nGET /api/health HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(
+      conn.send_raw("GET /api/no-such-call HTTP/1.1\r\nHost: x\r\n\r\nGET /api/health HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_EQ(conn.read_reply().status, 404);
   EXPECT_EQ(conn.read_reply().status, 200);
 

@@ -137,7 +137,8 @@ HttpReply HttpConnection::read_reply(bool head_only) {
   HttpReply reply;
   const auto& msg = parser.get();
   reply.status = static_cast<int>(msg.result_int());
-  for (const auto& field : msg) reply.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  for (const auto& field : msg)
+    reply.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   reply.body = msg.body();
   return reply;
 }

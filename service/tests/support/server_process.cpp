@@ -1,9 +1,9 @@
 #include "server_process.hpp"
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/json/serialize.hpp>
@@ -52,7 +52,8 @@ http::Headers with_token(std::string_view token, http::Headers headers = {}) {
 
 std::string service_binary_path() { return TESSALY_SERVICE_BINARY; }
 
-ServerProcess::ServerProcess(std::vector<std::string> extra_args) : ServerProcess(ServerOptions{std::move(extra_args)}) {}
+ServerProcess::ServerProcess(std::vector<std::string> extra_args)
+    : ServerProcess(ServerOptions{std::move(extra_args)}) {}
 
 ServerProcess::ServerProcess(ServerOptions options) : options_(std::move(options)) {
   dir_ = make_temp_dir();
@@ -75,7 +76,8 @@ ServerProcess::~ServerProcess() {
 }
 
 void ServerProcess::start() {
-  std::vector<std::string> args{TESSALY_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--db", "sqlite:" + db_path_.string()};
+  std::vector<std::string> args{TESSALY_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--db",
+                                "sqlite:" + db_path_.string()};
   if (options_.dev_codes) args.emplace_back("--dev-codes");
   args.insert(args.end(), options_.args.begin(), options_.args.end());
 
@@ -205,11 +207,13 @@ HttpReply ServerProcess::get(std::string_view target, std::string_view token) {
 }
 
 HttpReply ServerProcess::post(std::string_view target, const boost::json::value& body, std::string_view token) {
-  return request("POST", target, boost::json::serialize(body), with_token(token, {{"Content-Type", "application/json"}}));
+  return request("POST", target, boost::json::serialize(body),
+                 with_token(token, {{"Content-Type", "application/json"}}));
 }
 
 HttpReply ServerProcess::patch(std::string_view target, const boost::json::value& body, std::string_view token) {
-  return request("PATCH", target, boost::json::serialize(body), with_token(token, {{"Content-Type", "application/json"}}));
+  return request("PATCH", target, boost::json::serialize(body),
+                 with_token(token, {{"Content-Type", "application/json"}}));
 }
 
 HttpReply ServerProcess::del(std::string_view target, std::string_view token) {

@@ -15,9 +15,9 @@
 namespace tessaly::testing {
 
 struct ServerOptions {
-  std::vector<std::string> args;                           // extra command-line arguments
-  std::vector<std::pair<std::string, std::string>> env;    // extra environment (TESSALY_* of the caller is dropped)
-  bool dev_codes = true;                                   // pass --dev-codes
+  std::vector<std::string> args;                         // extra command-line arguments
+  std::vector<std::pair<std::string, std::string>> env;  // extra environment (TESSALY_* of the caller is dropped)
+  bool dev_codes = true;                                 // pass --dev-codes
 };
 
 class ServerProcess {

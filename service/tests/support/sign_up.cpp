@@ -13,10 +13,9 @@ std::string sign_up(ServerProcess& server, std::string_view email, std::string_v
   if (code.status / 100 != 2 || dev_code == nullptr || !dev_code->is_string())
     throw std::runtime_error("sign_up: email-code answered " + std::to_string(code.status) + " " + code.body);
 
-  auto reg = server.post("/api/auth/register", json::object{{"email", email},
-                                                            {"code", dev_code->as_string()},
-                                                            {"password", password},
-                                                            {"nickname", nullptr}});
+  auto reg = server.post(
+      "/api/auth/register",
+      json::object{{"email", email}, {"code", dev_code->as_string()}, {"password", password}, {"nickname", nullptr}});
   auto body = reg.json();
   const auto* token = body.is_object() ? body.as_object().if_contains("token") : nullptr;
   if (reg.status / 100 != 2 || token == nullptr || !token->is_string())

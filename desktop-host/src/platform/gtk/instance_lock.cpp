@@ -47,9 +47,8 @@ bool InstanceLock::listen(std::function<void()> on_request) {
   g_unlink(socket_path_.c_str());  // left by a copy that died; we hold the lock, so it is not in use
   GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
   service_ = g_socket_service_new();
-  const bool bound =
-      g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
-                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);
+  const bool bound = g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                                   G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);
   g_object_unref(address);
   if (!bound) return false;
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
@@ -67,8 +66,7 @@ bool InstanceLock::notify_first() const {
   GSocketClient* client = g_socket_client_new();
   g_socket_client_set_timeout(client, 5);
   GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
-  GSocketConnection* connection =
-      g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
+  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
   bool delivered = false;
   if (connection != nullptr) {
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));

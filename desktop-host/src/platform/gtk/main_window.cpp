@@ -4,8 +4,7 @@
 
 namespace tessaly::host::platform::gtk {
 
-MainWindow::MainWindow(GtkApplication* app, const config::WindowSettings& settings, WebKitWebView* view,
-                       GList* icons)
+MainWindow::MainWindow(GtkApplication* app, const config::WindowSettings& settings, WebKitWebView* view, GList* icons)
     : label_(settings.label), window_(GTK_WINDOW(gtk_application_window_new(app))), view_(view) {
   gtk_window_set_title(window_, std::string(settings.title).c_str());
   gtk_window_set_default_size(window_, settings.width, settings.height);

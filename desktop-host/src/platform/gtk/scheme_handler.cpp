@@ -16,8 +16,7 @@ namespace {
 void finish(WebKitURISchemeRequest* request, http::Response response) {
   auto* bytes = g_bytes_new(response.body.data(), response.body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
@@ -102,10 +101,10 @@ void serve_api(WebKitURISchemeRequest* request, SchemeState* state, GUri* uri) {
   // Read the body without blocking the window: it may come from a file or a blob.
   auto* read = new BodyRead{request, state->api, std::move(message), g_memory_output_stream_new_resizable()};
   g_object_ref(request);
-  g_output_stream_splice_async(read->sink, body,
-                               static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                                                     G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-                               G_PRIORITY_DEFAULT, nullptr, on_body_read, read);
+  g_output_stream_splice_async(
+      read->sink, body,
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+      G_PRIORITY_DEFAULT, nullptr, on_body_read, read);
   g_object_unref(body);
 }
 

@@ -23,10 +23,14 @@ void free_choice(gpointer data, GClosure*) { delete static_cast<ItemChoice*>(dat
 
 MouseButton button_of(guint button) {
   switch (button) {
-    case 1: return MouseButton::left;
-    case 2: return MouseButton::middle;
-    case 3: return MouseButton::right;
-    default: return MouseButton::other;
+    case 1:
+      return MouseButton::left;
+    case 2:
+      return MouseButton::middle;
+    case 3:
+      return MouseButton::right;
+    default:
+      return MouseButton::other;
   }
 }
 

@@ -10,7 +10,7 @@
 namespace tessaly::host::platform::gtk {
 
 struct TrayImage {
-  std::string file;          // for the StatusNotifier host; empty: none
+  std::string file;             // for the StatusNotifier host; empty: none
   GdkPixbuf* pixbuf = nullptr;  // for the status icon; owned by the tray
 };
 

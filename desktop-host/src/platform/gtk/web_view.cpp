@@ -1,5 +1,7 @@
 #include "platform/gtk/web_view.hpp"
 
+#include "platform/gtk/page_guard.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -49,22 +51,6 @@ WebKitSettings* make_settings() {
   return settings;
 }
 
-bool from_app_origin(WebKitPermissionRequest* request, WebKitWebView* view) {
-  (void)request;
-  const char* uri = webkit_web_view_get_uri(view);
-  return uri != nullptr && std::string_view(uri).starts_with(std::string(app_origin) + "/");
-}
-
-// The record page asks for the microphone; only the UI's own origin may have it.
-gboolean on_permission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
-  if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && from_app_origin(request, view)) {
-    webkit_permission_request_allow(request);
-  } else {
-    webkit_permission_request_deny(request);
-  }
-  return TRUE;
-}
-
 // Keyboard and Ctrl+wheel zoom are off: the page stays at its own scale.
 void on_zoom(WebKitWebView* view, GParamSpec*, gpointer) {
   if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
@@ -75,16 +61,15 @@ void on_zoom(WebKitWebView* view, GParamSpec*, gpointer) {
 WebKitWebView* make_web_view(const ShellConfig& config, SchemeState* scheme) {
   const std::string data = config.data_dir + "/webview";
   const std::string cache = std::string(g_get_user_cache_dir()) + "/" + std::string(config.identity.app_id);
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                      "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(context, scheme);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* marker =
-      webkit_user_script_new(config.marker_script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* marker = webkit_user_script_new(config.marker_script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, marker);
   webkit_user_script_unref(marker);
 
@@ -95,8 +80,8 @@ WebKitWebView* make_web_view(const ShellConfig& config, SchemeState* scheme) {
   g_object_unref(content);
   g_object_unref(context);
   g_object_unref(manager);
-  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission), nullptr);
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom), nullptr);
+  guard_page(view, config);
   return view;
 }
 

@@ -1,0 +1,162 @@
+#include "analysis/extractor.hpp"
+
+#include "analysis/due_dates.hpp"
+#include "analysis/owners.hpp"
+#include "analysis/task_rules.hpp"
+#include "analysis/titles.hpp"
+#include "analysis/words.hpp"
+#include "common/utf8.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+std::string slice(const Doc& doc, Span s) {
+  return utf8::encode(std::u32string_view(doc.text).substr(s.start, s.size()));
+}
+
+// The quote: the unit without surrounding white space and clause or sentence marks, and without an
+// opening "好的，" / "嗯，" / "另外，" / "OK, " that is set off from the rest.
+Span evidence_span(const Doc& doc, Span s) {
+  auto edge = [&](char32_t c) {
+    return is_space(c) || is_clause_sep(c) || is_sentence_end(c) || c == '.' || c == U'、';
+  };
+  auto symbol = [&](char32_t c) {
+    return !is_han(c) && !is_word_char(c) && c != '@' && c != U'＠' && c != '(' && c != U'（';
+  };
+  while (s.start < s.end && edge(doc.text[s.start])) ++s.start;
+  while (s.end > s.start && edge(doc.text[s.end - 1])) --s.end;
+  for (int guard = 0; guard < 4; ++guard) {
+    LexHit h = words::fillers().match_at(doc.lower, s.start);
+    if (!h) h = words::connectors().match_at(doc.lower, s.start);
+    if (!h) h = words::replies().match_at(doc.lower, s.start);
+    const std::size_t after = s.start + h.length;
+    if (!h || after >= s.end || !symbol(doc.text[after])) break;
+    std::size_t next = after;
+    while (next < s.end && symbol(doc.text[next])) ++next;
+    if (next >= s.end) break;
+    s.start = next;
+  }
+  return s;
+}
+
+// "Alex will clean up the wiki": after an English promise any word but an auxiliary is the verb.
+bool english_promise_has_verb(const Doc& doc, const OwnerFind& owner, Span unit) {
+  if (!owner.commitment || owner.phrase.empty() || !is_latin(doc.lower[owner.phrase.end - 1])) return false;
+  std::size_t p = owner.phrase.end;
+  while (p < unit.end && doc.lower[p] == ' ') ++p;
+  std::size_t q = p;
+  while (q < unit.end && is_latin(doc.lower[q])) ++q;
+  if (q == p) return false;
+  // clang-format off
+  static const Lexicon auxiliaries{
+      {U"be", 1}, {U"been", 1}, {U"have", 1}, {U"not", 1}, {U"probably", 1}, {U"maybe", 1}, {U"see", 1},
+      {U"think", 1}, {U"let", 1}, {U"get back", 1},
+  };
+  // clang-format on
+  return !auxiliaries.match_at(doc.lower, p);
+}
+
+bool english_imperative(const Doc& doc, Span unit) {
+  std::size_t p = unit.start;
+  while (p < unit.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+  if (p >= unit.end || !is_latin(doc.text[p])) return false;
+  const LexHit h = words::action_cues().match_at(doc.lower, p);
+  return h && (h.tag == words::kStrongVerb || h.tag == words::kWeakVerb);
+}
+
+bool all_labels(const Doc& doc, const Unit& u) {
+  for (std::size_t k = 0; k < u.clause_starts.size(); ++k) {
+    const std::size_t end = k + 1 < u.clause_starts.size() ? u.clause_starts[k + 1] : u.span.end;
+    const Span c = trim_punct(doc.text, Span{u.clause_starts[k], end});
+    if (c.empty()) continue;
+    const LexHit h = words::heading_words().match_at(doc.lower, c.start);
+    if (!h || h.length != c.size()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<TaskCandidate>& out)
+    : doc_(doc), seg_(seg), base_(base), out_(out) {}
+
+void Extractor::block(const Block& b, Span range) {
+  if (b.checked || range.empty()) return;
+  bool first_unit = true;
+  for (const Span& sentence : split_sentences(doc_.text, range)) {
+    if (is_question(doc_, sentence) || is_opinion_or_hypothetical(doc_, sentence)) {
+      first_unit = false;
+      continue;
+    }
+    const auto clauses = split_clauses(doc_, sentence, seg_.names);
+    for (const Unit& unit : group_units(doc_, clauses, seg_.names)) {
+      this->unit(b, unit, first_unit && b.item_owner && range.start <= b.body + 1);
+      first_unit = false;
+    }
+  }
+}
+
+void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
+  const CueScan cues = scan_cues(doc_, u.span);
+  const bool marker = cues.marker || b.in_todo_list;
+  const Span action = u.action_clause.empty() ? u.span : u.action_clause;
+  if (is_done_or_cancelled(doc_, Span{action.start, u.span.end})) return;
+
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  std::optional<std::string> assignee;
+  if (item_owner_applies && owner.kind != OwnerKind::kPerson) {
+    assignee = slice(doc_, *b.item_owner);
+  } else if (owner.kind == OwnerKind::kPerson) {
+    assignee = slice(doc_, owner.name);
+  } else if (owner.kind == OwnerKind::kSpeaker && b.speaker) {
+    assignee = utf8::encode(*b.speaker);
+  }
+
+  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
+  const auto due = pick_due_date(dates);
+  const PriorityFind priority = find_priority(doc_, u.span);
+
+  const bool verb = cues.strong_verb || cues.weak_verb || english_promise_has_verb(doc_, owner, u.span);
+  const bool owner_signal = owner.kind == OwnerKind::kPerson || owner.kind == OwnerKind::kSpeaker ||
+                            owner.kind == OwnerKind::kGroup || assignee.has_value();
+  // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
+  const bool is_task = marker || cues.request || english_imperative(doc_, u.span) ||
+                       (verb && (owner_signal || owner.commitment || due || priority.priority == "high"));
+  if (!is_task) return;
+
+  // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
+  if (!cues.any() && all_labels(doc_, u)) return;
+
+  std::vector<Span> cut;
+  cut.push_back(owner.phrase);
+  for (std::size_t i = u.span.start; i < u.span.end; ++i) {  // field labels: "完成时间：", "Owner:"
+    if (doc_.text[i] != U'：' && doc_.text[i] != ':') continue;
+    if (const auto label = label_before(doc_, u.span.start, i)) cut.push_back(Span{label->start, i + 1});
+  }
+  for (const DuePhrase& d : dates) cut.push_back(d.span);
+  cut.insert(cut.end(), priority.words.begin(), priority.words.end());
+  std::string title = make_title(doc_, action, cut);
+  // "我来整理，顺便更新README": a bare verb says too little; take the whole unit then.
+  if (utf8::length(title) < 4) title = make_title(doc_, u.span, cut);
+  if (title.empty()) return;
+
+  const Span ev = evidence_span(doc_, u.span);
+  if (ev.empty()) return;
+
+  TaskCandidate t;
+  t.title = std::move(title);
+  t.assignee_name = std::move(assignee);
+  if (due) {
+    t.due_date = due->date;
+    t.due_granularity = due->granularity;
+  }
+  t.priority = priority.priority;
+  t.confidence = confidence(ScoreInputs{cues.strong_verb, cues.weak_verb, marker, owner.commitment, cues.request,
+                                        t.assignee_name.has_value(), t.due_granularity, is_hedged(doc_, u.span)});
+  t.evidence_start = static_cast<std::int64_t>(ev.start);
+  t.evidence_end = static_cast<std::int64_t>(ev.end);
+  t.evidence_quote = slice(doc_, ev);
+  out_.push_back(std::move(t));
+}
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,156 @@
+#include "store/postgres_connection.hpp"
+#include "store/sql_rewrite.hpp"
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
+
+namespace tessaly::store {
+namespace {
+
+// Type OIDs from pg_type.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+struct ResultGuard {
+  PGresult* r;
+  ~ResultGuard() { PQclear(r); }
+};
+
+Value column_value(const PGresult* res, int row, int col) {
+  if (PQgetisnull(res, row, col)) return nullptr;
+  const char* text = PQgetvalue(res, row, col);
+  switch (PQftype(res, col)) {
+    case kBool: return std::int64_t{text[0] == 't' ? 1 : 0};
+    case kInt2:
+    case kInt4:
+    case kInt8: return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+    case kFloat4:
+    case kFloat8: return std::strtod(text, nullptr);
+    case kNumeric: {
+      // SUM() of integers comes back as numeric; keep it an integer when it is one.
+      const std::string_view s(text);
+      if (s.find_first_of(".eEN") == std::string_view::npos) return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+      return std::strtod(text, nullptr);
+    }
+    default: return std::string(text, static_cast<std::size_t>(PQgetlength(res, row, col)));
+  }
+}
+
+}  // namespace
+
+Result<std::unique_ptr<PostgresConnection>> PostgresConnection::open(const std::string& url) {
+  PGconn* conn = PQconnectdb(url.c_str());
+  if (conn == nullptr || PQstatus(conn) != CONNECTION_OK) {
+    // libpq's message names host and port; the URL itself may hold a password and is not repeated.
+    std::string message = std::string("无法连接 PostgreSQL 数据库: ") + (conn ? PQerrorMessage(conn) : "out of memory");
+    PQfinish(conn);
+    return make_error("unavailable", std::move(message));
+  }
+  PQsetClientEncoding(conn, "UTF8");
+  std::unique_ptr<PostgresConnection> out(new PostgresConnection(conn));
+  if (auto st = out->exec_script("SET client_min_messages = warning"); !st) return st.take_error();
+  return out;
+}
+
+PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+
+Error PostgresConnection::failure(PGresult* result, std::string_view what) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string sqlstate = state ? state : "";
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    // The next transaction gets a fresh session. This one is not retried: a COMMIT may have reached the server.
+    PQreset(conn_);
+    retryable_ = false;
+    return make_error("unavailable", "数据库连接中断，请稍后再试");
+  }
+  retryable_ = sqlstate == "40001" || sqlstate == "40P01";
+  if (retryable_) return make_error("unavailable", "数据库繁忙，请稍后再试");
+  return make_error("internal", std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_));
+}
+
+bool PostgresConnection::in_transaction() const {
+  const auto status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+Status PostgresConnection::exec_script(std::string_view sql) {
+  const std::string text(sql);
+  ResultGuard res{PQexec(conn_, text.c_str())};
+  const auto status = PQresultStatus(res.r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "script");
+  return ok_status();
+}
+
+Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Params& params, std::int64_t* changes) {
+  // The server ignores surplus values; a surplus is still a mistake in the caller, as it is on SQLite.
+  if (const int expected = highest_dollar_param(sql); expected != static_cast<int>(params.size())) {
+    return make_error("internal", "statement takes " + std::to_string(expected) + " parameters, got " +
+                                      std::to_string(params.size()));
+  }
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  std::vector<Oid> types(params.size(), 0);  // 0: the server infers the type from the statement
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int64_t>) {
+            texts[i] = std::to_string(v);
+            types[i] = kInt8;
+          } else if constexpr (std::is_same_v<T, double>) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+            texts[i] = buf;
+            types[i] = kFloat8;
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            texts[i] = v;
+          }
+          if constexpr (!std::is_same_v<T, std::nullptr_t>) values[i] = texts[i].c_str();
+        },
+        params[i]);
+  }
+  const std::string text(sql);
+  ResultGuard res{PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                               nullptr, nullptr, 0)};
+  const auto status = PQresultStatus(res.r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "statement");
+  std::vector<Row> rows;
+  const int n = PQntuples(res.r);
+  const int cols = PQnfields(res.r);
+  rows.reserve(static_cast<std::size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    Row row;
+    row.cols.reserve(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) row.cols.push_back(column_value(res.r, r, c));
+    rows.push_back(std::move(row));
+  }
+  if (changes) {
+    const char* affected = PQcmdTuples(res.r);
+    *changes = (affected && *affected) ? std::strtoll(affected, nullptr, 10) : 0;
+  }
+  return rows;
+}
+
+Result<std::vector<Row>> PostgresConnection::query(std::string_view sql, const Params& params) {
+  return run(sql, params, nullptr);
+}
+
+Result<std::int64_t> PostgresConnection::execute(std::string_view sql, const Params& params) {
+  std::int64_t changes = 0;
+  auto rows = run(sql, params, &changes);
+  if (!rows) return rows.take_error();
+  return changes;
+}
+
+Result<std::int64_t> PostgresConnection::insert(std::string_view sql, const Params& params) {
+  auto rows = run(sql, params, nullptr);
+  if (!rows) return rows.take_error();
+  if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
+    return make_error("internal", "insert did not return one id");
+  }
+  return rows->front().int_at(0);
+}
+
+}  // namespace tessaly::store

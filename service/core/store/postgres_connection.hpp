@@ -1,0 +1,39 @@
+#pragma once
+// One libpq connection. SQL keeps its $N parameters (PostgreSQL's own form); values travel separately.
+#include <memory>
+#include <string>
+
+#include "store/pooled_database.hpp"
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace tessaly::store {
+
+class PostgresConnection final : public ScriptConnection {
+ public:
+  static Result<std::unique_ptr<PostgresConnection>> open(const std::string& url);
+  ~PostgresConnection() override;
+  PostgresConnection(const PostgresConnection&) = delete;
+  PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+  Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) override;
+  Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) override;
+  Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) override;
+
+  Status exec_script(std::string_view sql) override;
+  bool in_transaction() const override;
+  // True after a serialization failure or deadlock: the transaction may be retried.
+  bool last_failure_retryable() const override { return retryable_; }
+  void clear_failure() override { retryable_ = false; }
+
+ private:
+  explicit PostgresConnection(PGconn* conn) : conn_(conn) {}
+  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes);
+  Error failure(PGresult* result, std::string_view what);
+
+  PGconn* conn_;
+  bool retryable_ = false;
+};
+
+}  // namespace tessaly::store
