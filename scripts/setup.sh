@@ -12,7 +12,7 @@ debian_packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium fonts-noto-cjk unzip
-  xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core
+  xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
   wrk nginx-light
 )
 

@@ -140,6 +140,8 @@ describe('new-task dialog', () => {
     [...document.body.querySelectorAll<HTMLButtonElement>('.new-task-dialog button')].find((b) => b.textContent?.trim() === text)!
   async function openDialog() {
     await page!.wrapper.findAll('button').find((b) => b.text() === '新建待办')!.trigger('click')
+    // The dialog's code loads on first use.
+    await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy())
     await flushPromises()
   }
 

@@ -51,28 +51,27 @@ void Session::close_now() {
   stream_.close();
 }
 
-// Waits for the first byte of a request: the idle time-out between requests, the header time-out before
-// the first one.
+// Waits for the first byte of a request: the header time-out before the first one, the idle time-out
+// between requests. Once shutdown has begun, a request already on its way gets a short last call.
 void Session::do_wait() {
   state_ = State::Waiting;
   if (buffer_.size() > 0) {
     request_start_ = Clock::now();
     return do_read_header();
   }
-  if (context_.stopping) return close_now();
-  stream_.expires_after(first_request_ ? context_.limits.header_timeout : context_.limits.idle_timeout);
+  if (context_.stopping) {
+    if (last_call_) return close_now();
+    last_call_ = true;
+    stream_.expires_after(kShutdownGrace);
+  } else {
+    stream_.expires_after(first_request_ ? context_.limits.header_timeout : context_.limits.idle_timeout);
+  }
   stream_.async_read_some(buffer_.prepare(4096), beast::bind_front_handler(&Session::on_wait, shared_from_this()));
 }
 
 void Session::on_wait(beast::error_code ec, std::size_t bytes) {
-  if (ec == asio::error::operation_aborted && context_.stopping && !last_call_) {
-    // Shutdown came while this connection was idle: a request already on its way gets a moment to arrive.
-    last_call_ = true;
-    stream_.expires_after(kShutdownGrace);
-    return stream_.async_read_some(buffer_.prepare(4096),
-                                   beast::bind_front_handler(&Session::on_wait, shared_from_this()));
-  }
-  if (ec) return close_now();  // idle time-out, the client went away, or shutdown
+  if (ec == asio::error::operation_aborted && context_.stopping && !last_call_) return do_wait();
+  if (ec) return close_now();  // idle time-out, the client went away, or the last call passed
   buffer_.commit(bytes);
   request_start_ = Clock::now();
   do_read_header();

@@ -1,4 +1,5 @@
 #include <boost/asio/post.hpp>
+#include <vector>
 
 #include "session.hpp"
 
@@ -16,11 +17,16 @@ void SessionRegistry::remove(Session* session) {
 }
 
 void SessionRegistry::close_idle() {
-  std::lock_guard lock(mutex_);
-  // A session being destroyed waits on the mutex in remove(); its weak pointer is already expired.
-  for (Session* s : sessions_) {
-    if (auto alive = s->weak_from_this().lock()) alive->shutdown();
+  std::vector<std::shared_ptr<Session>> alive;
+  {
+    std::lock_guard lock(mutex_);
+    // A session being destroyed waits on the mutex in remove(); its weak pointer is already expired.
+    for (Session* s : sessions_) {
+      if (auto p = s->weak_from_this().lock()) alive.push_back(std::move(p));
+    }
   }
+  // Outside the lock: dropping the last reference runs ~Session, which takes the lock.
+  for (auto& s : alive) s->shutdown();
 }
 
 bool SessionRegistry::wait_empty_until(std::chrono::steady_clock::time_point deadline) {

@@ -1,5 +1,5 @@
 // The task list's data: filters, the delayed search, loads and the row actions.
-import { computed, onBeforeUnmount, onMounted, reactive, ref, watch } from 'vue'
+import { computed, onBeforeUnmount, reactive, ref, watch } from 'vue'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
@@ -58,7 +58,8 @@ export function useTaskList() {
     () => auth.userKey,
     () => void load(),
   )
-  onMounted(() => void load())
+  // The first load starts with the page's setup, so the request runs while the page mounts.
+  void load()
   onBeforeUnmount(cancelSearch)
 
   async function setStatus(task: Task, status: TaskStatus) {

@@ -17,8 +17,10 @@ constexpr std::size_t kMaxNicknameLength = 50;
 
 json::object user_json(const auth::User& user) {
   json::object o{{"id", user.id}, {"email", user.email}};
-  if (user.nickname) o["nickname"] = *user.nickname;
-  else o["nickname"] = nullptr;
+  if (user.nickname)
+    o["nickname"] = *user.nickname;
+  else
+    o["nickname"] = nullptr;
   return o;
 }
 

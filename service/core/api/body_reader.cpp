@@ -73,8 +73,7 @@ std::string BodyReader::required_string(std::string_view key, std::size_t min_le
   return std::string(text);
 }
 
-std::optional<std::string> BodyReader::optional_string(std::string_view key, std::size_t max_len,
-                                                       bool blank_is_null) {
+std::optional<std::string> BodyReader::optional_string(std::string_view key, std::size_t max_len, bool blank_is_null) {
   const auto* v = object_.if_contains(key);
   if (!v || v->is_null()) return std::nullopt;
   if (!v->is_string() || !utf8::is_valid(v->get_string())) {

@@ -41,8 +41,8 @@ class BodyReader {
   std::string one_of(std::string_view key, const std::vector<std::string_view>& allowed,
                      std::optional<std::string_view> fallback = std::nullopt);
 
-  bool has(std::string_view key) const;     // present (null included)
-  bool is_null(std::string_view key) const; // present and null
+  bool has(std::string_view key) const;      // present (null included)
+  bool is_null(std::string_view key) const;  // present and null
   void add_error(std::string field, std::string message);
 
   // ok when no field error was recorded, otherwise 422 validation_error with every field.

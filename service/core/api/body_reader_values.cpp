@@ -60,16 +60,19 @@ double BodyReader::required_number(std::string_view key, double min, double max)
     return 0.0;
   }
   double value = 0.0;
-  if (v->is_double()) value = v->get_double();
-  else if (v->is_int64()) value = static_cast<double>(v->get_int64());
-  else if (v->is_uint64()) value = static_cast<double>(v->get_uint64());
+  if (v->is_double())
+    value = v->get_double();
+  else if (v->is_int64())
+    value = static_cast<double>(v->get_int64());
+  else if (v->is_uint64())
+    value = static_cast<double>(v->get_uint64());
   else {
     add_error(std::string(key), "应为数字");
     return 0.0;
   }
   if (!std::isfinite(value) || value < min || value > max) {
-    add_error(std::string(key), "应在 " + json::serialize(json::value(min)) + " 到 " +
-                                    json::serialize(json::value(max)) + " 之间");
+    add_error(std::string(key),
+              "应在 " + json::serialize(json::value(min)) + " 到 " + json::serialize(json::value(max)) + " 之间");
     return 0.0;
   }
   return value;

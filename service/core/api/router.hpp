@@ -30,7 +30,8 @@ using Clock = std::function<std::chrono::system_clock::time_point()>;
 class Router {
  public:
   // clock fills RequestContext::now (tests may move time).
-  explicit Router(TokenVerifier verify, Clock clock = [] { return std::chrono::system_clock::now(); });
+  explicit Router(
+      TokenVerifier verify, Clock clock = [] { return std::chrono::system_clock::now(); });
   // pattern: e.g. "/api/meetings/{id}/tasks"; at most one {id}, which must be a positive decimal integer
   // (anything else answers 404 not_found).
   void add(std::string method, std::string pattern, Access access, Handler handler);

@@ -31,8 +31,7 @@ class Accounts {
   Result<AuthResult> login(const std::string& email, const std::string& password, TimePoint now);
   Result<AuthResult> login_with_code(const std::string& email, const std::string& code, TimePoint now);
   // Sets the new password and ends every session of the account.
-  Status reset_password(const std::string& email, const std::string& code, const std::string& password,
-                        TimePoint now);
+  Status reset_password(const std::string& email, const std::string& code, const std::string& password, TimePoint now);
   Result<User> me(std::int64_t user_id);
   Result<User> update_nickname(std::int64_t user_id, const std::optional<std::string>& nickname);
 

@@ -14,8 +14,7 @@ std::string action_of(const std::string& purpose) {
 std::string mail_text(const std::string& purpose, const std::string& code, std::chrono::seconds lifetime) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(lifetime).count();
   return "您好！\n\n您正在" + action_of(purpose) + " Tessaly 账号，本次验证码是：\n\n    " + code + "\n\n验证码 " +
-         std::to_string(minutes) +
-         " 分钟内有效，请勿告诉他人。如果这不是您本人的操作，请忽略这封邮件。\n";
+         std::to_string(minutes) + " 分钟内有效，请勿告诉他人。如果这不是您本人的操作，请忽略这封邮件。\n";
 }
 
 }  // namespace

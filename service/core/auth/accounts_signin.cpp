@@ -20,8 +20,8 @@ Error locked_out(std::int64_t seconds) {
 // A refused code still spends a try, so flows that check a code commit and report the refusal through
 // `outcome` instead of rolling back. Each attempt starts `outcome` afresh: a busy database retries the body.
 Result<AuthResult> Accounts::register_account(const std::string& email, const std::string& code,
-                                              const std::string& password,
-                                              const std::optional<std::string>& nickname, TimePoint now) {
+                                              const std::string& password, const std::optional<std::string>& nickname,
+                                              TimePoint now) {
   // Hashing takes a while; it happens before the transaction so that no write lock is held meanwhile.
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();

@@ -7,9 +7,7 @@
 namespace tessaly::auth {
 namespace {
 
-std::int64_t to_ms(std::chrono::seconds s) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
-}
+std::int64_t to_ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 
 // Bound to the address and purpose, so a code's digest is worthless for any other request.
 std::string code_hash(const std::string& email, const std::string& purpose, const std::string& code) {
@@ -54,17 +52,16 @@ Status discard_code(store::Connection& conn, const std::string& email, const std
 
 Result<bool> consume_code(store::Connection& conn, const std::string& email, const std::string& purpose,
                           const std::string& code, std::int64_t now_ms, const AuthPolicy& policy) {
-  auto rows = conn.query(
-      "SELECT code_hash, expires_at, tries, used FROM email_codes WHERE email = $1 AND purpose = $2",
-      {email, purpose});
+  auto rows = conn.query("SELECT code_hash, expires_at, tries, used FROM email_codes WHERE email = $1 AND purpose = $2",
+                         {email, purpose});
   if (!rows) return rows.take_error();
   if (rows->empty()) return false;
   const auto& row = rows->front();
   const bool live = row.int_at(3) == 0 && row.int_at(1) > now_ms && row.int_at(2) < policy.code_max_tries;
   if (!live) return false;
   if (!same_digest(row.text_at(0), code_hash(email, purpose, code))) {
-    auto r = conn.execute("UPDATE email_codes SET tries = tries + 1 WHERE email = $1 AND purpose = $2",
-                          {email, purpose});
+    auto r =
+        conn.execute("UPDATE email_codes SET tries = tries + 1 WHERE email = $1 AND purpose = $2", {email, purpose});
     if (!r) return r.take_error();
     return false;
   }

@@ -3,16 +3,14 @@
 namespace tessaly::auth {
 namespace {
 
-std::int64_t to_ms(std::chrono::seconds s) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
-}
+std::int64_t to_ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 
 }  // namespace
 
 Result<std::optional<std::int64_t>> lockout_left(store::Connection& conn, const std::string& email,
                                                  std::int64_t now_ms) {
-  auto rows = conn.query("SELECT locked_until FROM login_lockouts WHERE email = $1 AND locked_until > $2",
-                         {email, now_ms});
+  auto rows =
+      conn.query("SELECT locked_until FROM login_lockouts WHERE email = $1 AND locked_until > $2", {email, now_ms});
   if (!rows) return rows.take_error();
   if (rows->empty()) return std::optional<std::int64_t>();
   return std::optional<std::int64_t>((rows->front().int_at(0) - now_ms + 999) / 1000);

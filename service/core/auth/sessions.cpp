@@ -7,9 +7,7 @@ namespace {
 
 constexpr std::size_t kMaxTokenLength = 256;
 
-std::int64_t to_ms(std::chrono::seconds s) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
-}
+std::int64_t to_ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 
 }  // namespace
 
@@ -20,9 +18,8 @@ Result<std::string> create_session(store::Connection& conn, std::int64_t user_id
     return r.take_error();
   }
   std::string token = random_session_token();
-  auto r = conn.execute(
-      "INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
-      {sha256_hex(token), user_id, now_ms, now_ms + to_ms(lifetime)});
+  auto r = conn.execute("INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+                        {sha256_hex(token), user_id, now_ms, now_ms + to_ms(lifetime)});
   if (!r) return r.take_error();
   return token;
 }

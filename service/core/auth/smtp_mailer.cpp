@@ -19,8 +19,7 @@ std::string base64(std::string_view data) {
   init_crypto();
   constexpr int variant = sodium_base64_VARIANT_ORIGINAL;
   std::string out(sodium_base64_ENCODED_LEN(data.size(), variant), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                    variant);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(), variant);
   out.resize(std::strlen(out.c_str()));
   return out;
 }
@@ -65,7 +64,8 @@ std::string compose(const SmtpConfig& config, const std::string& to, const std::
   message += "To: <" + one_line(to) + ">\r\n";
   message += "Subject: =?UTF-8?B?" + base64(subject) + "?=\r\n";
   message += "Message-ID: <" + random_session_token() + "@tessaly>\r\n";
-  message += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+  message +=
+      "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
   const std::string encoded = base64(text);
   for (std::size_t i = 0; i < encoded.size(); i += 76) message += encoded.substr(i, 76) + "\r\n";
   return message;

@@ -29,9 +29,9 @@ Result<std::optional<User>> find_user(store::Connection& conn, std::int64_t id) 
 
 Result<User> insert_user(store::Connection& conn, const std::string& email, const std::string& password_hash,
                          const std::optional<std::string>& nickname, std::int64_t now_ms) {
-  auto id = conn.insert(
-      "INSERT INTO users (email, password_hash, nickname, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
-      {email, password_hash, nullable(nickname), now_ms});
+  auto id =
+      conn.insert("INSERT INTO users (email, password_hash, nickname, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
+                  {email, password_hash, nullable(nickname), now_ms});
   if (!id) return id.take_error();
   return User{*id, email, nickname};
 }

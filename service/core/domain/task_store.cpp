@@ -102,8 +102,10 @@ Status save_task(store::Connection& conn, const Task& t) {
 
 Status set_merged_into(store::Connection& conn, std::int64_t task_id, std::optional<std::int64_t> survivor,
                        std::int64_t updated_at) {
+  Value merged_into{nullptr};
+  if (survivor) merged_into = *survivor;
   auto r = conn.execute("UPDATE tasks SET merged_into = $1, updated_at = $2 WHERE id = $3",
-                        {survivor ? Value{*survivor} : Value{nullptr}, updated_at, task_id});
+                        {merged_into, updated_at, task_id});
   if (!r) return r.take_error();
   return ok_status();
 }

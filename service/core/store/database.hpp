@@ -21,11 +21,11 @@ struct Row {
   std::vector<Value> cols;
 
   bool is_null(std::size_t i) const { return std::holds_alternative<std::nullptr_t>(cols.at(i)); }
-  std::int64_t int_at(std::size_t i) const;                    // 0 for null
-  double real_at(std::size_t i) const;                         // 0 for null; converts integers
-  std::string text_at(std::size_t i) const;                    // "" for null
-  std::optional<std::string> opt_text(std::size_t i) const;    // nullopt for null
-  std::optional<std::int64_t> opt_int(std::size_t i) const;    // nullopt for null
+  std::int64_t int_at(std::size_t i) const;                  // 0 for null
+  double real_at(std::size_t i) const;                       // 0 for null; converts integers
+  std::string text_at(std::size_t i) const;                  // "" for null
+  std::optional<std::string> opt_text(std::size_t i) const;  // nullopt for null
+  std::optional<std::int64_t> opt_int(std::size_t i) const;  // nullopt for null
 };
 
 // One connection, used by one thread at a time.

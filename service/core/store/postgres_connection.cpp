@@ -22,19 +22,24 @@ Value column_value(const PGresult* res, int row, int col) {
   if (PQgetisnull(res, row, col)) return nullptr;
   const char* text = PQgetvalue(res, row, col);
   switch (PQftype(res, col)) {
-    case kBool: return std::int64_t{text[0] == 't' ? 1 : 0};
+    case kBool:
+      return std::int64_t{text[0] == 't' ? 1 : 0};
     case kInt2:
     case kInt4:
-    case kInt8: return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+    case kInt8:
+      return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
     case kFloat4:
-    case kFloat8: return std::strtod(text, nullptr);
+    case kFloat8:
+      return std::strtod(text, nullptr);
     case kNumeric: {
       // SUM() of integers comes back as numeric; keep it an integer when it is one.
       const std::string_view s(text);
-      if (s.find_first_of(".eEN") == std::string_view::npos) return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+      if (s.find_first_of(".eEN") == std::string_view::npos)
+        return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
       return std::strtod(text, nullptr);
     }
-    default: return std::string(text, static_cast<std::size_t>(PQgetlength(res, row, col)));
+    default:
+      return std::string(text, static_cast<std::size_t>(PQgetlength(res, row, col)));
   }
 }
 

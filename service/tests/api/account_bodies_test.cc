@@ -30,12 +30,17 @@ TEST(AccountBodies, RefusalsNameTheProblem) {
       {"/api/auth/email-code", R"({"email": "@example.com", "purpose": "login"})", 422, {"email"}},
       {"/api/auth/email-code", R"({"email": "sam@example.", "purpose": "login"})", 422, {"email"}},
       {"/api/auth/register", R"({"email": "new@example.com", "code": 123456, "password": "secret123"})", 422, {"code"}},
-      {"/api/auth/register", R"({"email": "new@example.com", "code": "123456", "password": "short1"})", 422,
-       {"password"}},
-      {"/api/auth/register", R"({"email": "new@example.com", "code": "123456", "password": 12345678})", 422,
+      {"/api/auth/register",
+       R"({"email": "new@example.com", "code": "123456", "password": "short1"})",
+       422,
        {"password"}},
       {"/api/auth/register",
-       R"({"email": "new@example.com", "code": "123456", "password": "secret123", "nickname": 5})", 422,
+       R"({"email": "new@example.com", "code": "123456", "password": 12345678})",
+       422,
+       {"password"}},
+      {"/api/auth/register",
+       R"({"email": "new@example.com", "code": "123456", "password": "secret123", "nickname": 5})",
+       422,
        {"nickname"}},
       {"/api/auth/register",
        R"({"email": "new@example.com", "code": "123456", "password": "secret123", "nickname": ")" +
@@ -50,7 +55,9 @@ TEST(AccountBodies, RefusalsNameTheProblem) {
       {"/api/auth/login-code", R"({"email": "sam@example.com"})", 422, {"code"}},
       {"/api/auth/login-code", R"({"email": "sam@example.com", "code": {}})", 422, {"code"}},
       {"/api/auth/reset-password", R"({"email": "sam@example.com", "code": "123456"})", 422, {"password"}},
-      {"/api/auth/reset-password", R"({"email": "sam@example.com", "code": "123456", "password": "abc"})", 422,
+      {"/api/auth/reset-password",
+       R"({"email": "sam@example.com", "code": "123456", "password": "abc"})",
+       422,
        {"password"}},
   };
   for (const auto& c : cases) {
@@ -66,11 +73,12 @@ TEST(AccountBodies, RefusalsNameTheProblem) {
     }
   }
   // None of it created an account or spent the existing one's sign-in.
-  EXPECT_EQ(server.post("/api/auth/email-code", json::object{{"email", "new@example.com"}, {"purpose", "login"}})
-                .status,
-            404);
-  EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "sam@example.com"}, {"password", "secret123"}}).status,
-            200);
+  EXPECT_EQ(
+      server.post("/api/auth/email-code", json::object{{"email", "new@example.com"}, {"purpose", "login"}}).status,
+      404);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "sam@example.com"}, {"password", "secret123"}}).status,
+      200);
 }
 
 TEST(AccountBodies, UnknownCallsAndMethodsUnderTheAuthPath) {

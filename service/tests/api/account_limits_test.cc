@@ -15,12 +15,13 @@ TEST(AccountLimits, FiveWrongTriesUseUpTheCode) {
   sign_up(server, "gus@example.com");
   const std::string code = dev_code(server, "gus@example.com", "login");
   for (int i = 0; i < 5; ++i) {
-    const HttpReply r =
-        server.post("/api/auth/login-code", json::object{{"email", "gus@example.com"}, {"code", other_code(code, i % 8)}});
+    const HttpReply r = server.post("/api/auth/login-code",
+                                    json::object{{"email", "gus@example.com"}, {"code", other_code(code, i % 8)}});
     ASSERT_EQ(r.status, 401) << r.body;
     EXPECT_EQ(detail_of(r), kBadCode);
   }
-  const HttpReply right = server.post("/api/auth/login-code", json::object{{"email", "gus@example.com"}, {"code", code}});
+  const HttpReply right =
+      server.post("/api/auth/login-code", json::object{{"email", "gus@example.com"}, {"code", code}});
   EXPECT_EQ(right.status, 401) << "the code must be dead after five wrong tries";
   EXPECT_EQ(detail_of(right), kBadCode);
 }
@@ -30,11 +31,13 @@ TEST(AccountLimits, FourWrongTriesStillLeaveTheRightCodeWorking) {
   sign_up(server, "hal@example.com");
   const std::string code = dev_code(server, "hal@example.com", "login");
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "hal@example.com"}, {"code", other_code(code, i)}})
-                  .status,
-              401);
+    EXPECT_EQ(
+        server.post("/api/auth/login-code", json::object{{"email", "hal@example.com"}, {"code", other_code(code, i)}})
+            .status,
+        401);
   }
-  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "hal@example.com"}, {"code", code}}).status, 200);
+  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "hal@example.com"}, {"code", code}}).status,
+            200);
 }
 
 TEST(AccountLimits, MalformedCodesAreRefusedLikeWrongOnes) {
@@ -60,7 +63,8 @@ TEST(AccountLimits, ASecondCodeWithinAMinuteIsRefusedAndTheFirstStaysValid) {
       server.post("/api/auth/email-code", json::object{{"email", "jay@example.com"}, {"purpose", "login"}});
   EXPECT_EQ(again.status, 429) << again.body;
   EXPECT_EQ(detail_of(again), "too_many_requests");
-  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "jay@example.com"}, {"code", code}}).status, 200);
+  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "jay@example.com"}, {"code", code}}).status,
+            200);
 }
 
 TEST(AccountLimits, TenFailedPasswordsLockTheAddress) {
@@ -78,13 +82,16 @@ TEST(AccountLimits, TenFailedPasswordsLockTheAddress) {
   EXPECT_EQ(detail_of(locked), "too_many_requests");
   // The counters are kept in the database: a restart does not lift the lock.
   server.restart();
-  EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "kim@example.com"}, {"password", "secret123"}}).status,
-            429);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "kim@example.com"}, {"password", "secret123"}}).status,
+      429);
   // Other addresses are not affected, nor the code sign-in of the locked one.
-  EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "lee@example.com"}, {"password", "secret123"}}).status,
-            200);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "lee@example.com"}, {"password", "secret123"}}).status,
+      200);
   const std::string code = dev_code(server, "kim@example.com", "login");
-  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "kim@example.com"}, {"code", code}}).status, 200);
+  EXPECT_EQ(server.post("/api/auth/login-code", json::object{{"email", "kim@example.com"}, {"code", code}}).status,
+            200);
 }
 
 TEST(AccountLimits, ASuccessfulSignInClearsEarlierFailures) {
@@ -92,13 +99,13 @@ TEST(AccountLimits, ASuccessfulSignInClearsEarlierFailures) {
   sign_up(server, "max@example.com");
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 9; ++i) {
-      EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "max@example.com"}, {"password", "nope12345"}})
-                    .status,
-                401);
+      EXPECT_EQ(
+          server.post("/api/auth/login", json::object{{"email", "max@example.com"}, {"password", "nope12345"}}).status,
+          401);
     }
-    EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "max@example.com"}, {"password", "secret123"}})
-                  .status,
-              200)
+    EXPECT_EQ(
+        server.post("/api/auth/login", json::object{{"email", "max@example.com"}, {"password", "secret123"}}).status,
+        200)
         << "round " << round;
   }
 }

@@ -112,15 +112,18 @@ class SmtpSink {
           commands_ += line + "\n";
         }
         const std::string verb = line.substr(0, 4);
-        if (verb == "EHLO" || verb == "HELO") reply(client, "250-sink\r\n250 AUTH PLAIN LOGIN\r\n");
-        else if (verb == "AUTH") reply(client, "235 accepted\r\n");
+        if (verb == "EHLO" || verb == "HELO")
+          reply(client, "250-sink\r\n250 AUTH PLAIN LOGIN\r\n");
+        else if (verb == "AUTH")
+          reply(client, "235 accepted\r\n");
         else if (verb == "DATA") {
           in_data = true;
           reply(client, "354 go ahead\r\n");
         } else if (verb == "QUIT") {
           reply(client, "221 bye\r\n");
           return;
-        } else reply(client, "250 ok\r\n");
+        } else
+          reply(client, "250 ok\r\n");
       }
     }
   }
@@ -184,9 +187,8 @@ TEST(AccountMail, CodeIsMailedAndSignsIn) {
   const std::string code = code_in(mail);
   ASSERT_EQ(code.size(), 6u) << mail;
 
-  const HttpReply reg = server.post("/api/auth/register", json::object{{"email", "tao@example.com"},
-                                                                       {"code", code},
-                                                                       {"password", "secret123"}});
+  const HttpReply reg = server.post(
+      "/api/auth/register", json::object{{"email", "tao@example.com"}, {"code", code}, {"password", "secret123"}});
   ASSERT_EQ(reg.status, 200) << reg.body;
   EXPECT_EQ(server.get("/api/auth/me", token_of(reg)).status, 200);
   // The code is never written to the service's log.

@@ -21,8 +21,8 @@ TEST(AccountProfile, SignedCallsRefuseMissingUnknownOrMalformedTokens) {
   };
   for (const auto& c : cases) {
     for (const char* method : {"GET", "PATCH"}) {
-      const HttpReply r = server.request(method, "/api/auth/me", method == std::string("PATCH") ? R"({"nickname":"x"})" : "",
-                                         c.headers);
+      const HttpReply r = server.request(method, "/api/auth/me",
+                                         method == std::string("PATCH") ? R"({"nickname":"x"})" : "", c.headers);
       EXPECT_EQ(r.status, 401) << c.label << " " << method << ": " << r.body;
       EXPECT_EQ(detail_of(r), kUnauthorized) << c.label;
     }

@@ -8,10 +8,9 @@ TEST(AccountSignIn, RegisterThenSignInByPasswordAndByCode) {
   ServerProcess server;
   const std::string code = dev_code(server, "  Ada@Example.COM ", "register");
   ASSERT_EQ(code.size(), 6u);
-  const HttpReply reg = server.post("/api/auth/register", json::object{{"email", "ada@example.com"},
-                                                                       {"code", code},
-                                                                       {"password", "secret123"},
-                                                                       {"nickname", "  Ada  "}});
+  const HttpReply reg = server.post(
+      "/api/auth/register",
+      json::object{{"email", "ada@example.com"}, {"code", code}, {"password", "secret123"}, {"nickname", "  Ada  "}});
   ASSERT_EQ(reg.status, 200) << reg.body;
   const json::value user = reg.json().at("user");
   EXPECT_GT(user.at("id").as_int64(), 0);
@@ -26,8 +25,8 @@ TEST(AccountSignIn, RegisterThenSignInByPasswordAndByCode) {
   ASSERT_EQ(me.status, 200) << me.body;
   EXPECT_EQ(me.json().at("id"), user.at("id"));
 
-  const HttpReply login = server.post("/api/auth/login", json::object{{"email", " ADA@example.com"},
-                                                                      {"password", "secret123"}});
+  const HttpReply login =
+      server.post("/api/auth/login", json::object{{"email", " ADA@example.com"}, {"password", "secret123"}});
   ASSERT_EQ(login.status, 200) << login.body;
   EXPECT_EQ(login.json().at("user").at("id"), user.at("id"));
   EXPECT_NE(token_of(login), first);
@@ -50,12 +49,11 @@ TEST(AccountSignIn, RegisterThenSignInByPasswordAndByCode) {
 TEST(AccountSignIn, WrongPasswordAndUnknownAddressGetTheSameAnswer) {
   ServerProcess server;
   sign_up(server, "bob@example.com");
-  const HttpReply wrong = server.post("/api/auth/login", json::object{{"email", "bob@example.com"},
-                                                                      {"password", "secret124"}});
-  const HttpReply unknown = server.post("/api/auth/login", json::object{{"email", "nobody@example.com"},
-                                                                        {"password", "secret123"}});
-  const HttpReply empty = server.post("/api/auth/login", json::object{{"email", "bob@example.com"},
-                                                                      {"password", ""}});
+  const HttpReply wrong =
+      server.post("/api/auth/login", json::object{{"email", "bob@example.com"}, {"password", "secret124"}});
+  const HttpReply unknown =
+      server.post("/api/auth/login", json::object{{"email", "nobody@example.com"}, {"password", "secret123"}});
+  const HttpReply empty = server.post("/api/auth/login", json::object{{"email", "bob@example.com"}, {"password", ""}});
   for (const HttpReply* r : {&wrong, &unknown, &empty}) {
     EXPECT_EQ(r->status, 401) << r->body;
     EXPECT_EQ(detail_of(*r), kBadCredentials);
@@ -73,12 +71,9 @@ TEST(AccountSignIn, CodesGoOnlyWhereAnAccountIsOrIsNot) {
     const char* detail;
   };
   const Case cases[] = {
-      {"carol@example.com", "register", 409, "email_taken"},
-      {"CAROL@example.com", "register", 409, "email_taken"},
-      {"dave@example.com", "login", 404, "email_not_found"},
-      {"dave@example.com", "reset", 404, "email_not_found"},
-      {"carol@example.com", "login", 200, nullptr},
-      {"carol@example.com", "reset", 200, nullptr},
+      {"carol@example.com", "register", 409, "email_taken"}, {"CAROL@example.com", "register", 409, "email_taken"},
+      {"dave@example.com", "login", 404, "email_not_found"}, {"dave@example.com", "reset", 404, "email_not_found"},
+      {"carol@example.com", "login", 200, nullptr},          {"carol@example.com", "reset", 200, nullptr},
   };
   for (const auto& c : cases) {
     const HttpReply r = server.post("/api/auth/email-code", json::object{{"email", c.email}, {"purpose", c.purpose}});
@@ -87,8 +82,8 @@ TEST(AccountSignIn, CodesGoOnlyWhereAnAccountIsOrIsNot) {
       EXPECT_EQ(detail_of(r), c.detail) << c.email << " " << c.purpose;
     }
   }
-  const HttpReply missing = server.post("/api/auth/email-code", json::object{{"email", "dave@example.com"},
-                                                                             {"purpose", "login"}});
+  const HttpReply missing =
+      server.post("/api/auth/email-code", json::object{{"email", "dave@example.com"}, {"purpose", "login"}});
   EXPECT_EQ(missing.json().at("detail").at("message"), "该邮箱还没有注册");
 }
 
@@ -97,25 +92,23 @@ TEST(AccountSignIn, RegisteringATakenAddressFailsAndKeepsTheFirstAccount) {
   const std::string code = dev_code(server, "erin@example.com", "register");
   const std::string code_other = code == "000000" ? "111111" : "000000";
   // A wrong code changes nothing and the right one still works afterwards.
-  const HttpReply wrong = server.post("/api/auth/register", json::object{{"email", "erin@example.com"},
-                                                                         {"code", code_other},
-                                                                         {"password", "secret123"}});
+  const HttpReply wrong =
+      server.post("/api/auth/register",
+                  json::object{{"email", "erin@example.com"}, {"code", code_other}, {"password", "secret123"}});
   EXPECT_EQ(wrong.status, 401);
   EXPECT_EQ(detail_of(wrong), kBadCode);
-  const HttpReply ok = server.post("/api/auth/register", json::object{{"email", "erin@example.com"},
-                                                                      {"code", code},
-                                                                      {"password", "secret123"}});
+  const HttpReply ok = server.post(
+      "/api/auth/register", json::object{{"email", "erin@example.com"}, {"code", code}, {"password", "secret123"}});
   ASSERT_EQ(ok.status, 200) << ok.body;
   EXPECT_TRUE(ok.json().at("user").at("nickname").is_null());
 
-  const HttpReply twice = server.post("/api/auth/register", json::object{{"email", "erin@example.com"},
-                                                                         {"code", code},
-                                                                         {"password", "other1234"}});
+  const HttpReply twice = server.post(
+      "/api/auth/register", json::object{{"email", "erin@example.com"}, {"code", code}, {"password", "other1234"}});
   EXPECT_EQ(twice.status, 409);
   EXPECT_EQ(detail_of(twice), "email_taken");
-  EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "erin@example.com"}, {"password", "secret123"}})
-                .status,
-            200);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "erin@example.com"}, {"password", "secret123"}}).status,
+      200);
 }
 
 TEST(AccountSignIn, AccountsSurviveARestart) {
@@ -123,9 +116,9 @@ TEST(AccountSignIn, AccountsSurviveARestart) {
   const std::string token = sign_up(server, "fay@example.com");
   server.restart();
   EXPECT_EQ(server.get("/api/auth/me", token).status, 200);
-  EXPECT_EQ(server.post("/api/auth/login", json::object{{"email", "fay@example.com"}, {"password", "secret123"}})
-                .status,
-            200);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "fay@example.com"}, {"password", "secret123"}}).status,
+      200);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_P(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
 TEST_P(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   registered("c@example.com", t0_);
   // Nine failures, then the window passes: they no longer count.
-  for (int i = 0; i < 9; ++i) EXPECT_FALSE(accounts_->login("c@example.com", "wrong1234", t0_ + std::chrono::seconds(i)));
+  for (int i = 0; i < 9; ++i)
+    EXPECT_FALSE(accounts_->login("c@example.com", "wrong1234", t0_ + std::chrono::seconds(i)));
   const TimePoint later = t0_ + 16min;
   EXPECT_EQ(accounts_->login("c@example.com", "wrong1234", later).error().code, "invalid_credentials");
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 1s)) << "only one failure in the window";
@@ -79,8 +80,7 @@ TEST_P(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   auto locked = accounts_->login("c@example.com", "secret123", later + 3s);
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.error().code, "too_many_requests");
-  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code,
-            "too_many_requests");
+  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code, "too_many_requests");
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 2s + 15min + 1s));
 }
 

@@ -39,8 +39,12 @@ TEST(AccountInput, PasswordRule) {
     bool ok;
   };
   const Case cases[] = {
-      {"secret12", true},      {"12345678a", true},      {"A1\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81", true},
-      {"secret1", false},      {"secretsecret", false},  {"1234567890", false},
+      {"secret12", true},
+      {"12345678a", true},
+      {"A1\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81", true},
+      {"secret1", false},
+      {"secretsecret", false},
+      {"1234567890", false},
       {"\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81\xe5\xaf\x86\xe7\xa0\x81", false},
       {"", false},
   };

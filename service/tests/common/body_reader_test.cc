@@ -26,8 +26,8 @@ TEST(BodyReaderParse, RefusesAnythingButOneUtf8JsonObject) {
       {"{\"a\": 1} trailing", false},
       {"{'a': 1}", false},
       {"\xff\xfe{}", false},
-      {"{\"a\": \"\xc3\x28\"}", false},          // broken two-byte sequence
-      {"{\"a\": \"\xed\xa0\x80\"}", false},      // encoded surrogate
+      {"{\"a\": \"\xc3\x28\"}", false},      // broken two-byte sequence
+      {"{\"a\": \"\xed\xa0\x80\"}", false},  // encoded surrogate
       {"{\"a\": \"\xe4\xbd\xa0\xe5\xa5\xbd\"}", true},
       {"{\"a\":" + deep + "}", false},
   };

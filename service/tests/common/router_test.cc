@@ -42,7 +42,7 @@ TEST(Router, DispatchTable) {
     const char* path;
     const char* auth;  // Authorization header, or nullptr
     int status;
-    std::int64_t id;    // expected ids in the echo (200 only)
+    std::int64_t id;  // expected ids in the echo (200 only)
     std::int64_t user;
   };
   const Case cases[] = {

@@ -41,8 +41,8 @@ TEST(SqlRewrite, HighestParameterIgnoresQuotedAndCommentedDollars) {
     int highest;
   };
   const Case cases[] = {
-      {"SELECT 1", 0},           {"SELECT $2, $1", 2},         {"SELECT '$9', $1", 1},
-      {"SELECT $1 -- $7\n", 1}, {"SELECT /* $5 */ $3", 3},     {"SELECT \"$4\", $12", 12},
+      {"SELECT 1", 0},          {"SELECT $2, $1", 2},      {"SELECT '$9', $1", 1},
+      {"SELECT $1 -- $7\n", 1}, {"SELECT /* $5 */ $3", 3}, {"SELECT \"$4\", $12", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(highest_dollar_param(c.sql), c.highest) << c.sql;
 }
@@ -155,11 +155,11 @@ TEST_P(Store, FailedOrThrowingTransactionsLeaveNothingBehind) {
 
 TEST_P(Store, MistakesInCallsAreErrorsNotCrashes) {
   const std::vector<std::pair<std::string, Params>> cases = {
-      {"SELECT $1, $2", {std::int64_t{1}}},                  // too few parameters
-      {"SELECT $1", {std::int64_t{1}, std::int64_t{2}}},     // too many
-      {"SELEKT 1", {}},                                      // syntax
-      {"SELECT 1; SELECT 2", {}},                            // two statements
-      {"INSERT INTO items (name) VALUES ('x')", {}},         // insert without RETURNING gives no id
+      {"SELECT $1, $2", {std::int64_t{1}}},               // too few parameters
+      {"SELECT $1", {std::int64_t{1}, std::int64_t{2}}},  // too many
+      {"SELEKT 1", {}},                                   // syntax
+      {"SELECT 1; SELECT 2", {}},                         // two statements
+      {"INSERT INTO items (name) VALUES ('x')", {}},      // insert without RETURNING gives no id
   };
   for (const auto& [sql, params] : cases) {
     auto st = db_->transact([&](Connection& c) -> Status {
@@ -244,8 +244,8 @@ TEST(Migrations, BothDialectsHaveTheSameNumbersInRisingOrder) {
 }
 
 TEST(OpenDatabase, RefusesUnknownOrIncompleteAddresses) {
-  for (const char* url : {"", "sqlite:", "mysql://x", "/tmp/plain-path.sqlite3",
-                          "postgresql://127.0.0.1:1/nothing-listens-here"}) {
+  for (const char* url :
+       {"", "sqlite:", "mysql://x", "/tmp/plain-path.sqlite3", "postgresql://127.0.0.1:1/nothing-listens-here"}) {
     auto db = open_database(url);
     EXPECT_FALSE(db) << url;
   }
