@@ -7,14 +7,15 @@ import { emitNamedChunks, presentNamedChunks } from './build/namedChunks.ts'
 import { precacheList } from './build/precache.ts'
 
 const root = fileURLToPath(new URL('.', import.meta.url))
-// The UI runtime, the client core and the local database make up the main bundle; widgets load with the pages
-// that use them, so the sign-in page does not carry the task list's date picker.
+// The UI runtime and the client core make up the main bundle; widgets load with the pages that use them, so the
+// sign-in page does not carry the task list's date picker.
 const MAIN_BUNDLE =
-  /[\\/]node_modules[\\/](@vue[\\/](shared|reactivity|runtime-core|runtime-dom)|vue|vue-router|pinia|axios|dexie)[\\/]|[\\/](app|api|stores|storage)[\\/]|[\\/]main\.ts$|modulepreload-polyfill/
-// Parts of the shell that only a signed-in window needs load on their own.
-const LAZY_SHELL = /[\\/]app[\\/]UserMenuDropdown\.vue/
+  /[\\/]node_modules[\\/](@vue[\\/](shared|reactivity|runtime-core|runtime-dom)|vue|vue-router|pinia|axios)[\\/]|[\\/](app|api|stores|storage)[\\/]|[\\/]main\.ts$|modulepreload-polyfill/
+// Loaded on first use, off the start-up path: the account menu's drop-down (only a signed-in shell shows it)
+// and the local database (its first write comes after the sign-in check).
+const LAZY_PARTS = /[\\/]app[\\/]UserMenuDropdown\.vue|[\\/]storage[\\/]db\.ts/
 const namedIds = new Set(presentNamedChunks(root).map((c) => c.id))
-const inMainBundle = (id: string) => MAIN_BUNDLE.test(id) && !LAZY_SHELL.test(id) && !namedIds.has(id)
+const inMainBundle = (id: string) => MAIN_BUNDLE.test(id) && !LAZY_PARTS.test(id) && !namedIds.has(id)
 
 export default defineConfig({
   root,

@@ -28,7 +28,8 @@ export function toApiError(status: number, body: unknown, transportMessage: stri
     const d = detail as { code?: unknown; message?: unknown; fields?: unknown }
     const code = d.code !== undefined && d.code !== null ? String(d.code) : 'error'
     const message = d.message !== undefined && d.message !== null ? String(d.message) : transportMessage
-    const fields = Array.isArray(d.fields) ? d.fields : []
+    // Passed on unread, whatever their shape; only a missing or null value becomes the empty list.
+    const fields = d.fields !== undefined && d.fields !== null ? (d.fields as unknown[]) : []
     return new ApiError(status, code, message, fields)
   }
   return new ApiError(status, 'network_error', transportMessage, [])

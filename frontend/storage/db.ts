@@ -1,7 +1,8 @@
 import Dexie, { type Table, type Transaction } from 'dexie'
+import { isOwnerId } from './ownerId'
 
+export { isOwnerId, MAX_OWNER_ID } from './ownerId'
 export const DB_NAME = 'quelo-local'
-export const MAX_OWNER_ID = Number.MAX_SAFE_INTEGER
 
 export type DocKind = 'text' | 'audio'
 
@@ -29,11 +30,6 @@ export interface AudioRecord {
 export interface MetaRecord {
   k: string
   v?: unknown
-}
-
-/** A whole number from 1 to 2^53 - 1, the only values that name an owner. */
-export function isOwnerId(v: unknown): v is number {
-  return typeof v === 'number' && Number.isInteger(v) && v >= 1 && v <= MAX_OWNER_ID
 }
 
 /** Version-1 records carry no owner; they go to whoever was signed in last, or stay unowned. */

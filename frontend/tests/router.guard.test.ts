@@ -1,5 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { createMemoryHistory, createRouter, type RouteRecordRaw } from 'vue-router'
+import { preloadPage, routes } from '@/app/router'
 import { fakeService } from './support/fakeService'
 import { testRouter } from './support/appRouter'
 
@@ -63,5 +65,23 @@ describe('guard decisions', () => {
     const route = await visit(address, true)
     expect(route.name).toBe(name)
     expect(route.params).toEqual(params)
+  })
+})
+
+describe('page code fetched during the sign-in check', () => {
+  it.each([
+    ['a protected page with a token', '/stats', true, 1],
+    ['a protected page without a token', '/stats', false, 0],
+    ['a sign-in page with a token', '/login', true, 0],
+  ])('%s: %i fetches', async (_name, path, hasToken, fetches) => {
+    let calls = 0
+    const loader = () => {
+      calls++
+      return Promise.resolve({ default: {} })
+    }
+    const records = routes.map((r) => ('component' in r && r.component ? ({ ...r, component: loader } as RouteRecordRaw) : r))
+    const router = createRouter({ history: createMemoryHistory(), routes: records })
+    preloadPage(router.resolve(path), hasToken)
+    expect(calls).toBe(fetches)
   })
 })

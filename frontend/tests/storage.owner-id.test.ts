@@ -63,6 +63,25 @@ describe('set current owner', () => {
     expect(currentOwnerId()).toBeNull()
   })
 
+  it('writes the meta record in call order, even when the calls come at once', async () => {
+    setCurrentOwner(7)
+    setCurrentOwner(null)
+    setCurrentOwner(9)
+    await vi.waitFor(async () => expect(await db.meta.get('lastOwnerId')).toEqual({ k: 'lastOwnerId', v: 9 }))
+  })
+
+  it('completes its write under the fake clock the timer tests use', async () => {
+    // The database schedules through setImmediate and microtasks, which the fake clock must leave alone.
+    vi.useFakeTimers()
+    try {
+      setCurrentOwner(5)
+      for (let i = 0; i < 200 && (await db.meta.get('lastOwnerId'))?.v !== 5; i++) await new Promise((r) => setImmediate(r))
+      expect(await db.meta.get('lastOwnerId')).toEqual({ k: 'lastOwnerId', v: 5 })
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+
   it('never fails on a broken storage', () => {
     vi.spyOn(window, 'localStorage', 'get').mockImplementation(() => {
       throw new Error('denied')
