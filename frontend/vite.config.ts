@@ -61,7 +61,8 @@ export default defineConfig({
         inline: [/element-plus\/es\/components\/.*\/style/, /element-plus\/theme-chalk/, 'element-plus'],
       },
     },
-    // Dexie schedules through microtasks and setImmediate; leave those real.
+    // The one fake clock of every test: timers with their cancellation (else cancelled timers still fire) and
+    // Date. Dexie and fake-indexeddb schedule through setImmediate and microtasks, which stay real.
     fakeTimers: { toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] },
   },
 })

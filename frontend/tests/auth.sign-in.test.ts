@@ -3,9 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
 import { authResult, mountAuth } from './auth.harness'
 
-// clearTimeout and clearInterval must be faked too, or cancelled timers still fire.
-const useFakeClock = () =>
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] })
+// The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
+const useFakeClock = () => vi.useFakeTimers()
 
 const ui = vi.hoisted(() => ({
   message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },

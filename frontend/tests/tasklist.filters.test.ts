@@ -5,9 +5,8 @@ import { ApiError } from '@/api/errors'
 import { taskQueryOf, type TaskFilters } from '@/views/tasks/taskMeta'
 import { mountTaskList, task } from './tasklist.harness'
 
-// clearTimeout and clearInterval must be faked too, or cancelled timers still fire.
-const useFakeClock = () =>
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] })
+// The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
+const useFakeClock = () => vi.useFakeTimers()
 
 const api = vi.hoisted(() => ({
   queryTasks: vi.fn(),

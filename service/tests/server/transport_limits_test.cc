@@ -126,6 +126,18 @@ TEST_F(TransportTest, KeepAliveServesManyRequestsOnOneConnection) {
   EXPECT_TRUE(conn.closed_within(10s));
 }
 
+TEST_F(TransportTest, ExpectContinueGetsTheGoAheadBeforeTheBody) {
+  HttpConnection conn(server_->port());
+  const std::string body = R"({"email":"nobody@example.org","password":"wrong1234"})";
+  ASSERT_TRUE(conn.send_raw("POST /api/auth/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                            "Expect: 100-continue\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n"));
+  EXPECT_EQ(conn.read_reply().status, 100);
+  ASSERT_TRUE(conn.send_raw(body));
+  auto reply = conn.read_reply();
+  EXPECT_EQ(reply.status, 401);
+}
+
 TEST_F(TransportTest, UnknownMethodIsRefusedOnAKeptConnection) {
   HttpConnection conn(server_->port());
   auto odd = conn.request("BREW", "/api/health");

@@ -1,5 +1,7 @@
 #include "server_process.hpp"
 
+#include "common/test_database.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -58,7 +60,17 @@ ServerProcess::ServerProcess(std::vector<std::string> extra_args)
 ServerProcess::ServerProcess(ServerOptions options) : options_(std::move(options)) {
   dir_ = make_temp_dir();
   db_path_ = dir_ / "tessaly.sqlite3";
+  db_url_ = "sqlite:" + db_path_.string();
   log_path_ = dir_ / "service.log";
+  if (const char* engine = std::getenv("TESSALY_TEST_SERVER_DB"); engine && std::string_view(engine) == "postgresql") {
+    postgres_ = std::make_shared<TestDatabase>("postgresql");
+    if (!postgres_->available()) {
+      fs::remove_all(dir_);
+      throw std::runtime_error("TESSALY_TEST_SERVER_DB=postgresql needs a usable TESSALY_TEST_POSTGRES_URL: " +
+                               postgres_->failure());
+    }
+    db_url_ = postgres_->url();
+  }
   try {
     start();
   } catch (...) {
@@ -76,8 +88,7 @@ ServerProcess::~ServerProcess() {
 }
 
 void ServerProcess::start() {
-  std::vector<std::string> args{TESSALY_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--db",
-                                "sqlite:" + db_path_.string()};
+  std::vector<std::string> args{TESSALY_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--db", db_url_};
   if (options_.dev_codes) args.emplace_back("--dev-codes");
   args.insert(args.end(), options_.args.begin(), options_.args.end());
 

@@ -1,10 +1,13 @@
 #pragma once
-// Starts the built tessaly-service as a child process on a free loopback port with a fresh SQLite file in
+// Starts the built tessaly-service as a child process on a free loopback port with a fresh database in
 // its own temporary folder, and talks HTTP to it. The folder is removed when the object goes.
+// The database is a SQLite file, or, with TESSALY_TEST_SERVER_DB=postgresql in the test's environment, a
+// fresh database on the server named by TESSALY_TEST_POSTGRES_URL, so one suite runs on both engines.
 #include <sys/types.h>
 
 #include <boost/json/value.hpp>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,8 @@
 #include "http_client.hpp"
 
 namespace tessaly::testing {
+
+class TestDatabase;
 
 struct ServerOptions {
   std::vector<std::string> args;                         // extra command-line arguments
@@ -45,7 +50,8 @@ class ServerProcess {
 
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
-  std::string db_path() const { return db_path_.string(); }
+  std::string db_path() const { return db_path_.string(); }  // the SQLite file (unused on PostgreSQL)
+  const std::string& db_url() const { return db_url_; }
   std::filesystem::path dir() const { return dir_; }
   // Everything the process wrote to stdout and stderr so far (all starts).
   std::string log() const;
@@ -56,6 +62,8 @@ class ServerProcess {
   ServerOptions options_;
   std::filesystem::path dir_;
   std::filesystem::path db_path_;
+  std::shared_ptr<TestDatabase> postgres_;  // dropped when the last user goes
+  std::string db_url_;
   std::filesystem::path log_path_;
   pid_t pid_ = -1;
   int port_ = 0;
