@@ -3,19 +3,12 @@ import vue from '@vitejs/plugin-vue'
 import Components from 'unplugin-vue-components/vite'
 import { ElementPlusResolver } from 'unplugin-vue-components/resolvers'
 import { defineConfig } from 'vitest/config'
-import { emitNamedChunks, presentNamedChunks } from './build/namedChunks.ts'
+import { mainBundleTest } from './build/mainBundle.ts'
+import { emitNamedChunks } from './build/namedChunks.ts'
 import { precacheList } from './build/precache.ts'
 
 const root = fileURLToPath(new URL('.', import.meta.url))
-// The UI runtime and the client core make up the main bundle; widgets load with the pages that use them, so the
-// sign-in page does not carry the task list's date picker.
-const MAIN_BUNDLE =
-  /[\\/]node_modules[\\/](@vue[\\/](shared|reactivity|runtime-core|runtime-dom)|vue|vue-router|pinia|axios)[\\/]|[\\/](app|api|stores|storage)[\\/]|[\\/]main\.ts$|modulepreload-polyfill/
-// Loaded on first use, off the start-up path: the account menu's drop-down (only a signed-in shell shows it)
-// and the local database (its first write comes after the sign-in check).
-const LAZY_PARTS = /[\\/]app[\\/]UserMenuDropdown\.vue|[\\/]storage[\\/]db\.ts/
-const namedIds = new Set(presentNamedChunks(root).map((c) => c.id))
-const inMainBundle = (id: string) => MAIN_BUNDLE.test(id) && !LAZY_PARTS.test(id) && !namedIds.has(id)
+const inMainBundle = mainBundleTest(root)
 
 export default defineConfig({
   root,

@@ -1,4 +1,5 @@
 // Screenshots of the sign-in page, the shell and the task list at a desktop and a phone width.
+import assert from 'node:assert/strict'
 import { mkdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, it } from 'node:test'
@@ -57,6 +58,14 @@ for (const [width, height] of widths) {
       await page.locator('.new-task-dialog').getByPlaceholder('要做什么').waitFor()
       await page.waitForTimeout(400)
       await shot(page, `newtask-${width}.png`)
+
+      // The dialog's code loads on demand; its date picker must still speak the app's locale.
+      await page.locator('.new-task-dialog').getByPlaceholder('选填').last().click()
+      const weekdays = page.locator('.el-date-table th')
+      await weekdays.first().waitFor()
+      const names = (await weekdays.allTextContents()).map((t) => t.trim())
+      assert.deepEqual([...names].sort(), [...'日一二三四五六'].sort())
+      await shot(page, `datepicker-${width}.png`)
     } finally {
       await context.close()
     }

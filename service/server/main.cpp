@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
     std::fputs(usage_text(), stdout);
     return 0;
   }
+  if (options->config.llm) {
+    // Accepted so that deployments can already name their endpoint; the model-based analyser is not built yet.
+    std::fputs("tessaly-service: the model endpoint is not used by this version; text analysis uses the rule engine\n",
+               stderr);
+  }
   auto server = Server::open(*options);
   if (!server) {
     std::fprintf(stderr, "tessaly-service: %s\n", server.error().message.c_str());

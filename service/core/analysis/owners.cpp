@@ -47,9 +47,10 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
   // "张伟负责前端": keep 负责 when no verb follows, so that the title still says what.
   if (doc.text[p] == U'负' || doc.text[p] == U'牵' || doc.text[p] == U'跟') {
     // A verb within a few characters ("负责尽快上线", "负责明天整理") makes 负责 part of the owner phrase.
-    for (std::size_t q = after; q < end && q < after + 6 && !is_punct(doc.text[q]); ++q) {
+    for (std::size_t q = after; q < end && q < after + 6 && !is_punct(doc.text[q]);) {
       const LexHit v = words::action_cues().match_at(doc.lower, q);
       if (v && v.tag == words::kStrongVerb) return after;
+      q += v ? v.length : 1;  // "负责性能测试": a noun that holds a verb is no verb
     }
     return p;
   }
@@ -145,7 +146,8 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       continue;
     }
     if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
-      return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1, false};
+      const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
     if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
       const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
@@ -169,7 +171,7 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   if (doc.text[i] == U'我' && i + 1 < end && !is_punct(doc.text[i + 1])) {
     // Any other first person that is not an opinion ("我顺便...", "我尽量...").
-    static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也";
+    static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被";
     if (kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos) {
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false};
     }

@@ -74,9 +74,13 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
     }
     // A verb of work directly followed by 了 ("提交了报告") reports, unless a word of the future says otherwise.
     const LexHit v = words::action_cues().match_at(doc.lower, i);
-    if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && i + v.length < s.end &&
-        doc.text[i + v.length] == U'了' && !future) {
-      return true;
+    if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && !future) {
+      // "写完了", "弄好了": a result before 了 reports as well.
+      std::size_t after = i + v.length;
+      if (after + 1 < s.end && std::u32string_view(U"完好掉齐").find(doc.text[after]) != std::u32string_view::npos) {
+        ++after;
+      }
+      if (after < s.end && doc.text[after] == U'了') return true;
     }
   }
   return false;

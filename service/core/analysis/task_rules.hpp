@@ -3,8 +3,9 @@
 //
 // A unit is a task when nothing blocks it and it has a cue:
 //   blocked: a question (ends in ？/?, or in 吗/么/嘛, or opens with 是否), an opinion (我觉得, I think), a
-//     hypothetical (如果, 要是, if), a cancellation (取消, 不用, 不需要, cancelled), or something already done
-//     (已/已经, verb + 了 with no word of the future, done/finished/already), or a ticked "- [x]" item;
+//     hypothetical (如果, 要是, if), a cancellation (取消, 不用, 不需要, cancelled), something already done
+//     (已/已经, verb + 了 or verb + 完了/好了 with no word of the future, done/finished/already), a ticked
+//     "- [x]" item, or a clause of meeting-flow talk (今天主要过一下..., 我们先对一下..., let's go over...);
 //   cues: a to-do marker (an item under "待办：", "TODO:", "Action item"), a promise (我来, 我负责, I'll,
 //     Tom will, 张伟负责), a verb of work (整理, 提交, 修复, send, review...) together with an owner, a date,
 //     a request word or urgency, a request alone (需要, 请, please, need to), or an English imperative.
@@ -35,6 +36,7 @@ CueScan scan_cues(const Doc& doc, Span s);
 bool is_question(const Doc& doc, Span sentence);
 bool is_opinion_or_hypothetical(const Doc& doc, Span s);
 bool is_done_or_cancelled(const Doc& doc, Span s);
+bool is_meeting_flow(const Doc& doc, Span clause);  // "今天主要过一下发布计划" (flow_talk.cpp)
 bool is_hedged(const Doc& doc, Span s);
 
 struct PriorityFind {

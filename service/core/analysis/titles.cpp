@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/title_order.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -18,7 +19,8 @@ const Lexicon& openers() {
       {U"has to", 1}, {U"should", 1}, {U"must", 1}, {U"going to", 1}, {U"to", 1}, {U"will", 1}, {U"please", 1},
       {U"can you", 1}, {U"could you", 1}, {U"make sure to", 1}, {U"remember to", 1}, {U"try to", 1}, {U"尽量", 1},
       {U"争取", 1}, {U"试着", 1}, {U"maybe", 1}, {U"perhaps", 1}, {U"可能", 1}, {U"也许", 1}, {U"我们", 1}, {U"大家", 1},
-      {U"一起", 1}, {U"you", 1}, {U"你", 1}, {U"您", 1},
+      {U"一起", 1}, {U"you", 1}, {U"你", 1}, {U"您", 1}, {U"probably", 1}, {U"会议决定", 1}, {U"会上决定", 1},
+      {U"讨论决定", 1}, {U"经讨论", 1}, {U"决定", 1}, {U"的", 1},
   };
   // clang-format on
   return lex;
@@ -53,6 +55,7 @@ void strip_openers(std::u32string& t) {
     while (i < t.size() && (is_space(t[i]) || is_punct(t[i]))) ++i;
     LexHit h = words::fillers().match_at(low, i);
     if (!h) h = words::connectors().match_at(low, i);
+    if (h && t[i] == U'把' && h.length == 1) break;  // the object follows: to_do_order reads it
     if (!h) h = openers().match_at(low, i);
     // A heading before its colon: "注意：准时开会".
     if (!h) {
@@ -90,9 +93,27 @@ void strip_trailing(std::u32string& t) {
   t = t.substr(0, end);
 }
 
+// "下次迭代大家每天更新任务状态": a group inside the title names nobody (but "我们的客户" stays).
+void drop_group_subjects(std::u32string& t) {
+  const std::u32string low = lowered(t);
+  std::u32string out;
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    const LexHit g = is_han(t[i]) ? words::group_subjects().match_at(low, i) : LexHit{};
+    const std::size_t after = i + g.length;
+    if (g && g.tag == 1 && i > 0 && after < t.size() && t[after] != U'的' && !is_punct(t[after])) {
+      i = after;
+      continue;
+    }
+    out.push_back(t[i]);
+    ++i;
+  }
+  t = std::move(out);
+}
+
 }  // namespace
 
-std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut) {
+std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut, TitleForm form) {
   // Only the start of a run-on clause can make it into a title.
   clause.end = std::min(clause.end, clause.start + 8 * kTitleMax);
   std::u32string t;
@@ -120,6 +141,8 @@ std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut
     t.push_back(is_space(ch) ? U' ' : ch);
   }
   strip_openers(t);
+  drop_group_subjects(t);
+  if (form == TitleForm::kToDo) to_do_order(t);
   strip_trailing(t);
   std::size_t lead = 0;
   while (lead < t.size() && (is_space(t[lead]) || (is_punct(t[lead]) && !is_open_bracket(t[lead])))) ++lead;

@@ -27,7 +27,16 @@ const Lexicon& action_cues() {
       // Words that contain a cue but are none: tag 0 wins by being longer.
       {U"负责人", 0}, {U"责任人", 0}, {U"跟进人", 0}, {U"对接人", 0}, {U"请假", 0}, {U"请问", 0}, {U"申请", kStrongVerb}, {U"很麻烦", 0}, {U"太麻烦", 0}, {U"比较麻烦", 0}, {U"麻烦的", 0}, {U"发现", 0}, {U"发生", 0},
       {U"发展", 0}, {U"大约", 0}, {U"订单", 0}, {U"做法", 0}, {U"改变", 0}, {U"补贴", 0}, {U"写法", 0}, {U"约定", 0}, {U"出发", 0},
-      {U"发言", 0}, {U"待办", kMarker}, {U"行动项", kMarker}, {U"todo", kMarker}, {U"to do", kMarker}, {U"to-do", kMarker},
+      {U"发言", 0}, {U"研发", 0},
+      // Nouns that start with or end in a verb of work: "测试环境周五维护", "上线计划下周定", "负责性能测试".
+      {U"测试环境", 0}, {U"测试计划", 0}, {U"测试报告", 0}, {U"测试用例", 0}, {U"测试数据", 0}, {U"测试结果", 0},
+      {U"测试同学", 0}, {U"测试阶段", 0}, {U"性能测试", 0}, {U"回归测试", 0}, {U"压力测试", 0}, {U"集成测试", 0},
+      {U"单元测试", 0}, {U"冒烟测试", 0}, {U"接口测试", 0}, {U"功能测试", 0}, {U"上线计划", 0}, {U"上线时间", 0},
+      {U"上线日期", 0}, {U"发布计划", 0}, {U"发布时间", 0}, {U"发布日期", 0}, {U"发布流程", 0}, {U"发布会", 0},
+      {U"开发环境", 0}, {U"开发同学", 0}, {U"设计稿", 0}, {U"设计师", 0}, {U"代码评审", 0}, {U"需求评审", 0},
+      {U"评审会", 0}, {U"更新日志", 0}, {U"改版", 0}, {U"接口设计", 0}, {U"方案设计", 0}, {U"系统设计", 0},
+      {U"架构设计", 0}, {U"交互设计", 0}, {U"视觉设计", 0},
+      {U"待办", kMarker}, {U"行动项", kMarker}, {U"todo", kMarker}, {U"to do", kMarker}, {U"to-do", kMarker},
       {U"action item", kMarker}, {U"action items", kMarker}, {U"action:", kMarker}, {U"ai:", kMarker},
       {U"need to", kRequest}, {U"needs to", kRequest}, {U"have to", kRequest}, {U"has to", kRequest},
       {U"must", kRequest}, {U"please", kRequest}, {U"make sure", kRequest}, {U"going to", kRequest},

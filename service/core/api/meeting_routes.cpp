@@ -5,6 +5,8 @@
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
 #include "api/domain_routes.hpp"
+#include "api/error_response.hpp"
+#include "api/task_list_json.hpp"
 #include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
@@ -16,6 +18,7 @@
 namespace tessaly::api {
 namespace {
 
+using domain::in_read_transaction;
 using domain::in_transaction;
 using store::Connection;
 
@@ -62,14 +65,14 @@ Result<http::Response> list_meetings(Deps& deps, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
   auto meetings =
-      in_transaction(deps.db, [&](Connection& conn) { return domain::list_meetings(conn, ctx.user_id, *paging); });
+      in_read_transaction(deps.db, [&](Connection& conn) { return domain::list_meetings(conn, ctx.user_id, *paging); });
   if (!meetings) return meetings.take_error();
   return json_ok(item_list(*meetings, meeting_json));
 }
 
 Result<http::Response> get_meeting(Deps& deps, RequestContext& ctx) {
   auto meeting =
-      in_transaction(deps.db, [&](Connection& conn) { return domain::find_meeting(conn, ctx.user_id, ctx.id); });
+      in_read_transaction(deps.db, [&](Connection& conn) { return domain::find_meeting(conn, ctx.user_id, ctx.id); });
   if (!meeting) return meeting.take_error();
   return json_ok(meeting_json(*meeting));
 }
@@ -85,7 +88,7 @@ Result<http::Response> delete_meeting(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
-  auto segments = in_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Segment>> {
+  auto segments = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Segment>> {
     auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
     if (!meeting) return meeting.take_error();
     return domain::list_segments(conn, ctx.id);
@@ -97,17 +100,17 @@ Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
 Result<http::Response> list_tasks(Deps& deps, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
-  auto tasks = in_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Task>> {
+  auto tasks = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Task>> {
     auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
     if (!meeting) return meeting.take_error();
     return domain::list_meeting_tasks(conn, ctx.id, *paging);
   });
   if (!tasks) return tasks.take_error();
-  return json_ok(item_list(*tasks, task_json));
+  return json_response(200, task_list_json(*tasks));
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {
-  auto evidence = in_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
+  auto evidence = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
     auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
     if (!meeting) return meeting.take_error();
     return domain::list_meeting_evidence(conn, ctx.id);
@@ -119,7 +122,7 @@ Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {
 Result<http::Response> list_history(Deps& deps, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 20, 100);
   if (!paging) return paging.take_error();
-  auto page = in_transaction(deps.db, [&](Connection& conn) -> Result<domain::Page<domain::HistoryEntry>> {
+  auto page = in_read_transaction(deps.db, [&](Connection& conn) -> Result<domain::Page<domain::HistoryEntry>> {
     auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
     if (!meeting) return meeting.take_error();
     return domain::meeting_history(conn, ctx.id, *paging);

@@ -4,6 +4,8 @@
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
+#include "api/error_response.hpp"
+#include "api/task_list_json.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_query.hpp"
@@ -13,6 +15,7 @@
 namespace tessaly::api {
 namespace {
 
+using domain::in_read_transaction;
 using domain::in_transaction;
 using store::Connection;
 
@@ -36,11 +39,9 @@ Result<http::Response> task_answer(Result<domain::Task> task, int status = 200) 
 Result<http::Response> query_tasks(Deps& deps, RequestContext& ctx) {
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
-  auto page = in_transaction(deps.db, [&](Connection& conn) { return domain::query_tasks(conn, ctx.user_id, *query); });
+  auto page = in_read_transaction(deps.db, [&](Connection& conn) { return domain::query_tasks(conn, ctx.user_id, *query); });
   if (!page) return page.take_error();
-  auto body = item_list(page->items, task_json);
-  body["total"] = page->total;
-  return json_ok(body);
+  return json_response(200, task_list_json(page->items, page->total));
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
@@ -113,7 +114,7 @@ Result<http::Response> merge_task(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> task_evidence(Deps& deps, RequestContext& ctx) {
-  auto evidence = in_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
+  auto evidence = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
     auto task = domain::find_task(conn, ctx.user_id, ctx.id);
     if (!task) return task.take_error();
     return domain::list_task_evidence(conn, ctx.id);

@@ -29,7 +29,7 @@ Result<std::int64_t> verify_session(store::Database& db, std::string_view token,
   if (token.empty() || token.size() > kMaxTokenLength) return unauthorized;
   const std::string hash = sha256_hex(token);
   std::int64_t user_id = 0;
-  auto st = db.transact([&](store::Connection& conn) -> Status {
+  auto st = db.read([&](store::Connection& conn) -> Status {
     auto rows = conn.query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {hash, now_ms});
     if (!rows) return rows.take_error();
     if (!rows->empty()) user_id = rows->front().int_at(0);

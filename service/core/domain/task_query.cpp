@@ -87,7 +87,8 @@ Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, co
                              limit_n + " OFFSET $" + offset_n,
                          params);
   if (!rows) return rows.take_error();
-  for (const auto& row : *rows) page.items.push_back(task_from(row));
+  page.items.reserve(rows->size());
+  for (auto& row : *rows) page.items.push_back(task_from(std::move(row)));
   return page;
 }
 

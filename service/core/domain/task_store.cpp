@@ -25,22 +25,27 @@ const std::string_view kTaskSelect =
     "FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
 
 Task task_from(const store::Row& row) {
+  store::Row copy = row;
+  return task_from(std::move(copy));
+}
+
+Task task_from(store::Row&& row) {
   Task t;
   t.id = row.int_at(0);
   t.meeting_id = row.opt_int(1);
-  t.title = row.text_at(2);
-  t.description = row.opt_text(3);
-  t.assignee_name = row.opt_text(4);
-  t.due_date = row.opt_text(5);
-  t.due_granularity = row.text_at(6);
-  t.priority = row.text_at(7);
-  t.status = row.text_at(8);
+  t.title = row.take_text(2);
+  t.description = row.take_opt_text(3);
+  t.assignee_name = row.take_opt_text(4);
+  t.due_date = row.take_opt_text(5);
+  t.due_granularity = row.take_text(6);
+  t.priority = row.take_text(7);
+  t.status = row.take_text(8);
   t.confidence = row.real_at(9);
-  t.origin = row.text_at(10);
+  t.origin = row.take_text(10);
   t.evidence_count = row.int_at(11);
   t.updated_at = row.int_at(12);
-  t.source = row.text_at(13);
-  t.meeting_title = row.opt_text(14);
+  t.source = row.take_text(13);
+  t.meeting_title = row.take_opt_text(14);
   return t;
 }
 
@@ -53,14 +58,14 @@ Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64
                          {task_id, user_id});
   if (!rows) return rows.take_error();
   if (rows->empty()) return task_not_found();
-  return task_from(rows->front());
+  return task_from(std::move(rows->front()));
 }
 
 Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id) {
   auto rows = conn.query(std::string(kTaskSelect) + "WHERE t.id = $1 AND t.user_id = $2", {task_id, user_id});
   if (!rows) return rows.take_error();
   if (rows->empty()) return task_not_found();
-  return task_from(rows->front());
+  return task_from(std::move(rows->front()));
 }
 
 Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging) {
@@ -73,7 +78,8 @@ Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64
                  {meeting_id, paging.limit, paging.offset});
   if (!rows) return rows.take_error();
   std::vector<Task> out;
-  for (const auto& row : *rows) out.push_back(task_from(row));
+  out.reserve(rows->size());
+  for (auto& row : *rows) out.push_back(task_from(std::move(row)));
   return out;
 }
 

@@ -37,5 +37,7 @@ Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::i
 // The column list and joins that task_from reads; WHERE, ORDER and LIMIT are added by the caller.
 extern const std::string_view kTaskSelect;
 Task task_from(const store::Row& row);
+// The same, moving the row's texts into the task.
+Task task_from(store::Row&& row);
 
 }  // namespace tessaly::domain

@@ -26,6 +26,9 @@ struct Row {
   std::string text_at(std::size_t i) const;                  // "" for null
   std::optional<std::string> opt_text(std::size_t i) const;  // nullopt for null
   std::optional<std::int64_t> opt_int(std::size_t i) const;  // nullopt for null
+  // As text_at / opt_text, moving a stored text out instead of copying it; the column is left empty.
+  std::string take_text(std::size_t i);
+  std::optional<std::string> take_opt_text(std::size_t i);
 };
 
 // One connection, used by one thread at a time.
@@ -45,6 +48,9 @@ class Database {
   // Runs fn inside one transaction on a connection of its own: committed when fn returns ok, rolled back
   // otherwise (fn's error is returned). Safe to call from many threads at once.
   virtual Status transact(const std::function<Status(Connection&)>& fn) = 0;
+  // Like transact, for fn that only reads: a consistent snapshot that takes no write lock, so reads run side by
+  // side. A write inside fn fails (or, on SQLite, waits for the lock and is retried).
+  virtual Status read(const std::function<Status(Connection&)>& fn) { return transact(fn); }
   virtual std::string_view dialect() const = 0;  // "sqlite" or "postgresql"
 };
 

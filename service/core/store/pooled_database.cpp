@@ -15,33 +15,40 @@ std::int64_t now_ms() {
 
 }  // namespace
 
-PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::size_t max_connections,
-                               ConnectionFactory open)
+PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql,
+                               std::size_t max_connections, ConnectionFactory open)
     : dialect_(std::move(dialect)),
       begin_sql_(std::move(begin_sql)),
+      read_begin_sql_(std::move(read_begin_sql)),
       max_connections_(max_connections),
       open_(std::move(open)) {}
 
-Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) {
+Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) { return lease_and_run(begin_sql_, fn); }
+
+Status PooledDatabase::read(const std::function<Status(Connection&)>& fn) { return lease_and_run(read_begin_sql_, fn); }
+
+Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn) {
   auto lease = acquire();
   if (!lease) return lease.take_error();
-  Status result = with_retries(**lease, fn);
+  Status result = with_retries(**lease, begin_sql, fn);
   release(std::move(*lease));
   return result;
 }
 
-Status PooledDatabase::with_retries(ScriptConnection& conn, const std::function<Status(Connection&)>& fn) {
+Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& begin_sql,
+                                    const std::function<Status(Connection&)>& fn) {
   Status result = ok_status();
   for (int attempt = 0;; ++attempt) {
     conn.clear_failure();
-    result = run_once(conn, fn);
+    result = run_once(conn, begin_sql, fn);
     if (result || !conn.last_failure_retryable() || attempt + 1 >= kAttempts) return result;
     std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1)));
   }
 }
 
-Status PooledDatabase::run_once(ScriptConnection& conn, const std::function<Status(Connection&)>& fn) {
-  if (auto st = conn.exec_script(begin_sql_); !st) return st;
+Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin_sql,
+                                const std::function<Status(Connection&)>& fn) {
+  if (auto st = conn.exec_script(begin_sql); !st) return st;
   Status result = ok_status();
   try {
     result = fn(conn);
@@ -68,7 +75,7 @@ Status PooledDatabase::migrate(std::span<const Migration> migrations, const std:
   if (!lease) return lease.take_error();
   ScriptConnection& conn = **lease;
   auto lock = [&](ScriptConnection& c) -> Status { return lock_sql.empty() ? ok_status() : c.exec_script(lock_sql); };
-  Status st = with_retries(conn, [&](Connection& c) -> Status {
+  Status st = with_retries(conn, begin_sql_, [&](Connection& c) -> Status {
     if (auto s = lock(conn); !s) return s;
     auto r = c.execute(
         "CREATE TABLE IF NOT EXISTS schema_migrations (number INTEGER PRIMARY KEY, name TEXT NOT NULL, "
@@ -79,7 +86,7 @@ Status PooledDatabase::migrate(std::span<const Migration> migrations, const std:
   for (const Migration& m : migrations) {
     if (!st) break;
     // Checked inside the transaction, so two instances starting together apply each migration once.
-    st = with_retries(conn, [&](Connection& c) -> Status {
+    st = with_retries(conn, begin_sql_, [&](Connection& c) -> Status {
       if (auto s = lock(conn); !s) return s;
       auto seen = c.query("SELECT 1 FROM schema_migrations WHERE number = $1", {std::int64_t{m.number}});
       if (!seen) return seen.take_error();

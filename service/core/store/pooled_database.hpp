@@ -27,10 +27,13 @@ using ConnectionFactory = std::function<Result<std::unique_ptr<ScriptConnection>
 
 class PooledDatabase : public Database {
  public:
-  // begin_sql starts a transaction that sees and takes everything it touches (BEGIN IMMEDIATE, SERIALIZABLE).
-  PooledDatabase(std::string dialect, std::string begin_sql, std::size_t max_connections, ConnectionFactory open);
+  // begin_sql starts a transaction that sees and takes everything it touches (BEGIN IMMEDIATE, SERIALIZABLE);
+  // read_begin_sql one that only reads (deferred BEGIN, READ ONLY).
+  PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql, std::size_t max_connections,
+                 ConnectionFactory open);
 
   Status transact(const std::function<Status(Connection&)>& fn) override;
+  Status read(const std::function<Status(Connection&)>& fn) override;
   std::string_view dialect() const override { return dialect_; }
 
   // Applies the migrations not yet recorded in schema_migrations, each in its own transaction.
@@ -38,13 +41,16 @@ class PooledDatabase : public Database {
   Status migrate(std::span<const Migration> migrations, const std::string& lock_sql);
 
  private:
-  Status run_once(ScriptConnection& conn, const std::function<Status(Connection&)>& fn);
-  Status with_retries(ScriptConnection& conn, const std::function<Status(Connection&)>& fn);
+  Status lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
+  Status run_once(ScriptConnection& conn, const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
+  Status with_retries(ScriptConnection& conn, const std::string& begin_sql,
+                      const std::function<Status(Connection&)>& fn);
   Result<std::unique_ptr<ScriptConnection>> acquire();
   void release(std::unique_ptr<ScriptConnection> conn);
 
   std::string dialect_;
   std::string begin_sql_;
+  std::string read_begin_sql_;
   std::size_t max_connections_;
   ConnectionFactory open_;
   std::mutex mutex_;

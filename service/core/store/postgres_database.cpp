@@ -15,7 +15,8 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7239146402)
 
 Result<std::unique_ptr<Database>> open_postgres_database(const std::string& url) {
   // SERIALIZABLE gives what SQLite's single writer gives: a transaction acts as if it ran alone.
-  auto db = std::make_unique<PooledDatabase>("postgresql", "BEGIN ISOLATION LEVEL SERIALIZABLE", kMaxConnections,
+  auto db = std::make_unique<PooledDatabase>("postgresql", "BEGIN ISOLATION LEVEL SERIALIZABLE",
+                                             "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY", kMaxConnections,
                                              [url]() -> Result<std::unique_ptr<ScriptConnection>> {
                                                auto conn = PostgresConnection::open(url);
                                                if (!conn) return conn.take_error();

@@ -22,7 +22,8 @@ Result<std::unique_ptr<Database>> open_sqlite_database(const std::string& path) 
     if (ec) return make_error("internal", "无法创建数据库目录 " + parent.string() + ": " + ec.message());
   }
   // BEGIN IMMEDIATE takes the write lock up front: a transaction never fails half-way on a lock upgrade.
-  auto db = std::make_unique<PooledDatabase>("sqlite", "BEGIN IMMEDIATE", in_memory ? 1 : kMaxConnections,
+  // Reads begin deferred: under WAL they see a snapshot and never wait for a writer.
+  auto db = std::make_unique<PooledDatabase>("sqlite", "BEGIN IMMEDIATE", "BEGIN", in_memory ? 1 : kMaxConnections,
                                              [path]() -> Result<std::unique_ptr<ScriptConnection>> {
                                                auto conn = SqliteConnection::open(path);
                                                if (!conn) return conn.take_error();

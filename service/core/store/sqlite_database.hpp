@@ -1,5 +1,6 @@
 #pragma once
-// The SQLite dialect of Database: a small pool of connections to one file, BEGIN IMMEDIATE transactions.
+// The SQLite dialect of Database: a small pool of connections to one file, BEGIN IMMEDIATE transactions
+// (deferred BEGIN for reads).
 #include <memory>
 #include <string>
 
