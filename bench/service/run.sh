@@ -2,6 +2,8 @@
 # Service load: one account with 2,000 tasks and a meeting with 200 tasks, GET /api/tasks and
 # GET /api/meetings/{id}/tasks at 64 connections, against nginx serving a static JSON file of the same size.
 # Both servers run on two cores (taskset -c 0,1), wrk on others. Goal: >= 0.25 of nginx's rate, p99 < 20 ms.
+# Nothing writes during the runs, so the service answers from its remembered lists (checked against the
+# account's change counter on every request); the first request after a write reads the database again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

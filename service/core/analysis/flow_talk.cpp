@@ -1,6 +1,7 @@
 // Meeting-flow talk: "今天主要过一下发布计划", "我们先对一下排期", "Let's go over the numbers" steer the meeting
 // and are nobody's to-do. A clause is flow talk when, after greetings and fillers, words that frame the
-// meeting (今天, 首先, 先, 主要, 我们, let's, today) lead straight into a verb of talking or going over.
+// meeting (今天, 首先, 先, 主要, 我们, let's, today) lead straight into a verb of talking or going over
+// (开始/start only when nothing follows: "我们开始吧" but not "我们开始迁移数据库").
 #include "analysis/lexicon.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/words.hpp"
@@ -26,8 +27,9 @@ const Lexicon& flow_verbs() {
   // clang-format off
   static const Lexicon lex{
       {U"过一下", 1}, {U"过一遍", 1}, {U"过下", 1}, {U"对一下", 1}, {U"讨论", 1}, {U"聊", 1}, {U"看一下", 1}, {U"看看", 1},
-      {U"同步一下", 1}, {U"回顾", 1}, {U"介绍", 1}, {U"说一下", 1}, {U"讲一下", 1}, {U"开始", 1}, {U"碰一下", 1},
-      {U"串一下", 1}, {U"进入", 1}, {U"go over", 1}, {U"go through", 1}, {U"start", 1}, {U"begin", 1},
+      {U"同步一下", 1}, {U"回顾", 1}, {U"介绍", 1}, {U"说一下", 1}, {U"讲一下", 1}, {U"开始", 2}, {U"碰一下", 1},
+      {U"串一下", 1}, {U"进入", 1}, {U"go over", 1}, {U"go through", 1}, {U"start", 2}, {U"begin", 2}, {U"start with", 1}, {U"begin with", 1},
+      {U"get started", 1},
       {U"kick off", 1}, {U"move on", 1}, {U"recap", 1}, {U"walk through", 1}, {U"discuss", 1}, {U"talk about", 1},
   };
   // clang-format on
@@ -41,7 +43,16 @@ bool is_meeting_flow(const Doc& doc, Span clause) {
   bool framed = false;
   for (int guard = 0; guard < 10 && i < clause.end; ++guard) {
     while (i < clause.end && (is_space(doc.text[i]) || is_punct(doc.text[i]))) ++i;
-    if (const LexHit v = flow_verbs().match_at(doc.lower, i); v && framed && i + v.length <= clause.end) return true;
+    if (const LexHit v = flow_verbs().match_at(doc.lower, i); v && framed && i + v.length <= clause.end) {
+      if (v.tag == 1) return true;
+      // "我们开始吧" opens the meeting; "我们开始迁移数据库" is work.
+      std::size_t after = i + v.length;
+      while (after < clause.end && (is_punct(doc.text[after]) || is_space(doc.text[after]) ||
+                                    doc.text[after] == U'吧' || doc.text[after] == U'了')) {
+        ++after;
+      }
+      return after >= clause.end;
+    }
     LexHit h = frame_words().match_at(doc.lower, i);
     if (h) {
       framed = framed || h.tag == 1;

@@ -49,6 +49,8 @@ bool plausible_han_name(std::u32string_view name) {
     if (rest == title) return true;  // 王总, 李经理
   }
   if (rest.empty() || rest.size() > 2 || name.size() > 4) return false;
+  // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
+  if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
   return std::none_of(rest.begin(), rest.end(),
                       [](char32_t c) { return kNotInGivenName.find(c) != std::u32string_view::npos; });
 }

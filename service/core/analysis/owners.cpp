@@ -108,6 +108,10 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
     if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      // "交给我吧", "让我来": the speaker takes it.
+      if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让')) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, extend_tail(doc, at + 1, unit.end, true)}, true, false};
+      }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);

@@ -1,9 +1,10 @@
 #pragma once
 // Who a task belongs to. In order: an explicit assignment anywhere in the unit (由X负责, 请X, 交给X, 让X,
-// @X, 负责人：X, "assigned to X", "ask X to", X负责/牵头/跟进, "（X）" naming a known speaker); else the
-// subject that opens one of its clauses: first person (我来, 我负责, 我这边, 我会, I'll, I will) is the
-// speaker, a name (张伟明天..., "Tom will", "Action: Tom to") is that person, a name alone before a comma
-// ("张伟，你...") is the one addressed, and group subjects (大家, 我们, everyone, we) name nobody.
+// 交给我/让我 as the speaker, @X, 负责人：X, "assigned to X", "ask X to", X负责/牵头/跟进, "（X）" naming a
+// known speaker); else the subject that opens one of its clauses: first person (我来, 我负责, 我这边, 我会,
+// I'll, I will) is the speaker, a name (张伟明天..., "Tom will", "Action: Tom to") is that person, a name
+// alone before a comma ("张伟，你...") is the one addressed, and group subjects (大家, 我们, everyone, we)
+// name nobody.
 #include <cstddef>
 #include <vector>
 

@@ -1,12 +1,15 @@
 #include <boost/json.hpp>
 #include <limits>
+#include <memory>
 
+#include "api/answer_cache.hpp"
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
 #include "api/domain_routes.hpp"
 #include "api/error_response.hpp"
 #include "api/task_list_json.hpp"
+#include "domain/account_version.hpp"
 #include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
@@ -97,16 +100,25 @@ Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
   return json_ok(item_list(*segments, segment_json));
 }
 
-Result<http::Response> list_tasks(Deps& deps, RequestContext& ctx) {
+Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
-  auto tasks = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Task>> {
+  const std::string key = answer_key(ctx.user_id, "meeting-tasks/" + std::to_string(ctx.id), ctx.request.query);
+  auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
+    auto version = domain::account_version(conn, ctx.user_id);
+    if (!version) return version.take_error();
+    // Only answers for a meeting of this account are remembered, and moving or removing it raises the counter.
+    if (auto hit = cache.find(key, *version)) return hit;
     auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
     if (!meeting) return meeting.take_error();
-    return domain::list_meeting_tasks(conn, ctx.id, *paging);
+    auto tasks = domain::list_meeting_tasks(conn, ctx.id, *paging);
+    if (!tasks) return tasks.take_error();
+    auto text = std::make_shared<const std::string>(task_list_json(*tasks));
+    cache.store(key, *version, text);
+    return text;
   });
-  if (!tasks) return tasks.take_error();
-  return json_response(200, task_list_json(*tasks));
+  if (!body) return body.take_error();
+  return json_response(200, **body);
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {
@@ -144,7 +156,9 @@ void register_meeting_routes(Router& router, Deps& deps) {
   router.add("GET", "/api/meetings/{id}", Access::Signed, bind(get_meeting));
   router.add("DELETE", "/api/meetings/{id}", Access::Signed, bind(delete_meeting));
   router.add("GET", "/api/meetings/{id}/segments", Access::Signed, bind(list_segments));
-  router.add("GET", "/api/meetings/{id}/tasks", Access::Signed, bind(list_tasks));
+  auto cache = std::make_shared<AnswerCache>();
+  router.add("GET", "/api/meetings/{id}/tasks", Access::Signed,
+             [&deps, cache](RequestContext& ctx) { return list_tasks(deps, *cache, ctx); });
   router.add("GET", "/api/meetings/{id}/evidence", Access::Signed, bind(list_evidence));
   router.add("GET", "/api/meetings/{id}/history", Access::Signed, bind(list_history));
   register_review_routes(router, deps);

@@ -1,11 +1,14 @@
 #include <boost/json.hpp>
 #include <limits>
+#include <memory>
 
+#include "api/answer_cache.hpp"
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
 #include "api/error_response.hpp"
 #include "api/task_list_json.hpp"
+#include "domain/account_version.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_query.hpp"
@@ -36,12 +39,22 @@ Result<http::Response> task_answer(Result<domain::Task> task, int status = 200) 
   return json_ok(task_json(*task), status);
 }
 
-Result<http::Response> query_tasks(Deps& deps, RequestContext& ctx) {
+Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContext& ctx) {
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
-  auto page = in_read_transaction(deps.db, [&](Connection& conn) { return domain::query_tasks(conn, ctx.user_id, *query); });
-  if (!page) return page.take_error();
-  return json_response(200, task_list_json(page->items, page->total));
+  const std::string key = answer_key(ctx.user_id, "tasks", ctx.request.query);
+  auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
+    auto version = domain::account_version(conn, ctx.user_id);
+    if (!version) return version.take_error();
+    if (auto hit = cache.find(key, *version)) return hit;
+    auto page = domain::query_tasks(conn, ctx.user_id, *query);
+    if (!page) return page.take_error();
+    auto text = std::make_shared<const std::string>(task_list_json(page->items, page->total));
+    cache.store(key, *version, text);
+    return text;
+  });
+  if (!body) return body.take_error();
+  return json_response(200, **body);
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
@@ -136,7 +149,9 @@ void register_task_routes(Router& router, Deps& deps) {
   auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
     return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
   };
-  router.add("GET", "/api/tasks", Access::Signed, bind(query_tasks));
+  auto cache = std::make_shared<AnswerCache>();
+  router.add("GET", "/api/tasks", Access::Signed,
+             [&deps, cache](RequestContext& ctx) { return query_tasks(deps, *cache, ctx); });
   router.add("POST", "/api/tasks", Access::Signed, bind(create_task));
   router.add("PATCH", "/api/tasks/{id}", Access::Signed, bind(update_task));
   router.add("DELETE", "/api/tasks/{id}", Access::Signed, bind(delete_task));

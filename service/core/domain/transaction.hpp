@@ -12,8 +12,7 @@ namespace tessaly::domain {
 namespace detail {
 
 template <class F>
-auto run_transaction(store::Database& db, bool read_only, F&& fn)
-    -> decltype(fn(std::declval<store::Connection&>())) {
+auto run_transaction(store::Database& db, bool read_only, F&& fn) -> decltype(fn(std::declval<store::Connection&>())) {
   using R = decltype(fn(std::declval<store::Connection&>()));
   std::optional<R> out;
   auto body = [&](store::Connection& conn) -> Status {

@@ -40,6 +40,19 @@ TEST(TaskFilter, WhatIsNotATask) {
       "Weekly sync — March 11",
       "Decision: we go with vendor B.",
       "张伟：暂定4月10日发布，具体等评审完再说。",
+      // meeting-flow talk
+      "张伟：大家好，今天主要过一下发布计划。",
+      "张伟：今天主要讨论会员中心的需求。",
+      "张伟：我们先对一下排期。",
+      "张伟：首先我们来看一下上周的数据。",
+      "Anna: Let's go over the action items from last week.",
+      "Anna: Today we'll discuss the roadmap.",
+      // nouns that hold a verb of work, beside a date
+      "赵敏：测试环境周五维护。",
+      "张伟：上线计划下周一定。",
+      "研发站会 12月18日",
+      // reports with a result before 了
+      "王强：昨天把订单导出的接口写完了。",
       // a ticked box, and plain statements
       "- [x] 更新周报模板",
       "张伟下周请假。",
@@ -60,6 +73,28 @@ TEST(TaskFilter, ADoneClauseDoesNotHideTheNextOwnersTask) {
   const Analysis a = make_rule_analyzer()->analyze("张伟已经完成了接口，李娜负责测试。", day("2026-03-11"));
   ASSERT_EQ(a.tasks.size(), 1u);
   EXPECT_EQ(a.tasks[0].assignee_name, std::optional<std::string>("李娜"));
+}
+
+TEST(TaskFilter, MeetingFlowTalkDropsOnlyItsOwnClause) {
+  struct Case {
+    const char* minutes;
+    std::vector<std::string> titles;
+  };
+  const std::vector<Case> table = {
+      {"张伟：好，我们开始吧。", {}},
+      {"张伟：今天先讨论一下，李娜负责整理结论。", {"整理结论"}},
+      {"张伟：我们开始迁移数据库，周五前完成。", {"开始迁移数据库"}},
+      {"张伟：我们先把接口文档整理一下。", {"整理接口文档"}},
+      {"Anna: Let's go over the numbers. Ben will send the deck by Friday.", {"Send the deck"}},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-12-18"));
+    std::vector<std::string> titles;
+    for (const TaskCandidate& t : a.tasks) titles.push_back(t.title);
+    EXPECT_EQ(titles, c.titles);
+  }
 }
 
 TEST(TaskFilter, PriorityWords) {

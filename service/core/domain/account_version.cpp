@@ -1,0 +1,12 @@
+#include "domain/account_version.hpp"
+
+namespace tessaly::domain {
+
+Result<std::int64_t> account_version(store::Connection& conn, std::int64_t user_id) {
+  auto rows = conn.query("SELECT version FROM account_versions WHERE user_id = $1", {user_id});
+  if (!rows) return rows.take_error();
+  if (rows->empty()) return std::int64_t{0};
+  return rows->front().int_at(0);
+}
+
+}  // namespace tessaly::domain

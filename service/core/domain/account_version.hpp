@@ -1,0 +1,14 @@
+#pragma once
+// The account's change counter (raised by the database itself on every change of its tasks, evidence and
+// meetings). Read in the same transaction as an answer, it names the state that answer was read from.
+#include <cstdint>
+
+#include "common/result.hpp"
+#include "store/database.hpp"
+
+namespace tessaly::domain {
+
+// 0 for an account that never changed anything.
+Result<std::int64_t> account_version(store::Connection& conn, std::int64_t user_id);
+
+}  // namespace tessaly::domain
