@@ -15,6 +15,26 @@ std::int64_t now_ms() {
 
 }  // namespace
 
+Result<std::vector<Row>> ScriptConnection::query(std::string_view sql, const Params& params) {
+  return run(sql, params, nullptr);
+}
+
+Result<std::int64_t> ScriptConnection::execute(std::string_view sql, const Params& params) {
+  std::int64_t changes = 0;
+  auto rows = run(sql, params, &changes);
+  if (!rows) return rows.take_error();
+  return changes;
+}
+
+Result<std::int64_t> ScriptConnection::insert(std::string_view sql, const Params& params) {
+  auto rows = run(sql, params, nullptr);
+  if (!rows) return rows.take_error();
+  if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
+    return make_error("internal", "insert did not return one id");
+  }
+  return rows->front().int_at(0);
+}
+
 PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql,
                                std::size_t max_connections, ConnectionFactory open)
     : dialect_(std::move(dialect)),

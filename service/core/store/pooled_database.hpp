@@ -17,10 +17,19 @@ namespace tessaly::store {
 // A connection that can also run parameterless scripts and tell whether its last failure was contention.
 class ScriptConnection : public Connection {
  public:
+  // query, execute and insert are one statement run each; a dialect supplies only run().
+  Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) final;
+  Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) final;
+  Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) final;
+
   virtual Status exec_script(std::string_view sql) = 0;
   virtual bool in_transaction() const = 0;
   virtual bool last_failure_retryable() const = 0;
   virtual void clear_failure() = 0;
+
+ protected:
+  // Runs one statement; sets *changes (when given) to the number of rows it changed.
+  virtual Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) = 0;
 };
 
 using ConnectionFactory = std::function<Result<std::unique_ptr<ScriptConnection>>()>;

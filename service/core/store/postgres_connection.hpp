@@ -17,10 +17,6 @@ class PostgresConnection final : public ScriptConnection {
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
-  Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) override;
-  Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) override;
-  Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) override;
-
   Status exec_script(std::string_view sql) override;
   bool in_transaction() const override;
   // True after a serialization failure or deadlock: the transaction may be retried.
@@ -29,7 +25,7 @@ class PostgresConnection final : public ScriptConnection {
 
  private:
   explicit PostgresConnection(PGconn* conn) : conn_(conn) {}
-  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes);
+  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
   Error failure(PGresult* result, std::string_view what);
 
   PGconn* conn_;

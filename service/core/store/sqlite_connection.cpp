@@ -154,24 +154,4 @@ Result<std::vector<Row>> SqliteConnection::run(std::string_view sql, const Param
   return rows;
 }
 
-Result<std::vector<Row>> SqliteConnection::query(std::string_view sql, const Params& params) {
-  return run(sql, params, nullptr);
-}
-
-Result<std::int64_t> SqliteConnection::execute(std::string_view sql, const Params& params) {
-  std::int64_t changes = 0;
-  auto rows = run(sql, params, &changes);
-  if (!rows) return rows.take_error();
-  return changes;
-}
-
-Result<std::int64_t> SqliteConnection::insert(std::string_view sql, const Params& params) {
-  auto rows = run(sql, params, nullptr);
-  if (!rows) return rows.take_error();
-  if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
-    return make_error("internal", "insert did not return one id");
-  }
-  return rows->front().int_at(0);
-}
-
 }  // namespace tessaly::store

@@ -19,10 +19,6 @@ class SqliteConnection final : public ScriptConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) override;
-  Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) override;
-  Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) override;
-
   Status exec_script(std::string_view sql) override;
   bool in_transaction() const override;
   // True when the last failure was SQLITE_BUSY/LOCKED, so the whole transaction may be retried.
@@ -32,7 +28,7 @@ class SqliteConnection final : public ScriptConnection {
  private:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   Result<sqlite3_stmt*> prepare(std::string_view sql, const Params& params);
-  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes);
+  Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
   Error failure(int rc, std::string_view what);
 
   sqlite3* db_;
