@@ -1,4 +1,5 @@
 #include <boost/json.hpp>
+#include "api/json_text.hpp"
 #include <memory>
 
 #include "api/account_input.hpp"
@@ -24,7 +25,7 @@ json::object user_json(const auth::User& user) {
   return o;
 }
 
-http::Response ok_json(json::object body) { return json_response(200, json::serialize(body)); }
+http::Response ok_json(json::object body) { return json_response(200, json_text(body)); }
 
 Result<http::Response> auth_answer(Result<auth::AuthResult> result) {
   if (!result) return result.take_error();

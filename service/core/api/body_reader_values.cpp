@@ -1,5 +1,6 @@
 // BodyReader's reads of numbers, flags, dates and choices.
 #include <cmath>
+#include "api/json_text.hpp"
 
 #include "api/body_reader.hpp"
 #include "api/text_trim.hpp"
@@ -72,7 +73,7 @@ double BodyReader::required_number(std::string_view key, double min, double max)
   }
   if (!std::isfinite(value) || value < min || value > max) {
     add_error(std::string(key),
-              "应在 " + json::serialize(json::value(min)) + " 到 " + json::serialize(json::value(max)) + " 之间");
+              "应在 " + number_text(min) + " 到 " + number_text(max) + " 之间");
     return 0.0;
   }
   return value;

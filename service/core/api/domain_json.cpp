@@ -1,4 +1,5 @@
 #include "api/domain_json.hpp"
+#include "api/json_text.hpp"
 
 #include <chrono>
 
@@ -106,7 +107,7 @@ json::object stats_json(const domain::Stats& s) {
 }
 
 http::Response json_ok(const boost::json::value& body, int status) {
-  return json_response(status, boost::json::serialize(body));
+  return json_response(status, json_text(body));
 }
 
 http::Response no_content() {

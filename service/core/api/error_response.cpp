@@ -1,4 +1,5 @@
 #include "api/error_response.hpp"
+#include "api/json_text.hpp"
 
 #include <boost/json.hpp>
 #include <string_view>
@@ -59,7 +60,7 @@ http::Response error_response(const Error& error) {
     for (const auto& f : error.fields) fields.push_back(boost::json::object{{"field", f.field}, {"message", f.message}});
     body["detail"] = boost::json::object{{"code", error.code}, {"message", error.message}, {"fields", std::move(fields)}};
   }
-  return json_response(m.status, boost::json::serialize(body));
+  return json_response(m.status, json_text(body));
 }
 
 }  // namespace tessaly::api

@@ -1,4 +1,5 @@
 #include "api/task_list_json.hpp"
+#include "api/json_text.hpp"
 
 #include <boost/json.hpp>
 #include <charconv>
@@ -11,7 +12,7 @@ namespace {
 
 namespace json = boost::json;
 
-// Strings and reals go through Boost.JSON's own serializer, so escapes and number forms match task_json's.
+// Strings go through Boost.JSON's own serializer and reals through number_text, so the bytes match json_text.
 class Writer {
  public:
   explicit Writer(std::string& out) : out_(out) {}
@@ -33,11 +34,7 @@ class Writer {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     out_.append(buf, end);
   }
-  void real(double v) {
-    const json::value jv(v);
-    serializer_.reset(&jv);
-    drain();
-  }
+  void real(double v) { out_ += number_text(v); }
   void text(std::string_view v) {
     serializer_.reset(json::string_view(v.data(), v.size()));
     drain();

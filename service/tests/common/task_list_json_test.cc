@@ -1,7 +1,8 @@
-// Task lists are written straight into text; they must be the bytes that serialising task_json gives.
+// Task lists are written straight into text; they must be the bytes that json_text of task_json gives.
 #include <gtest/gtest.h>
 
 #include "api/domain_json.hpp"
+#include "api/json_text.hpp"
 #include "api/task_list_json.hpp"
 
 namespace tessaly::api {
@@ -35,9 +36,9 @@ TEST(TaskListJson, SameBytesAsTheJsonTree) {
   for (std::size_t n : {std::size_t{0}, std::size_t{1}, tasks.size()}) {
     const std::vector<domain::Task> some(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(n));
     auto tree = item_list(some, task_json);
-    EXPECT_EQ(task_list_json(some), boost::json::serialize(tree)) << n;
+    EXPECT_EQ(task_list_json(some), json_text(tree)) << n;
     tree["total"] = 42;
-    EXPECT_EQ(task_list_json(some, 42), boost::json::serialize(tree)) << n;
+    EXPECT_EQ(task_list_json(some, 42), json_text(tree)) << n;
   }
 }
 
