@@ -18,7 +18,7 @@ json::value nullable(const std::optional<T>& v) {
 }
 
 std::string instant(std::int64_t millis) {
-  return format_iso_instant(std::chrono::system_clock::time_point{std::chrono::milliseconds{millis}});
+  return format_iso_millis(millis);
 }
 
 json::array name_counts(const std::vector<domain::NameCount>& rows, const char* key) {

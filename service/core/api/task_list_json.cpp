@@ -79,7 +79,7 @@ void write_task(Writer& w, const domain::Task& t) {
   w.key("evidence_count");
   w.integer(t.evidence_count);
   w.key("updated_at");
-  w.text(format_iso_instant(std::chrono::system_clock::time_point{std::chrono::milliseconds{t.updated_at}}));
+  w.text(format_iso_millis(t.updated_at));
   w.key("source");
   w.text(t.source);
   w.key("meeting_title");

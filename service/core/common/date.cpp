@@ -35,12 +35,14 @@ std::int64_t unix_millis(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-std::string format_iso_instant(std::chrono::system_clock::time_point t) {
-  auto ms = std::chrono::floor<std::chrono::milliseconds>(t);
+std::string format_iso_instant(std::chrono::system_clock::time_point t) { return format_iso_millis(unix_millis(t)); }
+
+std::string format_iso_millis(std::int64_t unix_ms) {
+  const std::chrono::sys_time<std::chrono::milliseconds> ms{std::chrono::milliseconds{unix_ms}};
   auto day = std::chrono::floor<std::chrono::days>(ms);
   Date d{day};
   std::chrono::hh_mm_ss<std::chrono::milliseconds> hms{ms - day};
-  char buf[40];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%sT%02d:%02d:%02d.%03dZ", format_iso_date(d).c_str(),
                 static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
                 static_cast<int>(hms.seconds().count()), static_cast<int>(hms.subseconds().count()));

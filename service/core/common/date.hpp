@@ -16,6 +16,9 @@ std::string format_iso_date(Date date);
 Date utc_today();
 // ISO 8601 UTC with milliseconds, e.g. "2026-12-20T03:14:15.926Z".
 std::string format_iso_instant(std::chrono::system_clock::time_point t);
+// The same for a stored time stamp in Unix milliseconds; works in milliseconds throughout, so any stored
+// value formats without overflowing a nanosecond clock.
+std::string format_iso_millis(std::int64_t unix_ms);
 std::int64_t unix_millis(std::chrono::system_clock::time_point t);
 
 }  // namespace tessaly
