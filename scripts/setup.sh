@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 debian_packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates curl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libboost1.81-all-dev libboost-json1.81-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   libsodium-dev libssl-dev libcurl4-openssl-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin

@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+echo "test: formatting (clang-format, Prettier)"
+git ls-files '*.cpp' '*.hpp' '*.cc' '*.h' | xargs clang-format --dry-run -Werror
+(cd frontend && npm run --silent format:check)
+
 bash scripts/build.sh
 jobs=$(nproc)
 

@@ -47,7 +47,8 @@ http.interceptors.request.use((config) => {
 
 function transportMessage(err: AxiosError): string {
   if (err.response) return `Request failed with status code ${err.response.status}`
-  const timedOut = err.code === AxiosError.ETIMEDOUT || (err.code === AxiosError.ECONNABORTED && /timeout/i.test(err.message))
+  const timedOut =
+    err.code === AxiosError.ETIMEDOUT || (err.code === AxiosError.ECONNABORTED && /timeout/i.test(err.message))
   if (timedOut) return `timeout of ${err.config?.timeout ?? DEFAULT_TIMEOUT_MS}ms exceeded`
   if (err.code === AxiosError.ECONNABORTED || err.code === AxiosError.ERR_CANCELED) return 'Request aborted'
   return 'Network Error'

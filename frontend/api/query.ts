@@ -5,11 +5,7 @@ export type QueryValue = string | number | readonly string[] | null | undefined
 export type QueryParams = ReadonlyArray<readonly [string, QueryValue]>
 
 function encodeComponent(value: string): string {
-  return encodeURIComponent(value)
-    .replace(/%3A/gi, ':')
-    .replace(/%24/g, '$')
-    .replace(/%2C/gi, ',')
-    .replace(/%20/g, '+')
+  return encodeURIComponent(value).replace(/%3A/gi, ':').replace(/%24/g, '$').replace(/%2C/gi, ',').replace(/%20/g, '+')
 }
 
 /**

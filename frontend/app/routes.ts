@@ -35,5 +35,8 @@ export const routes: RouteRecordRaw[] = [
   },
   { path: '/stats', name: 'stats', component: StatsView, meta: { public: false } },
   { path: '/debug/storage', name: 'storage-debug', component: StorageDebugView, meta: { public: false } },
-  { path: '/meetings/:id', redirect: (to) => ({ path: `/meeting/${String(to.params.id)}`, query: to.query, hash: to.hash }) },
+  {
+    path: '/meetings/:id',
+    redirect: (to) => ({ path: `/meeting/${String(to.params.id)}`, query: to.query, hash: to.hash }),
+  },
 ]

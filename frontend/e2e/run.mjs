@@ -26,11 +26,10 @@ console.log(`e2e: service at ${service.baseUrl}, ${files.length} test files`)
 let stopping = null
 const stop = () => (stopping ??= service.stop())
 
-const runner = spawn(
-  process.execPath,
-  ['--test', '--test-concurrency=3', '--test-timeout=120000', ...files],
-  { stdio: 'inherit', env: { ...process.env, TESSALY_E2E_BASE_URL: service.baseUrl } },
-)
+const runner = spawn(process.execPath, ['--test', '--test-concurrency=3', '--test-timeout=120000', ...files], {
+  stdio: 'inherit',
+  env: { ...process.env, TESSALY_E2E_BASE_URL: service.baseUrl },
+})
 for (const sig of ['SIGINT', 'SIGTERM']) {
   process.on(sig, () => {
     runner.kill(sig)

@@ -22,7 +22,12 @@ before(async () => {
   empty = await createAccount({ nickname: '新用户' })
   busy = await createAccount({ nickname: '林晓' })
   await createMeetingTask(busy.token, { meetingTitle: '产品周会', taskTitle: '整理下季度需求清单并和设计对齐' })
-  await createTask(busy.token, { title: '预订周五的会议室', assignee_name: '小王', due_date: '2026-01-09', priority: 'high' })
+  await createTask(busy.token, {
+    title: '预订周五的会议室',
+    assignee_name: '小王',
+    due_date: '2026-01-09',
+    priority: 'high',
+  })
   await createTask(busy.token, { title: '给客户发送会议纪要', due_date: '2026-01-12' })
   await createTask(busy.token, { title: '更新项目排期表', priority: 'low' })
 })

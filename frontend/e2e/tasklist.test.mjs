@@ -29,7 +29,10 @@ async function pick(page, filterIndex, labels) {
   await page.locator('.tl-filter').nth(filterIndex).click()
   for (const label of labels) {
     const answered = tasksAnswered(page)
-    await page.locator('.el-select-dropdown__item:visible').filter({ hasText: exact(label) }).click()
+    await page
+      .locator('.el-select-dropdown__item:visible')
+      .filter({ hasText: exact(label) })
+      .click()
     await answered
   }
   await page.keyboard.press('Escape')
@@ -53,7 +56,10 @@ describe('task list', () => {
     await pick(page, 1, ['待确认', '已完成'])
     assert.deepEqual(queries.slice(1), ['?status=pending', '?status=pending&status=done'])
     const tags = await page.locator('.tl-filter').nth(1).locator('.el-tag').allTextContents()
-    assert.deepEqual(tags.map((t) => t.trim()), ['待确认', '+ 1'])
+    assert.deepEqual(
+      tags.map((t) => t.trim()),
+      ['待确认', '+ 1'],
+    )
 
     let answered = tasksAnswered(page)
     await page.locator('.tl-search input').fill('a b')

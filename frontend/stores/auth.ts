@@ -8,12 +8,7 @@ import { persistToken, readStoredToken, rememberEmail } from './authPersist'
 import { displayNameOf } from './displayName'
 import { useMeetingStore } from './meeting'
 
-export {
-  clearCodeCooldown,
-  codeCooldownSeconds,
-  readRememberedEmail,
-  startCodeCooldown,
-} from './authPersist'
+export { clearCodeCooldown, codeCooldownSeconds, readRememberedEmail, startCodeCooldown } from './authPersist'
 export { avatarLetter, displayNameOf } from './displayName'
 
 export const useAuthStore = defineStore('auth', () => {

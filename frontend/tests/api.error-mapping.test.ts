@@ -27,8 +27,16 @@ async function failure(method: string, path: string, reply: Reply, timeout?: num
 }
 
 describe('failures become one ApiError', () => {
-  const cases: Array<[string, string, string, Reply, { status: number; code: string; message: string; fields?: unknown[] }]> = [
-    ['text detail', 'POST', '/auth/login', { status: 401, body: { detail: '邮箱或密码错误' } }, { status: 401, code: 'error', message: '邮箱或密码错误' }],
+  const cases: Array<
+    [string, string, string, Reply, { status: number; code: string; message: string; fields?: unknown[] }]
+  > = [
+    [
+      'text detail',
+      'POST',
+      '/auth/login',
+      { status: 401, body: { detail: '邮箱或密码错误' } },
+      { status: 401, code: 'error', message: '邮箱或密码错误' },
+    ],
     [
       'object detail with code',
       'POST',
@@ -36,7 +44,13 @@ describe('failures become one ApiError', () => {
       { status: 422, body: { detail: { code: 'email_not_found', message: '该邮箱还没有注册' } } },
       { status: 422, code: 'email_not_found', message: '该邮箱还没有注册' },
     ],
-    ['object without code', 'GET', '/meetings', { status: 422, body: { detail: { message: '标题太长' } } }, { status: 422, code: 'error', message: '标题太长' }],
+    [
+      'object without code',
+      'GET',
+      '/meetings',
+      { status: 422, body: { detail: { message: '标题太长' } } },
+      { status: 422, code: 'error', message: '标题太长' },
+    ],
     [
       'object with null message',
       'GET',
@@ -48,15 +62,56 @@ describe('failures become one ApiError', () => {
       'fields passed on',
       'POST',
       '/tasks',
-      { status: 422, body: { detail: { code: 'validation_error', message: '字段错误', fields: [{ field: 'title', message: '不能为空' }] } } },
+      {
+        status: 422,
+        body: {
+          detail: { code: 'validation_error', message: '字段错误', fields: [{ field: 'title', message: '不能为空' }] },
+        },
+      },
       { status: 422, code: 'validation_error', message: '字段错误', fields: [{ field: 'title', message: '不能为空' }] },
     ],
-    ['non-JSON body', 'GET', '/stats', { status: 502, body: '<html>Bad Gateway</html>' }, { status: 502, code: 'network_error', message: 'Request failed with status code 502' }],
-    ['no body', 'GET', '/stats', { status: 500 }, { status: 500, code: 'network_error', message: 'Request failed with status code 500' }],
-    ['body without detail', 'GET', '/stats', { status: 503, body: { error: 'x' } }, { status: 503, code: 'network_error', message: 'Request failed with status code 503' }],
-    ['no answer', 'GET', '/health', { fail: 'network' }, { status: 0, code: 'network_error', message: 'Network Error' }],
-    ['time-out', 'GET', '/health', { fail: 'timeout' }, { status: 0, code: 'network_error', message: 'timeout of 15000ms exceeded' }],
-    ['aborted', 'GET', '/health', { fail: 'aborted' }, { status: 0, code: 'network_error', message: 'Request aborted' }],
+    [
+      'non-JSON body',
+      'GET',
+      '/stats',
+      { status: 502, body: '<html>Bad Gateway</html>' },
+      { status: 502, code: 'network_error', message: 'Request failed with status code 502' },
+    ],
+    [
+      'no body',
+      'GET',
+      '/stats',
+      { status: 500 },
+      { status: 500, code: 'network_error', message: 'Request failed with status code 500' },
+    ],
+    [
+      'body without detail',
+      'GET',
+      '/stats',
+      { status: 503, body: { error: 'x' } },
+      { status: 503, code: 'network_error', message: 'Request failed with status code 503' },
+    ],
+    [
+      'no answer',
+      'GET',
+      '/health',
+      { fail: 'network' },
+      { status: 0, code: 'network_error', message: 'Network Error' },
+    ],
+    [
+      'time-out',
+      'GET',
+      '/health',
+      { fail: 'timeout' },
+      { status: 0, code: 'network_error', message: 'timeout of 15000ms exceeded' },
+    ],
+    [
+      'aborted',
+      'GET',
+      '/health',
+      { fail: 'aborted' },
+      { status: 0, code: 'network_error', message: 'Request aborted' },
+    ],
   ]
   it.each(cases)('%s', async (_name, method, path, reply, want) => {
     const e = await failure(method, path, reply)

@@ -17,13 +17,27 @@ afterEach(() => service.restore())
 
 describe('task query', () => {
   const cases: Array<[string, TaskQuery, string]> = [
-    ['two statuses and a spaced search', { status: ['pending', 'done'], q: 'a b' }, '/api/tasks?status=pending&status=done&q=a+b'],
+    [
+      'two statuses and a spaced search',
+      { status: ['pending', 'done'], q: 'a b' },
+      '/api/tasks?status=pending&status=done&q=a+b',
+    ],
     ['nothing set', { status: [] }, '/api/tasks'],
     ['empty search text is left out', { q: '', priority: '', source: '' }, '/api/tasks'],
     ['offset 0 is sent', { offset: 0 }, '/api/tasks?offset=0'],
     [
       'keys in their fixed order whatever the object order',
-      { limit: 20, q: 'x', due_to: '2026-01-31', status: ['confirmed'], source: 'manual', due_from: '2026-01-01', assignee: '张三', priority: 'high', offset: 40 },
+      {
+        limit: 20,
+        q: 'x',
+        due_to: '2026-01-31',
+        status: ['confirmed'],
+        source: 'manual',
+        due_from: '2026-01-01',
+        assignee: '张三',
+        priority: 'high',
+        offset: 40,
+      },
       '/api/tasks?status=confirmed&priority=high&assignee=%E5%BC%A0%E4%B8%89&q=x&source=manual&due_from=2026-01-01&due_to=2026-01-31&offset=40&limit=20',
     ],
     ['reserved characters', { q: 'a:b$c,d&e=f+g/h?#%' }, '/api/tasks?q=a:b$c,d%26e%3Df%2Bg%2Fh%3F%23%25'],
@@ -53,6 +67,12 @@ describe('fixed list queries', () => {
 describe('buildQuery', () => {
   it('writes nothing for no keys', () => {
     expect(buildQuery([])).toBe('')
-    expect(buildQuery([['a', undefined], ['b', null], ['c', []]])).toBe('')
+    expect(
+      buildQuery([
+        ['a', undefined],
+        ['b', null],
+        ['c', []],
+      ]),
+    ).toBe('')
   })
 })

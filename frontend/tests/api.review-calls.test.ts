@@ -36,7 +36,10 @@ describe('review calls and their time-outs', () => {
   it('re-parse, preview, re-parse all and undo', async () => {
     service
       .on('POST', '/meetings/3/reparse', { status: 200, body: { items: [] } })
-      .on('POST', '/meetings/3/reparse-all/preview', { status: 200, body: { to_delete: 1, to_keep_manual: 2, logs_to_delete: 3 } })
+      .on('POST', '/meetings/3/reparse-all/preview', {
+        status: 200,
+        body: { to_delete: 1, to_keep_manual: 2, logs_to_delete: 3 },
+      })
       .on('POST', '/meetings/3/reparse-all', { status: 200, body: { added: 1, removed: 1, task_count: 4 } })
       .on('POST', '/tasks/8/undo', { status: 200, body: { task: { id: 8 } } })
     await reparseRange(3, { text: 'abc', start_offset: 0, end_offset: 2, base_date: '2026-01-05' })

@@ -56,7 +56,12 @@ describe('registration', () => {
       'auth-nickname': nick,
     })
     await p.submit()
-    expect(api.register).toHaveBeenCalledWith({ email: 'N@x.io', code: '123456', password: ' pass word1', nickname: sent })
+    expect(api.register).toHaveBeenCalledWith({
+      email: 'N@x.io',
+      code: '123456',
+      password: ' pass word1',
+      nickname: sent,
+    })
     expect(p.router.currentRoute.value.fullPath).toBe('/meetings')
   })
 
@@ -74,7 +79,12 @@ describe('registration', () => {
   it('shows the service refusal of a weak password', async () => {
     api.register.mockRejectedValue(new ApiError(422, 'validation_error', '密码至少 8 位，包含字母和数字'))
     const p = await open('/register')
-    await fill(p, { 'auth-email': 'n@x.io', 'auth-code': '123456', 'auth-new-password': 'short', 'auth-confirm': 'short' })
+    await fill(p, {
+      'auth-email': 'n@x.io',
+      'auth-code': '123456',
+      'auth-new-password': 'short',
+      'auth-confirm': 'short',
+    })
     await p.submit()
     expect(api.register).toHaveBeenCalled()
     expect(p.wrapper.find('.auth-error').text()).toBe('密码至少 8 位，包含字母和数字')
@@ -121,7 +131,12 @@ describe('password reset', () => {
   it('resets, says so and returns to /login still signed out', async () => {
     api.resetPassword.mockResolvedValue(undefined)
     const p = await open('/reset')
-    await fill(p, { 'auth-email': 'r@x.io', 'auth-code': '654321', 'auth-new-password': 'newpass1', 'auth-confirm': 'newpass1' })
+    await fill(p, {
+      'auth-email': 'r@x.io',
+      'auth-code': '654321',
+      'auth-new-password': 'newpass1',
+      'auth-confirm': 'newpass1',
+    })
     await p.submit()
     expect(api.resetPassword).toHaveBeenCalledWith('r@x.io', '654321', 'newpass1')
     expect(ui.message.success).toHaveBeenCalledWith('密码已重置，请重新登录')

@@ -170,11 +170,15 @@ describe('code sign-in', () => {
     const p = await codeMode()
     await p.button('获取验证码')!.trigger('click')
     await flushPromises()
-    expect(ui.confirm).toHaveBeenCalledWith('该邮箱还没有注册，是否现在去注册？', '账号未注册', expect.objectContaining({
-      type: 'warning',
-      confirmButtonText: '去注册',
-      cancelButtonText: '取消',
-    }))
+    expect(ui.confirm).toHaveBeenCalledWith(
+      '该邮箱还没有注册，是否现在去注册？',
+      '账号未注册',
+      expect.objectContaining({
+        type: 'warning',
+        confirmButtonText: '去注册',
+        cancelButtonText: '取消',
+      }),
+    )
     expect(ui.message.error).not.toHaveBeenCalled()
     expect(p.router.currentRoute.value.path).toBe('/register')
     expect(p.router.currentRoute.value.query).toEqual({ email: 'c@d.io' })
@@ -204,14 +208,20 @@ describe('code cooldown', () => {
   })
 
   it.each([
-    ['switching the login method', async (p: Awaited<ReturnType<typeof mountAuth>>) => {
-      await p.button('密码登录')!.trigger('click')
-      await p.button('验证码登录')!.trigger('click')
-    }],
-    ['following a footer link', async (p: Awaited<ReturnType<typeof mountAuth>>) => {
-      await p.router.push('/register')
-      await flushPromises()
-    }],
+    [
+      'switching the login method',
+      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+        await p.button('密码登录')!.trigger('click')
+        await p.button('验证码登录')!.trigger('click')
+      },
+    ],
+    [
+      'following a footer link',
+      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+        await p.router.push('/register')
+        await flushPromises()
+      },
+    ],
   ])('%s stops a running cooldown', async (_name, act) => {
     api.sendEmailCode.mockResolvedValue({ dev_code: '111111' })
     const p = await open('/login')

@@ -13,7 +13,11 @@ describe('what the main bundle holds', () => {
     ['the HTTP client', nm('axios/lib/axios.js'), true],
     ['the shell', join(root, 'app/App.vue'), true],
     ['a store', join(root, 'stores/auth.ts'), true],
-    ['a page-only widget', nm('element-plus/es/components/date-picker-panel/src/date-picker-com/panel-date-pick.mjs'), false],
+    [
+      'a page-only widget',
+      nm('element-plus/es/components/date-picker-panel/src/date-picker-com/panel-date-pick.mjs'),
+      false,
+    ],
     ['a widget style', nm('element-plus/es/components/select/style/css.mjs'), false],
     ['a page', join(root, 'views/TaskListView.vue'), false],
     ['the account menu drop-down', join(root, 'app/UserMenuDropdown.vue'), false],

@@ -56,8 +56,16 @@ describe('detail load', () => {
   function detailRoutes(failing?: string) {
     service
       .on('GET', '/meetings/1', failing === 'meeting' ? fail('会议不存在', 404) : { status: 200, body: meeting(1) })
-      .on('GET', '/meetings/1/segments', failing === 'segments' ? fail() : { status: 200, body: { items: [segment(1), segment(2)] } })
-      .on('GET', '/meetings/1/tasks', failing === 'tasks' ? fail('任务加载失败') : { status: 200, body: { items: [task(3)] } })
+      .on(
+        'GET',
+        '/meetings/1/segments',
+        failing === 'segments' ? fail() : { status: 200, body: { items: [segment(1), segment(2)] } },
+      )
+      .on(
+        'GET',
+        '/meetings/1/tasks',
+        failing === 'tasks' ? fail('任务加载失败') : { status: 200, body: { items: [task(3)] } },
+      )
   }
 
   it('applies all three answers together', async () => {
@@ -69,7 +77,11 @@ describe('detail load', () => {
     expect(store.segments.map((s) => s.id)).toEqual([1, 2])
     expect(store.tasks.map((t) => t.id)).toEqual([3])
     expect(store.evidenceByTask).toEqual({})
-    expect(service.seen.map((r) => r.url).sort()).toEqual(['/api/meetings/1', '/api/meetings/1/segments', '/api/meetings/1/tasks?limit=200'])
+    expect(service.seen.map((r) => r.url).sort()).toEqual([
+      '/api/meetings/1',
+      '/api/meetings/1/segments',
+      '/api/meetings/1/tasks?limit=200',
+    ])
   })
 
   it.each(['meeting', 'segments', 'tasks'])('a failing %s request applies nothing', async (which) => {

@@ -79,7 +79,9 @@ describe('page code fetched during the sign-in check', () => {
       calls++
       return Promise.resolve({ default: {} })
     }
-    const records = routes.map((r) => ('component' in r && r.component ? ({ ...r, component: loader } as RouteRecordRaw) : r))
+    const records = routes.map((r) =>
+      'component' in r && r.component ? ({ ...r, component: loader } as RouteRecordRaw) : r,
+    )
     const router = createRouter({ history: createMemoryHistory(), routes: records })
     preloadPage(router.resolve(path), hasToken)
     expect(calls).toBe(fetches)

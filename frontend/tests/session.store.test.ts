@@ -116,12 +116,11 @@ describe('sign-in', () => {
   })
 
   it('a second account after sign-out starts with an empty meeting store and its own owner id', async () => {
-    service
-      .on('POST', '/auth/login', (req) =>
-        (req.body as { email: string }).email === alice.email
-          ? { status: 200, body: { token: 'tok-a', user: alice } }
-          : { status: 200, body: { token: 'tok-b', user: bob } },
-      )
+    service.on('POST', '/auth/login', (req) =>
+      (req.body as { email: string }).email === alice.email
+        ? { status: 200, body: { token: 'tok-a', user: alice } }
+        : { status: 200, body: { token: 'tok-b', user: bob } },
+    )
     const auth = useAuthStore()
     await auth.loginWithPassword(alice.email, 'x')
     fillMeetingStore()
@@ -139,7 +138,10 @@ describe('sign-in', () => {
     service
       .on('POST', '/auth/email-code', { status: 200, body: { dev_code: '654321' } })
       .on('POST', '/auth/reset-password', { status: 200 })
-      .on('PATCH', '/auth/me', (req) => ({ status: 200, body: { ...alice, nickname: (req.body as { nickname: string }).nickname } }))
+      .on('PATCH', '/auth/me', (req) => ({
+        status: 200,
+        body: { ...alice, nickname: (req.body as { nickname: string }).nickname },
+      }))
     const auth = useAuthStore()
     expect(await auth.sendCode('a@b.co', 'reset')).toEqual({ dev_code: '654321' })
     await auth.resetPassword('a@b.co', '654321', 'newpass99')

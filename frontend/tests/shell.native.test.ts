@@ -10,20 +10,35 @@ describe('native-shell tests', () => {
     ['mobile bridge true', { TessalyNative: { isNativePlatform: () => true } }, false, true],
     ['mobile bridge truthy but not true', { TessalyNative: { isNativePlatform: () => 1 } }, false, false],
     ['mobile bridge without the function', { TessalyNative: { isNativePlatform: true } }, false, false],
-    ['mobile bridge that throws', { TessalyNative: { isNativePlatform: () => { throw new Error('x') } } }, false, false],
+    [
+      'mobile bridge that throws',
+      {
+        TessalyNative: {
+          isNativePlatform: () => {
+            throw new Error('x')
+          },
+        },
+      },
+      false,
+      false,
+    ],
   ])('%s', (_n, g, desktop, mobile) => {
     expect(isDesktopShell(g)).toBe(desktop)
     expect(isMobileShell(g)).toBe(mobile)
     expect(isNativeShell(g)).toBe(desktop || mobile)
   })
-
 })
 
 describe('shell cache registration', () => {
   it('happens only in a secure context', () => {
     const register = vi.fn(() => Promise.reject(new Error('blocked')))
     const win = (secure: boolean) =>
-      ({ isSecureContext: secure, navigator: { serviceWorker: { register } }, document: { readyState: 'complete' }, addEventListener: vi.fn() }) as unknown as Window
+      ({
+        isSecureContext: secure,
+        navigator: { serviceWorker: { register } },
+        document: { readyState: 'complete' },
+        addEventListener: vi.fn(),
+      }) as unknown as Window
     registerShellCache(win(false))
     expect(register).not.toHaveBeenCalled()
     registerShellCache(win(true))

@@ -19,10 +19,20 @@ async function versionOneDb(name: string, lastOwner: unknown | undefined) {
   v1.version(1).stores({ docs: '++docId, sha256, serverMeetingId', meta: 'k', audioBlobs: 'sha256' })
   const sha = (c: string) => c.repeat(64)
   await v1.table('docs').bulkAdd([
-    { sha256: sha('a'), title: '周会', meetingDate: '2026-01-02', kind: 'text', text: '内容', byteSize: 6, createdAt: 1 },
+    {
+      sha256: sha('a'),
+      title: '周会',
+      meetingDate: '2026-01-02',
+      kind: 'text',
+      text: '内容',
+      byteSize: 6,
+      createdAt: 1,
+    },
     { sha256: sha('b'), title: '录音', meetingDate: '', kind: 'audio', byteSize: 3, createdAt: 2, ownerId: 99 },
   ])
-  await v1.table('audioBlobs').put({ sha256: sha('b'), blob: new Blob([new Uint8Array([1, 2, 3])], { type: 'audio/webm' }), createdAt: 2 })
+  await v1
+    .table('audioBlobs')
+    .put({ sha256: sha('b'), blob: new Blob([new Uint8Array([1, 2, 3])], { type: 'audio/webm' }), createdAt: 2 })
   if (lastOwner !== undefined) await v1.table('meta').put({ k: 'lastOwnerId', v: lastOwner })
   else await v1.table('meta').put({ k: 'persisted', v: true })
   v1.close()
@@ -87,11 +97,23 @@ describe('a new database', () => {
 
   it('keeps two owners of one text apart', async () => {
     const db = open(freshName())
-    const base = { sha256: 'c'.repeat(64), title: 't', meetingDate: '', kind: 'text' as const, text: 'x', byteSize: 1, createdAt: 1 }
+    const base = {
+      sha256: 'c'.repeat(64),
+      title: 't',
+      meetingDate: '',
+      kind: 'text' as const,
+      text: 'x',
+      byteSize: 1,
+      createdAt: 1,
+    }
     const first = await db.docs.add({ ...base, ownerId: 1 })
     await db.docs.add({ ...base, ownerId: 2 })
     expect(first).toBe(1)
-    const mine = await db.docs.where('sha256').equals(base.sha256).filter((d) => d.ownerId === 2).toArray()
+    const mine = await db.docs
+      .where('sha256')
+      .equals(base.sha256)
+      .filter((d) => d.ownerId === 2)
+      .toArray()
     expect(mine).toHaveLength(1)
     expect(await db.docs.where('ownerId').equals(1).count()).toBe(1)
   })

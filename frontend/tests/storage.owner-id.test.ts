@@ -75,7 +75,8 @@ describe('set current owner', () => {
     vi.useFakeTimers()
     try {
       setCurrentOwner(5)
-      for (let i = 0; i < 200 && (await db.meta.get('lastOwnerId'))?.v !== 5; i++) await new Promise((r) => setImmediate(r))
+      for (let i = 0; i < 200 && (await db.meta.get('lastOwnerId'))?.v !== 5; i++)
+        await new Promise((r) => setImmediate(r))
       expect(await db.meta.get('lastOwnerId')).toEqual({ k: 'lastOwnerId', v: 5 })
     } finally {
       vi.useRealTimers()

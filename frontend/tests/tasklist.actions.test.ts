@@ -27,7 +27,11 @@ async function openWith(...tasks: ReturnType<typeof task>[]) {
   return page
 }
 const clickRow = async (i: number, text: string) => {
-  await page!.rows()[i].findAll('button').find((b) => b.text() === text)!.trigger('click')
+  await page!
+    .rows()
+    [i].findAll('button')
+    .find((b) => b.text() === text)!
+    .trigger('click')
   await flushPromises()
 }
 
@@ -99,7 +103,11 @@ describe('row actions', () => {
     await openWith(task({ id: 4, title: '订会议室' }))
     ui.confirm.mockRejectedValue('cancel')
     await clickRow(0, '删除')
-    expect(ui.confirm).toHaveBeenCalledWith('删除待办「订会议室」？', '确认删除', expect.objectContaining({ type: 'warning' }))
+    expect(ui.confirm).toHaveBeenCalledWith(
+      '删除待办「订会议室」？',
+      '确认删除',
+      expect.objectContaining({ type: 'warning' }),
+    )
     expect(api.deleteTask).not.toHaveBeenCalled()
     expect(ui.message.error).not.toHaveBeenCalled()
   })
@@ -137,9 +145,14 @@ describe('new-task dialog', () => {
     await flushPromises()
   }
   const footerButton = (text: string) =>
-    [...document.body.querySelectorAll<HTMLButtonElement>('.new-task-dialog button')].find((b) => b.textContent?.trim() === text)!
+    [...document.body.querySelectorAll<HTMLButtonElement>('.new-task-dialog button')].find(
+      (b) => b.textContent?.trim() === text,
+    )!
   async function openDialog() {
-    await page!.wrapper.findAll('button').find((b) => b.text() === '新建待办')!.trigger('click')
+    await page!.wrapper
+      .findAll('button')
+      .find((b) => b.text() === '新建待办')!
+      .trigger('click')
     // The dialog's code loads on first use.
     await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy())
     await flushPromises()

@@ -36,6 +36,10 @@ export async function mountTaskList() {
     wrapper,
     auth,
     rows: () => wrapper.findAll('[data-testid="task-row"]'),
-    rowButtons: (i: number) => wrapper.findAll('[data-testid="task-row"]')[i].findAll('button').map((b) => b.text()),
+    rowButtons: (i: number) =>
+      wrapper
+        .findAll('[data-testid="task-row"]')
+        [i].findAll('button')
+        .map((b) => b.text()),
   }
 }

@@ -11,11 +11,11 @@ using namespace std::chrono_literals;
 
 struct Limits {
   std::size_t max_body_bytes = 8 * 1024 * 1024;
-  std::size_t max_header_bytes = 16 * 1024;   // request line plus all header fields
+  std::size_t max_header_bytes = 16 * 1024;  // request line plus all header fields
   std::size_t max_header_count = 100;
-  std::chrono::seconds header_timeout = 10s;  // a client must send its whole header within this
-  std::chrono::seconds request_timeout = 60s; // whole request read, body included
-  std::chrono::seconds idle_timeout = 30s;    // keep-alive wait between requests
+  std::chrono::seconds header_timeout = 10s;   // a client must send its whole header within this
+  std::chrono::seconds request_timeout = 60s;  // whole request read, body included
+  std::chrono::seconds idle_timeout = 30s;     // keep-alive wait between requests
   std::chrono::seconds write_timeout = 30s;
   std::chrono::seconds shutdown_drain = 10s;  // SIGTERM: running requests get this long to finish
 };
@@ -31,16 +31,16 @@ struct AuthPolicy {
 };
 
 struct SmtpConfig {
-  std::string url;        // smtp:// or smtps://, may carry credentials
+  std::string url;  // smtp:// or smtps://, may carry credentials
   std::string mail_from;
-  std::string user;       // optional, from the environment
-  std::string password;   // optional, from the environment; never logged
+  std::string user;      // optional, from the environment
+  std::string password;  // optional, from the environment; never logged
 };
 
 struct LlmConfig {
   std::string base_url;
   std::string model;
-  std::string api_key;    // never logged
+  std::string api_key;  // never logged
 };
 
 struct Config {

@@ -3,8 +3,7 @@ import { createHash } from 'node:crypto'
 import { baseUrl } from './browser.mjs'
 
 let counter = 0
-export const uniqueEmail = (tag) =>
-  `${tag}-${process.pid}-${Date.now().toString(36)}-${++counter}@e2e.example.com`
+export const uniqueEmail = (tag) => `${tag}-${process.pid}-${Date.now().toString(36)}-${++counter}@e2e.example.com`
 
 export async function call(method, path, { body, token } = {}) {
   const headers = { 'Content-Type': 'application/json' }
@@ -42,7 +41,14 @@ export async function createAccount({ email = uniqueEmail('user'), password = 'p
 export const createTask = (token, body) =>
   ok('POST', '/tasks', {
     token,
-    body: { description: null, assignee_name: null, due_date: null, due_granularity: 'day', priority: 'medium', ...body },
+    body: {
+      description: null,
+      assignee_name: null,
+      due_date: null,
+      due_granularity: 'day',
+      priority: 'medium',
+      ...body,
+    },
   })
 
 /** A meeting with one task adopted into it, so the task's source is the meeting. */

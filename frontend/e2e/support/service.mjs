@@ -12,9 +12,7 @@ export function findArtifacts() {
   const bin = process.env.TESSALY_SERVICE_BIN
     ? resolve(process.env.TESSALY_SERVICE_BIN)
     : join(repoRoot, 'build/bin/tessaly-service')
-  const dist = process.env.TESSALY_DIST_DIR
-    ? resolve(process.env.TESSALY_DIST_DIR)
-    : join(repoRoot, 'frontend/dist')
+  const dist = process.env.TESSALY_DIST_DIR ? resolve(process.env.TESSALY_DIST_DIR) : join(repoRoot, 'frontend/dist')
   const missing = []
   if (!existsSync(bin)) missing.push(`service binary not found at ${bin}`)
   if (!existsSync(join(dist, 'index.html'))) missing.push(`UI build not found at ${dist}/index.html`)
@@ -62,7 +60,15 @@ export async function startService({ quiet = true } = {}) {
   const baseUrl = `http://127.0.0.1:${port}`
   const child = spawn(
     bin,
-    ['--listen', `127.0.0.1:${port}`, '--db', `sqlite:${join(dir, 'tessaly.sqlite3')}`, '--dev-codes', '--static', dist],
+    [
+      '--listen',
+      `127.0.0.1:${port}`,
+      '--db',
+      `sqlite:${join(dir, 'tessaly.sqlite3')}`,
+      '--dev-codes',
+      '--static',
+      dist,
+    ],
     { stdio: ['ignore', 'pipe', 'pipe'] },
   )
   const lines = []

@@ -35,9 +35,12 @@ export function fakeService() {
     seen.push(req)
     const path = (config.url ?? '').split('?')[0]
     const route = routes.find((r) => r.method === req.method && r.path === path)
-    const reply = await (route ? route.handler(req) : { status: 404, body: { detail: { code: 'not_found', message: '未找到' } } })
+    const reply = await (route
+      ? route.handler(req)
+      : { status: 404, body: { detail: { code: 'not_found', message: '未找到' } } })
     if ('fail' in reply) {
-      if (reply.fail === 'timeout') throw new AxiosError(`timeout of ${config.timeout}ms exceeded`, AxiosError.ECONNABORTED, config)
+      if (reply.fail === 'timeout')
+        throw new AxiosError(`timeout of ${config.timeout}ms exceeded`, AxiosError.ECONNABORTED, config)
       if (reply.fail === 'aborted') throw new AxiosError('Request aborted', AxiosError.ECONNABORTED, config)
       throw new AxiosError('Network Error', AxiosError.ERR_NETWORK, config)
     }

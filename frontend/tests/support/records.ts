@@ -12,7 +12,14 @@ export const meeting = (id: number, over: Partial<Meeting> = {}): Meeting => ({
   ...over,
 })
 
-export const segment = (id: number): Segment => ({ id, seq: id, speaker: null, start_ms: null, start_offset: 0, end_offset: 10 })
+export const segment = (id: number): Segment => ({
+  id,
+  seq: id,
+  speaker: null,
+  start_ms: null,
+  start_offset: 0,
+  end_offset: 10,
+})
 
 export const task = (id: number, over: Partial<Task> = {}): Task => ({
   id,

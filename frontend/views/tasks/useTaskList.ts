@@ -53,7 +53,11 @@ export function useTaskList() {
       }, SEARCH_DELAY_MS)
     },
   )
-  watch(() => [filters.statuses, filters.source, filters.priority], () => void load(), { deep: true })
+  watch(
+    () => [filters.statuses, filters.source, filters.priority],
+    () => void load(),
+    { deep: true },
+  )
   watch(
     () => auth.userKey,
     () => void load(),

@@ -29,7 +29,7 @@ struct TaskCandidate {
   double confidence = 0.5;
   std::int64_t evidence_start = 0;  // the supporting clause, in whole-text code points
   std::int64_t evidence_end = 0;
-  std::string evidence_quote;       // the text of [evidence_start, evidence_end)
+  std::string evidence_quote;  // the text of [evidence_start, evidence_end)
 };
 
 struct Analysis {

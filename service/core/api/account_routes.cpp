@@ -1,6 +1,6 @@
 #include <boost/json.hpp>
-#include "api/json_text.hpp"
 #include <memory>
+#include "api/json_text.hpp"
 
 #include "api/account_input.hpp"
 #include "api/body_reader.hpp"

@@ -72,8 +72,7 @@ double BodyReader::required_number(std::string_view key, double min, double max)
     return 0.0;
   }
   if (!std::isfinite(value) || value < min || value > max) {
-    add_error(std::string(key),
-              "应在 " + number_text(min) + " 到 " + number_text(max) + " 之间");
+    add_error(std::string(key), "应在 " + number_text(min) + " 到 " + number_text(max) + " 之间");
     return 0.0;
   }
   return value;

@@ -17,9 +17,7 @@ json::value nullable(const std::optional<T>& v) {
   return json::value_from(*v);
 }
 
-std::string instant(std::int64_t millis) {
-  return format_iso_millis(millis);
-}
+std::string instant(std::int64_t millis) { return format_iso_millis(millis); }
 
 json::array name_counts(const std::vector<domain::NameCount>& rows, const char* key) {
   json::array out;
@@ -106,9 +104,7 @@ json::object stats_json(const domain::Stats& s) {
           {"by_due_date", name_counts(s.by_due_date, "date")}};
 }
 
-http::Response json_ok(const boost::json::value& body, int status) {
-  return json_response(status, json_text(body));
-}
+http::Response json_ok(const boost::json::value& body, int status) { return json_response(status, json_text(body)); }
 
 http::Response no_content() {
   http::Response r;

@@ -57,10 +57,10 @@ Result<Stats> account_stats(store::Connection& conn, std::int64_t user_id) {
   if (!by_priority) return by_priority.take_error();
   stats.by_priority = std::move(*by_priority);
 
-  auto by_due = name_counts(conn,
-                            std::string("SELECT due_date, COUNT(*) ") + std::string(kVisible) +
-                                "AND due_date IS NOT NULL GROUP BY due_date",
-                            user_id);
+  auto by_due = name_counts(
+      conn,
+      std::string("SELECT due_date, COUNT(*) ") + std::string(kVisible) + "AND due_date IS NOT NULL GROUP BY due_date",
+      user_id);
   if (!by_due) return by_due.take_error();
   stats.by_due_date = std::move(*by_due);
   std::sort(stats.by_due_date.begin(), stats.by_due_date.end(),

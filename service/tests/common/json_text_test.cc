@@ -14,8 +14,14 @@ TEST(JsonText, RealsArePlainAndReadBackExactly) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0.95, "0.95"}, {0.5, "0.5"}, {1.0, "1"}, {0.0, "0"}, {0.1 + 0.2, "0.30000000000000004"},
-               {-2.5, "-2.5"}, {1e21, "1e+21"}, {std::nan(""), "null"},
+  } cases[] = {{0.95, "0.95"},
+               {0.5, "0.5"},
+               {1.0, "1"},
+               {0.0, "0"},
+               {0.1 + 0.2, "0.30000000000000004"},
+               {-2.5, "-2.5"},
+               {1e21, "1e+21"},
+               {std::nan(""), "null"},
                {std::numeric_limits<double>::infinity(), "null"}};
   for (const auto& c : cases) {
     EXPECT_EQ(number_text(c.value), c.text) << c.text;

@@ -129,9 +129,10 @@ TEST_F(TransportTest, KeepAliveServesManyRequestsOnOneConnection) {
 TEST_F(TransportTest, ExpectContinueGetsTheGoAheadBeforeTheBody) {
   HttpConnection conn(server_->port());
   const std::string body = R"({"email":"nobody@example.org","password":"wrong1234"})";
-  ASSERT_TRUE(conn.send_raw("POST /api/auth/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                            "Expect: 100-continue\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\n\r\n"));
+  ASSERT_TRUE(
+      conn.send_raw("POST /api/auth/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                    "Expect: 100-continue\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n"));
   EXPECT_EQ(conn.read_reply().status, 100);
   ASSERT_TRUE(conn.send_raw(body));
   auto reply = conn.read_reply();
