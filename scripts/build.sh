@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
-jobs=$(nproc)
+jobs=${TESSALY_JOBS:-$(nproc)}  # TESSALY_JOBS bounds parallel compiles on a shared machine
 
 if [ -f frontend/package.json ]; then
   echo "build: frontend"

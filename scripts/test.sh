@@ -10,7 +10,7 @@ git ls-files '*.cpp' '*.hpp' '*.cc' '*.h' | xargs clang-format --dry-run -Werror
 (cd frontend && npm run --silent format:check)
 
 bash scripts/build.sh
-jobs=$(nproc)
+jobs=${TESSALY_JOBS:-$(nproc)}  # TESSALY_JOBS bounds parallel compiles on a shared machine
 
 echo "test: C++ (ASan/UBSan), on SQLite and on a PostgreSQL cluster of its own"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_HOST=OFF >/dev/null
