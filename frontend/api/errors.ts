@@ -14,10 +14,10 @@ export class ApiError extends Error {
 
 export const FALLBACK_ERROR_TEXT = '请求失败'
 
-/** The text a page shows for any failure value. */
-export function errorText(e: unknown): string {
+/** The text a page shows for any failure value; `fallback` names the action when the failure carries no text. */
+export function errorText(e: unknown, fallback: string = FALLBACK_ERROR_TEXT): string {
   if (e instanceof Error && typeof e.message === 'string' && e.message.trim() !== '') return e.message
-  return FALLBACK_ERROR_TEXT
+  return fallback
 }
 
 /** Builds the error from an answer's status and body; `transportMessage` fills what the body leaves out. */
