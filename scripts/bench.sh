@@ -8,4 +8,8 @@ for b in analysis service ui host; do
     echo "== bench/$b"
     bash "bench/$b/run.sh"
   fi
+  if [ "$b" = analysis ]; then
+    echo "== bench/analysis/score"
+    bench/analysis/score --part all
+  fi
 done
