@@ -10,6 +10,6 @@ for b in analysis service ui host; do
   fi
   if [ "$b" = analysis ]; then
     echo "== bench/analysis/score"
-    bench/analysis/score --part all
+    bench/analysis/score --part dev  # the held-out part is scored by hand, only to check generalisation
   fi
 done
