@@ -1,6 +1,6 @@
 #pragma once
 // A value or an error: how every core function reports failure. Nothing throws across module boundaries;
-// the HTTP edge maps Error::code to a status once (see api/error_mapping).
+// the HTTP edge maps Error::code to a status once (api/error_response.cpp).
 #include <string>
 #include <utility>
 #include <variant>

@@ -54,7 +54,7 @@ class Database {
   virtual std::string_view dialect() const = 0;  // "sqlite" or "postgresql"
 };
 
-// Opens "sqlite:PATH" (":memory:" allowed for fuzzing) or, once that dialect exists, "postgresql://...";
+// Opens "sqlite:PATH" (":memory:" allowed for fuzzing) or "postgresql://..." (also "postgres://");
 // applies the numbered migrations that are not yet recorded, each in its own transaction.
 Result<std::unique_ptr<Database>> open_database(const std::string& url);
 
