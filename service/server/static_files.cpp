@@ -34,7 +34,7 @@ std::string cache_control_for(std::string_view url_path) {
   return "no-cache";  // index.html, sw.js, the manifest and the rest are revalidated by ETag
 }
 
-http::Response not_found() { return api::error_response(make_error("not_found", "文件不存在")); }
+http::Response not_found() { return api::error_response(make_error(ErrorCode::not_found, "文件不存在")); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ std::optional<std::string> percent_decode_path(std::string_view path) {
 Result<StaticFiles> StaticFiles::open(const fs::path& root) {
   std::error_code ec;
   fs::path canonical = fs::canonical(root, ec);
-  if (ec || !fs::is_directory(canonical, ec)) return make_error("not_found", "not a folder: " + root.string());
+  if (ec || !fs::is_directory(canonical, ec)) return make_error(ErrorCode::not_found, "not a folder: " + root.string());
   return StaticFiles(std::move(canonical));
 }
 
@@ -118,12 +118,12 @@ http::Response StaticFiles::file_response(const fs::path& file, std::string_view
 
 http::Response StaticFiles::serve(const http::Request& request) const {
   if (request.method != "GET" && request.method != "HEAD") {
-    auto r = api::error_response(make_error("method_not_allowed", "不支持的请求方法"));
+    auto r = api::error_response(make_error(ErrorCode::method_not_allowed, "不支持的请求方法"));
     r.set_header("Allow", "GET, HEAD");
     return r;
   }
   auto decoded = percent_decode_path(request.path);
-  if (!decoded) return api::error_response(make_error("bad_request", "请求路径无效"));
+  if (!decoded) return api::error_response(make_error(ErrorCode::bad_request, "请求路径无效"));
 
   auto found = resolve(*decoded);
   if (found.kind == Resolved::Refused) return not_found();

@@ -23,20 +23,20 @@ Accounts::Accounts(store::Database& db, const Config& config) : db_(db), config_
   if (config.smtp && !config.smtp->url.empty()) mailer_ = make_smtp_mailer(*config.smtp);
 }
 
-Error invalid_code_error() { return make_error("invalid_code", "验证码错误或已过期"); }
+Error invalid_code_error() { return make_error(ErrorCode::invalid_code, "验证码错误或已过期"); }
 
 Result<std::optional<std::string>> Accounts::send_code(const std::string& email, const std::string& purpose,
                                                        TimePoint now) {
   if (!config_.dev_codes && !mailer_) {
-    return make_error("mail_unavailable", "邮件服务未配置，暂时无法发送验证码，请联系管理员");
+    return make_error(ErrorCode::mail_unavailable, "邮件服务未配置，暂时无法发送验证码，请联系管理员");
   }
   const std::int64_t now_ms = unix_millis(now);
   std::string code;
   auto st = db_.transact([&](store::Connection& conn) -> Status {
     auto user = find_user_by_email(conn, email);
     if (!user) return user.take_error();
-    if (purpose == "register" && user->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
-    if (purpose != "register" && !user->has_value()) return make_error("email_not_found", "该邮箱还没有注册");
+    if (purpose == "register" && user->has_value()) return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
+    if (purpose != "register" && !user->has_value()) return make_error(ErrorCode::email_not_found, "该邮箱还没有注册");
     auto issued = issue_code(conn, email, purpose, now_ms, config_.auth);
     if (!issued) return issued.take_error();
     code = std::move(*issued);

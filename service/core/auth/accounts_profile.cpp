@@ -11,7 +11,7 @@ Result<User> Accounts::me(std::int64_t user_id) {
     return ok_status();
   });
   if (!st) return st.take_error();
-  if (!user) return make_error("unauthorized", "登录已失效，请重新登录");
+  if (!user) return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录");
   return std::move(*user);
 }
 
@@ -25,7 +25,7 @@ Result<User> Accounts::update_nickname(std::int64_t user_id, const std::optional
     return ok_status();
   });
   if (!st) return st.take_error();
-  if (!user) return make_error("unauthorized", "登录已失效，请重新登录");
+  if (!user) return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录");
   return std::move(*user);
 }
 

@@ -8,11 +8,11 @@
 namespace tessaly::auth {
 namespace {
 
-Error invalid_credentials() { return make_error("invalid_credentials", "邮箱或密码错误"); }
+Error invalid_credentials() { return make_error(ErrorCode::invalid_credentials, "邮箱或密码错误"); }
 
 Error locked_out(std::int64_t seconds) {
   const std::int64_t minutes = (seconds + 59) / 60;
-  return make_error("too_many_requests", "登录失败次数过多，请 " + std::to_string(minutes) + " 分钟后再试");
+  return make_error(ErrorCode::too_many_requests, "登录失败次数过多，请 " + std::to_string(minutes) + " 分钟后再试");
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
     outcome = invalid_code_error();
     auto existing = find_user_by_email(conn, email);
     if (!existing) return existing.take_error();
-    if (existing->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
+    if (existing->has_value()) return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
     auto matched = consume_code(conn, email, "register", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return ok_status();

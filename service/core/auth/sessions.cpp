@@ -25,7 +25,7 @@ Result<std::string> create_session(store::Connection& conn, std::int64_t user_id
 }
 
 Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms) {
-  const Error unauthorized = make_error("unauthorized", "登录已失效，请重新登录");
+  const Error unauthorized = make_error(ErrorCode::unauthorized, "登录已失效，请重新登录");
   if (token.empty() || token.size() > kMaxTokenLength) return unauthorized;
   const std::string hash = sha256_hex(token);
   std::int64_t user_id = 0;

@@ -90,7 +90,7 @@ class SmtpMailer final : public Mailer {
 
   Status send(const std::string& to, const std::string& subject, const std::string& text) override {
     CURL* curl = curl_easy_init();
-    if (!curl) return make_error("mail_unavailable", "验证码邮件发送失败，请稍后再试");
+    if (!curl) return make_error(ErrorCode::mail_unavailable, "验证码邮件发送失败，请稍后再试");
     Upload upload{compose(config_, to, subject, text)};
     const std::string from = envelope_address(config_.mail_from);
     const std::string rcpt = "<" + to + ">";
@@ -116,7 +116,7 @@ class SmtpMailer final : public Mailer {
     if (rc != CURLE_OK) {
       // The reason goes to the operator's log; the address and the code do not.
       std::cerr << "smtp: sending failed: " << curl_easy_strerror(rc) << '\n';
-      return make_error("mail_unavailable", "验证码邮件发送失败，请稍后再试");
+      return make_error(ErrorCode::mail_unavailable, "验证码邮件发送失败，请稍后再试");
     }
     return ok_status();
   }

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/error_code.hpp"
+
 namespace tessaly {
 
 struct FieldError {
@@ -14,13 +16,13 @@ struct FieldError {
 };
 
 struct Error {
-  std::string code;     // "bad_request", "not_found", "validation_error", ... (the wire code)
+  ErrorCode code = ErrorCode::internal;
   std::string message;  // user-facing, Simplified Chinese
   std::vector<FieldError> fields;
 };
 
-inline Error make_error(std::string code, std::string message, std::vector<FieldError> fields = {}) {
-  return Error{std::move(code), std::move(message), std::move(fields)};
+inline Error make_error(ErrorCode code, std::string message, std::vector<FieldError> fields = {}) {
+  return Error{code, std::move(message), std::move(fields)};
 }
 
 template <class T>

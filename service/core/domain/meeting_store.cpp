@@ -43,7 +43,7 @@ Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Va
 
 }  // namespace
 
-Error meeting_not_found() { return make_error("not_found", "会议不存在"); }
+Error meeting_not_found() { return make_error(ErrorCode::not_found, "会议不存在"); }
 
 Result<Meeting> find_meeting(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id) {
   auto rows = conn.query(std::string(kMeetingSelect) + "WHERE m.id = $1 AND m.user_id = $2", {meeting_id, user_id});

@@ -9,14 +9,14 @@ namespace tessaly::domain {
 Result<Task> merge_tasks(store::Connection& conn, std::int64_t user_id, std::int64_t task_id, std::int64_t target_id,
                          std::int64_t now_ms) {
   if (target_id == task_id) {
-    return make_error("validation_error", "不能与自身合并", {{"target_task_id", "不能与自身合并"}});
+    return make_error(ErrorCode::validation_error, "不能与自身合并", {{"target_task_id", "不能与自身合并"}});
   }
   auto survivor = find_task(conn, user_id, task_id);
   if (!survivor) return survivor;
   auto absorbed = find_task(conn, user_id, target_id);
   if (!absorbed) return absorbed;
   if (!survivor->meeting_id || survivor->meeting_id != absorbed->meeting_id) {
-    return make_error("validation_error", "只能合并同一会议的待办", {{"target_task_id", "只能合并同一会议的待办"}});
+    return make_error(ErrorCode::validation_error, "只能合并同一会议的待办", {{"target_task_id", "只能合并同一会议的待办"}});
   }
   Task after = *survivor;
   if (!after.assignee_name) after.assignee_name = absorbed->assignee_name;
@@ -60,7 +60,7 @@ Result<Task> undo_task(store::Connection& conn, std::int64_t user_id, std::int64
   if (!current) return current;
   auto change = newest_undoable_change(conn, task_id);
   if (!change) return change.take_error();
-  if (!*change) return make_error("nothing_to_undo", "没有可以撤销的修改");
+  if (!*change) return make_error(ErrorCode::nothing_to_undo, "没有可以撤销的修改");
   auto fields = change_fields(conn, (*change)->id, task_id);
   if (!fields) return fields.take_error();
 

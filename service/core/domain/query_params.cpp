@@ -48,7 +48,7 @@ Result<QueryParams> QueryParams::parse(std::string_view raw) {
     auto key = decode_component(pair.substr(0, eq));
     auto value = decode_component(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
     if (!key || !value) {
-      return make_error("validation_error", "查询参数格式错误",
+      return make_error(ErrorCode::validation_error, "查询参数格式错误",
                         {{key ? *key : std::string("query"), "参数不是合法的编码文本"}});
     }
     params.pairs_.emplace_back(std::move(*key), std::move(*value));
@@ -111,7 +111,7 @@ void QueryParams::add_error(std::string field, std::string message) {
 
 Status QueryParams::finish() const {
   if (errors_.empty()) return ok_status();
-  return make_error("validation_error", "查询参数有误", errors_);
+  return make_error(ErrorCode::validation_error, "查询参数有误", errors_);
 }
 
 Result<Paging> read_paging(std::string_view raw_query, std::int64_t default_limit, std::int64_t max_limit) {

@@ -49,7 +49,7 @@ Task task_from(store::Row&& row) {
   return t;
 }
 
-Error task_not_found() { return make_error("not_found", "待办不存在"); }
+Error task_not_found() { return make_error(ErrorCode::not_found, "待办不存在"); }
 
 std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms) { return std::max(now_ms, previous + 1); }
 

@@ -30,7 +30,7 @@ Result<std::int64_t> ScriptConnection::insert(std::string_view sql, const Params
   auto rows = run(sql, params, nullptr);
   if (!rows) return rows.take_error();
   if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
-    return make_error("internal", "insert did not return one id");
+    return make_error(ErrorCode::internal, "insert did not return one id");
   }
   return rows->front().int_at(0);
 }
@@ -73,9 +73,9 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   try {
     result = fn(conn);
   } catch (const std::exception& e) {
-    result = make_error("internal", std::string("exception in transaction: ") + e.what());
+    result = make_error(ErrorCode::internal, std::string("exception in transaction: ") + e.what());
   } catch (...) {
-    result = make_error("internal", "exception in transaction");
+    result = make_error(ErrorCode::internal, "exception in transaction");
   }
   if (result) {
     if (auto st = conn.exec_script("COMMIT"); !st) {

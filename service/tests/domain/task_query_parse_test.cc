@@ -52,7 +52,7 @@ TEST(TaskQueryParse, RefusesBadValues) {
   for (const auto& c : cases) {
     auto q = parse_task_query(c.query);
     ASSERT_FALSE(q.ok()) << c.query;
-    EXPECT_EQ(q.error().code, "validation_error") << c.query;
+    EXPECT_EQ(q.error().code, ErrorCode::validation_error) << c.query;
     ASSERT_FALSE(q.error().fields.empty()) << c.query;
     EXPECT_EQ(q.error().fields.front().field, c.field) << c.query;
   }

@@ -36,7 +36,7 @@ Status GtkShell::create_tray(TraySpec spec) {
     image.pixbuf = icon_pixbuf(config_.icons, tray_icon_size);
   }
   tray_ = std::make_unique<Tray>(std::string(config_.identity.app_id), std::move(spec), image);
-  if (!tray_->ok()) return make_error("tray_failed", "the tray icon could not be created");
+  if (!tray_->ok()) return make_error(ErrorCode::unavailable, "the tray icon could not be created");
   return ok_status();
 }
 
