@@ -53,14 +53,14 @@ json::object task_json(const domain::Task& t) {
           {"description", nullable(t.description)},
           {"assignee_name", nullable(t.assignee_name)},
           {"due_date", nullable(t.due_date)},
-          {"due_granularity", t.due_granularity},
-          {"priority", t.priority},
-          {"status", t.status},
+          {"due_granularity", to_string(t.due_granularity)},
+          {"priority", to_string(t.priority)},
+          {"status", to_string(t.status)},
           {"confidence", t.confidence},
-          {"origin", t.origin},
+          {"origin", to_string(t.origin)},
           {"evidence_count", t.evidence_count},
           {"updated_at", instant(t.updated_at)},
-          {"source", t.source},
+          {"source", to_string(t.source)},
           {"meeting_title", nullable(t.meeting_title)}};
 }
 
@@ -75,7 +75,7 @@ json::object history_json(const domain::HistoryEntry& h) {
   return {{"log_id", h.log_id},
           {"created_at", instant(h.created_at)},
           {"task_title", h.task_title},
-          {"action", h.action},
+          {"action", to_string(h.action)},
           {"reverted", h.reverted},
           {"field_name", nullable(h.field_name)},
           {"before_value", nullable(h.before_value)},

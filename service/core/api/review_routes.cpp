@@ -11,6 +11,12 @@
 namespace tessaly::api {
 namespace {
 
+using domain::DueGranularity;
+using domain::HistoryAction;
+using domain::TaskOrigin;
+using domain::TaskPriority;
+using domain::TaskSource;
+using domain::TaskStatus;
 using store::Connection;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int64_t>::max() / 2;
 
@@ -59,8 +65,8 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   t.assignee_name = body->optional_string("assignee_name", 100);
   auto due = body->optional_date("due_date");
   if (due) t.due_date = format_iso_date(*due);
-  t.priority = body->one_of("priority", {"high", "medium", "low"}, "medium");
-  t.due_granularity = body->one_of("due_granularity", {"day", "week", "month", "unknown"}, due ? "day" : "unknown");
+  t.priority = body->one_of("priority", TaskPriority::medium);
+  t.due_granularity = body->one_of("due_granularity", due ? DueGranularity::day : DueGranularity::unknown);
   t.confidence = body->has("confidence") ? body->required_number("confidence", 0.0, 1.0) : 1.0;
   body->optional_string("evidence_quote", std::numeric_limits<std::size_t>::max(), false);
   auto start = body->required_int("evidence_start_offset", 0, kMaxOffset);

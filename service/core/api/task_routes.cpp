@@ -18,16 +18,19 @@
 namespace tessaly::api {
 namespace {
 
+using domain::DueGranularity;
+using domain::HistoryAction;
 using domain::in_read_transaction;
 using domain::in_transaction;
+using domain::TaskOrigin;
+using domain::TaskPriority;
+using domain::TaskSource;
+using domain::TaskStatus;
 using store::Connection;
 
 constexpr std::size_t kTitleMax = 200;
 constexpr std::size_t kDescriptionMax = 2000;
 constexpr std::size_t kAssigneeMax = 100;
-const std::vector<std::string_view> kPriorities = {"high", "medium", "low"};
-const std::vector<std::string_view> kGranularities = {"day", "week", "month", "unknown"};
-const std::vector<std::string_view> kStatuses = {"pending", "confirmed", "done", "rejected"};
 
 std::optional<std::string> date_text(const std::optional<Date>& d) {
   if (!d) return std::nullopt;
@@ -65,12 +68,12 @@ Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
   t.description = body->optional_string("description", kDescriptionMax);
   t.assignee_name = body->optional_string("assignee_name", kAssigneeMax);
   t.due_date = date_text(body->optional_date("due_date"));
-  t.due_granularity = body->one_of("due_granularity", kGranularities, "day");
-  t.priority = body->one_of("priority", kPriorities, "medium");
+  t.due_granularity = body->one_of("due_granularity", DueGranularity::day);
+  t.priority = body->one_of("priority", TaskPriority::medium);
   if (auto st = body->finish(); !st) return st.take_error();
-  t.status = "pending";
-  t.source = "manual";
-  t.origin = "manual";
+  t.status = TaskStatus::pending;
+  t.source = TaskSource::manual;
+  t.origin = TaskOrigin::manual;
   t.confidence = 1.0;
   return task_answer(
       in_transaction(deps.db,
@@ -89,9 +92,9 @@ Result<http::Response> update_task(Deps& deps, RequestContext& ctx) {
     patch.emplace_back("assignee_name", body->optional_string("assignee_name", kAssigneeMax));
   if (body->has("due_date")) patch.emplace_back("due_date", date_text(body->optional_date("due_date")));
   if (body->has("due_granularity"))
-    patch.emplace_back("due_granularity", body->one_of("due_granularity", kGranularities));
-  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", kPriorities));
-  if (body->has("status")) patch.emplace_back("status", body->one_of("status", kStatuses));
+    patch.emplace_back("due_granularity", body->one_of("due_granularity", names_of<DueGranularity>()));
+  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", names_of<TaskPriority>()));
+  if (body->has("status")) patch.emplace_back("status", body->one_of("status", names_of<TaskStatus>()));
   if (auto st = body->finish(); !st) return st.take_error();
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
     return domain::update_task(conn, ctx.user_id, ctx.id, patch, unix_millis(ctx.now));
@@ -106,13 +109,15 @@ Result<http::Response> delete_task(Deps& deps, RequestContext& ctx) {
 
 Result<http::Response> confirm_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, "confirmed", "confirm", unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, TaskStatus::confirmed, HistoryAction::confirm,
+                                   unix_millis(ctx.now));
   }));
 }
 
 Result<http::Response> reject_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, "rejected", "reject", unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, TaskStatus::rejected, HistoryAction::reject,
+                                   unix_millis(ctx.now));
   }));
 }
 

@@ -33,6 +33,12 @@ constexpr std::optional<E> from_string(std::string_view text) {
   return std::nullopt;
 }
 
+// For values read back from storage, which only this service writes.
+template <class E>
+constexpr E from_string_or(std::string_view text, E fallback) {
+  return from_string<E>(text).value_or(fallback);
+}
+
 // Every wire form of E in declaration order (the order in which a refusal lists them).
 template <class E>
 std::vector<std::string_view> names_of() {

@@ -57,9 +57,9 @@ Result<Task> adopt_candidate(store::Connection& conn, std::int64_t user_id, std:
   auto meeting = find_meeting(conn, user_id, meeting_id);
   if (!meeting) return meeting.take_error();
   t.meeting_id = meeting_id;
-  t.source = "meeting";
-  t.origin = "manual";
-  t.status = "pending";
+  t.source = TaskSource::meeting;
+  t.origin = TaskOrigin::manual;
+  t.status = TaskStatus::pending;
   auto task = create_task(conn, user_id, std::move(t), now_ms);
   if (!task) return task;
   auto segments = list_segments(conn, meeting_id);

@@ -16,12 +16,13 @@ Task task_from_candidate(const analysis::TaskCandidate& c, std::int64_t meeting_
   t.description = c.description;
   t.assignee_name = c.assignee_name;
   if (c.due_date) t.due_date = format_iso_date(*c.due_date);
-  t.due_granularity = c.due_granularity;
-  t.priority = c.priority;
+  // The analysis speaks the wire forms; anything else would be its mistake, read as "no better word".
+  t.due_granularity = from_string_or(c.due_granularity, DueGranularity::unknown);
+  t.priority = from_string_or(c.priority, TaskPriority::medium);
   t.confidence = c.confidence;
-  t.status = "pending";
-  t.origin = "auto";
-  t.source = "meeting";
+  t.status = TaskStatus::pending;
+  t.origin = TaskOrigin::automatic;
+  t.source = TaskSource::meeting;
   return t;
 }
 
