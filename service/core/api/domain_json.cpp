@@ -1,9 +1,7 @@
 #include "api/domain_json.hpp"
-#include "api/json_text.hpp"
 
 #include <chrono>
 
-#include "api/error_response.hpp"
 #include "common/date.hpp"
 
 namespace tessaly::api {
@@ -102,14 +100,6 @@ json::object stats_json(const domain::Stats& s) {
           {"by_assignee", name_counts(s.by_assignee, "name")},
           {"by_priority", name_counts(s.by_priority, "name")},
           {"by_due_date", name_counts(s.by_due_date, "date")}};
-}
-
-http::Response json_ok(const boost::json::value& body, int status) { return json_response(status, json_text(body)); }
-
-http::Response no_content() {
-  http::Response r;
-  r.status = 204;
-  return r;
 }
 
 }  // namespace tessaly::api

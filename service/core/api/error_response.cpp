@@ -54,15 +54,6 @@ constexpr Mapping mapping_for(ErrorCode code) {
 
 int status_for(const Error& error) { return mapping_for(error.code).status; }
 
-http::Response json_response(int status, std::string body) {
-  http::Response r;
-  r.status = status;
-  r.body = std::move(body);
-  r.set_header("Content-Type", "application/json; charset=utf-8");
-  r.set_header("Cache-Control", "no-store");
-  return r;
-}
-
 http::Response error_response(const Error& error) {
   const Mapping m = mapping_for(error.code);
   boost::json::object body;

@@ -4,9 +4,10 @@
 #include "api/body_reader.hpp"
 #include "api/domain_json.hpp"
 #include "api/domain_routes.hpp"
+#include "api/route_helpers.hpp"
 #include "common/utf8.hpp"
 #include "domain/meeting_review.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -74,7 +75,7 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   if (auto st = body->finish(); !st) return st.take_error();
   if (end < start) body->add_error("evidence_end_offset", "结束位置不能小于开始位置");
   if (auto st = body->finish(); !st) return st.take_error();
-  auto task = domain::in_transaction(deps.db, [&](Connection& conn) {
+  auto task = store::in_transaction(deps.db, [&](Connection& conn) {
     return domain::adopt_candidate(conn, ctx.user_id, ctx.id, t, start, end, unix_millis(ctx.now));
   });
   if (!task) return task.take_error();
@@ -82,7 +83,7 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> preview(Deps& deps, RequestContext& ctx) {
-  auto counts = domain::in_transaction(
+  auto counts = store::in_transaction(
       deps.db, [&](Connection& conn) { return domain::reparse_preview(conn, ctx.user_id, ctx.id); });
   if (!counts) return counts.take_error();
   return json_ok(boost::json::object{{"to_delete", counts->to_delete},
@@ -107,9 +108,7 @@ Result<http::Response> reparse_all(Deps& deps, RequestContext& ctx) {
 }  // namespace
 
 void register_review_routes(Router& router, Deps& deps) {
-  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
-    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
-  };
+  const auto bind = binder(deps);
   router.add("POST", "/api/meetings/{id}/parse", Access::Signed, bind(parse));
   router.add("POST", "/api/meetings/{id}/reparse", Access::Signed, bind(reparse_range));
   router.add("POST", "/api/meetings/{id}/tasks", Access::Signed, bind(adopt));

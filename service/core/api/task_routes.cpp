@@ -6,27 +6,26 @@
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
-#include "api/error_response.hpp"
+#include "api/route_helpers.hpp"
 #include "api/task_list_json.hpp"
-#include "domain/account_version.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_query.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::api {
 namespace {
 
 using domain::DueGranularity;
 using domain::HistoryAction;
-using domain::in_read_transaction;
-using domain::in_transaction;
 using domain::TaskOrigin;
 using domain::TaskPriority;
 using domain::TaskSource;
 using domain::TaskStatus;
 using store::Connection;
+using store::in_read_transaction;
+using store::in_transaction;
 
 constexpr std::size_t kTitleMax = 200;
 constexpr std::size_t kDescriptionMax = 2000;
@@ -46,18 +45,11 @@ Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContex
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
   const std::string key = answer_key(ctx.user_id, "tasks", ctx.request.query);
-  auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
-    auto version = domain::account_version(conn, ctx.user_id);
-    if (!version) return version.take_error();
-    if (auto hit = cache.find(key, *version)) return hit;
+  return cached_answer(deps.db, cache, ctx.user_id, key, [&](Connection& conn) -> Result<std::string> {
     auto page = domain::query_tasks(conn, ctx.user_id, *query);
     if (!page) return page.take_error();
-    auto text = std::make_shared<const std::string>(task_list_json(page->items, page->total));
-    cache.store(key, *version, text);
-    return text;
+    return task_list_json(page->items, page->total);
   });
-  if (!body) return body.take_error();
-  return json_response(200, **body);
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
@@ -132,13 +124,13 @@ Result<http::Response> merge_task(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> task_evidence(Deps& deps, RequestContext& ctx) {
-  auto evidence = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
-    auto task = domain::find_task(conn, ctx.user_id, ctx.id);
-    if (!task) return task.take_error();
-    return domain::list_task_evidence(conn, ctx.id);
-  });
-  if (!evidence) return evidence.take_error();
-  return json_ok(item_list(*evidence, evidence_json));
+  return items_answer(in_read_transaction(deps.db,
+                                          [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
+                                            auto task = domain::find_task(conn, ctx.user_id, ctx.id);
+                                            if (!task) return task.take_error();
+                                            return domain::list_task_evidence(conn, ctx.id);
+                                          }),
+                      evidence_json);
 }
 
 Result<http::Response> undo_task(Deps& deps, RequestContext& ctx) {
@@ -151,9 +143,7 @@ Result<http::Response> undo_task(Deps& deps, RequestContext& ctx) {
 }  // namespace
 
 void register_task_routes(Router& router, Deps& deps) {
-  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
-    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
-  };
+  const auto bind = binder(deps);
   auto cache = std::make_shared<AnswerCache>();
   router.add("GET", "/api/tasks", Access::Signed,
              [&deps, cache](RequestContext& ctx) { return query_tasks(deps, *cache, ctx); });

@@ -7,7 +7,7 @@
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::domain {
 

@@ -4,7 +4,7 @@
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
 #include "domain/text_keys.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::domain {
 namespace {
