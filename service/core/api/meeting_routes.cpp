@@ -87,14 +87,22 @@ Result<http::Response> delete_meeting(Deps& deps, RequestContext& ctx) {
   return no_content();
 }
 
-Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
+// {"items": ...} of what list(conn, meeting id) reads from the caller's meeting.
+template <class T>
+Result<http::Response> meeting_items(Deps& deps, const RequestContext& ctx,
+                                     Result<std::vector<T>> (*list)(Connection&, std::int64_t),
+                                     boost::json::object (*to_json)(const T&)) {
   return items_answer(in_read_transaction(deps.db,
-                                          [&](Connection& conn) -> Result<std::vector<domain::Segment>> {
+                                          [&](Connection& conn) -> Result<std::vector<T>> {
                                             if (auto owned = owned_meeting(conn, ctx); !owned)
                                               return owned.take_error();
-                                            return domain::list_segments(conn, ctx.id);
+                                            return list(conn, ctx.id);
                                           }),
-                      segment_json);
+                      to_json);
+}
+
+Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
+  return meeting_items(deps, ctx, domain::list_segments, segment_json);
 }
 
 Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext& ctx) {
@@ -111,13 +119,7 @@ Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {
-  return items_answer(in_read_transaction(deps.db,
-                                          [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
-                                            if (auto owned = owned_meeting(conn, ctx); !owned)
-                                              return owned.take_error();
-                                            return domain::list_meeting_evidence(conn, ctx.id);
-                                          }),
-                      evidence_json);
+  return meeting_items(deps, ctx, domain::list_meeting_evidence, evidence_json);
 }
 
 Result<http::Response> list_history(Deps& deps, RequestContext& ctx) {

@@ -13,11 +13,7 @@ namespace tessaly::api {
 namespace {
 
 using domain::DueGranularity;
-using domain::HistoryAction;
-using domain::TaskOrigin;
 using domain::TaskPriority;
-using domain::TaskSource;
-using domain::TaskStatus;
 using store::Connection;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int64_t>::max() / 2;
 

@@ -17,12 +17,6 @@
 namespace tessaly::api {
 namespace {
 
-using domain::DueGranularity;
-using domain::HistoryAction;
-using domain::TaskOrigin;
-using domain::TaskPriority;
-using domain::TaskSource;
-using domain::TaskStatus;
 using store::Connection;
 using store::in_read_transaction;
 using store::in_transaction;
@@ -60,12 +54,12 @@ Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
   t.description = body->optional_string("description", kDescriptionMax);
   t.assignee_name = body->optional_string("assignee_name", kAssigneeMax);
   t.due_date = date_text(body->optional_date("due_date"));
-  t.due_granularity = body->one_of("due_granularity", DueGranularity::day);
-  t.priority = body->one_of("priority", TaskPriority::medium);
+  t.due_granularity = body->one_of("due_granularity", domain::DueGranularity::day);
+  t.priority = body->one_of("priority", domain::TaskPriority::medium);
   if (auto st = body->finish(); !st) return st.take_error();
-  t.status = TaskStatus::pending;
-  t.source = TaskSource::manual;
-  t.origin = TaskOrigin::manual;
+  t.status = domain::TaskStatus::pending;
+  t.source = domain::TaskSource::manual;
+  t.origin = domain::TaskOrigin::manual;
   t.confidence = 1.0;
   return task_answer(
       in_transaction(deps.db,
@@ -84,9 +78,9 @@ Result<http::Response> update_task(Deps& deps, RequestContext& ctx) {
     patch.emplace_back("assignee_name", body->optional_string("assignee_name", kAssigneeMax));
   if (body->has("due_date")) patch.emplace_back("due_date", date_text(body->optional_date("due_date")));
   if (body->has("due_granularity"))
-    patch.emplace_back("due_granularity", body->one_of("due_granularity", names_of<DueGranularity>()));
-  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", names_of<TaskPriority>()));
-  if (body->has("status")) patch.emplace_back("status", body->one_of("status", names_of<TaskStatus>()));
+    patch.emplace_back("due_granularity", body->one_of("due_granularity", names_of<domain::DueGranularity>()));
+  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", names_of<domain::TaskPriority>()));
+  if (body->has("status")) patch.emplace_back("status", body->one_of("status", names_of<domain::TaskStatus>()));
   if (auto st = body->finish(); !st) return st.take_error();
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
     return domain::update_task(conn, ctx.user_id, ctx.id, patch, unix_millis(ctx.now));
@@ -101,15 +95,15 @@ Result<http::Response> delete_task(Deps& deps, RequestContext& ctx) {
 
 Result<http::Response> confirm_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, TaskStatus::confirmed, HistoryAction::confirm,
-                                   unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, domain::TaskStatus::confirmed,
+                                   domain::HistoryAction::confirm, unix_millis(ctx.now));
   }));
 }
 
 Result<http::Response> reject_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, TaskStatus::rejected, HistoryAction::reject,
-                                   unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, domain::TaskStatus::rejected,
+                                   domain::HistoryAction::reject, unix_millis(ctx.now));
   }));
 }
 
