@@ -1,8 +1,8 @@
 // BodyReader: parsing a body, reading strings, collecting field errors.
 #include "api/body_reader.hpp"
 
-#include "api/text_trim.hpp"
 #include "common/utf8.hpp"
+#include "common/white_space.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -60,7 +60,7 @@ std::string BodyReader::required_string(std::string_view key, std::size_t min_le
     add_error(std::string(key), kNotText);
     return {};
   }
-  const std::string_view text = trim(v->get_string());
+  const std::string_view text = trim_white_space(v->get_string());
   if (has_nul(text)) {
     add_error(std::string(key), kNulChar);
     return {};
@@ -80,7 +80,7 @@ std::optional<std::string> BodyReader::optional_string(std::string_view key, std
     add_error(std::string(key), kNotText);
     return std::nullopt;
   }
-  const std::string_view text = trim(v->get_string());
+  const std::string_view text = trim_white_space(v->get_string());
   if (has_nul(text)) {
     add_error(std::string(key), kNulChar);
     return std::nullopt;
