@@ -5,18 +5,12 @@
 #include <fstream>
 
 #include "api/error_response.hpp"
+#include "common/percent_decode.hpp"
 #include "media_types.hpp"
 
 namespace tessaly::server {
 namespace fs = std::filesystem;
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -39,20 +33,8 @@ http::Response not_found() { return api::error_response(make_error(ErrorCode::no
 }  // namespace
 
 std::optional<std::string> percent_decode_path(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    char c = path[i];
-    if (c == '%') {
-      if (i + 2 >= path.size()) return std::nullopt;
-      int hi = hex_value(path[i + 1]), lo = hex_value(path[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      c = static_cast<char>(hi * 16 + lo);
-      i += 2;
-    }
-    if (c == '\0') return std::nullopt;
-    out.push_back(c);
-  }
+  auto out = percent_decode(path, false);
+  if (!out || out->find('\0') != std::string::npos) return std::nullopt;
   return out;
 }
 

@@ -3,35 +3,15 @@
 #include <charconv>
 
 #include "common/date.hpp"
+#include "common/percent_decode.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::domain {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> decode_component(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%') {
-      if (i + 2 >= s.size()) return std::nullopt;
-      int hi = hex_value(s[i + 1]), lo = hex_value(s[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  if (!utf8::is_valid(out)) return std::nullopt;
+  auto out = percent_decode(s, true);
+  if (!out || !utf8::is_valid(*out)) return std::nullopt;
   return out;
 }
 
