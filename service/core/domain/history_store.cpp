@@ -5,8 +5,7 @@ namespace {
 
 using store::Value;
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
-Value opt_value(const std::optional<std::int64_t>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 }  // namespace
 

@@ -39,7 +39,7 @@ Meeting meeting_from(const Row& row) {
   return m;
 }
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace {
 
 using store::Value;
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 template <class E>
 Value stored(E v) {

@@ -17,6 +17,10 @@ namespace tessaly::store {
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using Params = std::vector<Value>;
 
+// A parameter that is NULL when v holds nothing.
+inline Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+inline Value opt_value(const std::optional<std::int64_t>& v) { return v ? Value{*v} : Value{nullptr}; }
+
 struct Row {
   std::vector<Value> cols;
 
