@@ -1,5 +1,6 @@
 #include "domain/parse_steps.hpp"
 
+#include "domain/digest.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
@@ -37,6 +38,16 @@ Result<Meeting> meeting_for_text(store::Database& db, std::int64_t user_id, std:
                       {{"text", "原文的 SHA-256 与会议记录的摘要不一致"}});
   }
   return meeting;
+}
+
+Result<AnalysedText> analyse_meeting_text(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
+                                          std::int64_t meeting_id, const MeetingText& input,
+                                          std::chrono::system_clock::time_point now) {
+  std::string sha = sha256_hex(input.text);
+  auto meeting = meeting_for_text(db, user_id, meeting_id, sha);
+  if (!meeting) return meeting.take_error();
+  return AnalysedText{std::move(sha),
+                      analyzer.analyze(input.text, resolve_base_date(input.base_date, meeting->meeting_date, now))};
 }
 
 Result<std::int64_t> add_candidates(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id,
