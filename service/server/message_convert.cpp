@@ -77,7 +77,8 @@ Result<http::Request> parse_request(std::string_view bytes, const Limits& limits
   }
   if (!parser.got_some()) return make_error(ErrorCode::bad_request, "请求不完整");
   if (!ec && !parser.is_done()) parser.put_eof(ec);
-  if (ec == bhttp::error::need_more || (!ec && !parser.is_done())) return make_error(ErrorCode::bad_request, "请求不完整");
+  if (ec == bhttp::error::need_more || (!ec && !parser.is_done()))
+    return make_error(ErrorCode::bad_request, "请求不完整");
   if (ec) return error_for_parse_failure(ec, limits);
   return to_request(parser.release(), "");
 }

@@ -31,7 +31,8 @@ Result<Options> parse_options(const std::vector<std::string>& args, const char* 
     }
   }
   if (!options.service_url.empty() && !is_service_address(options.service_url)) {
-    return make_error(ErrorCode::bad_request, "the service address must start with http:// or https://: " + options.service_url);
+    return make_error(ErrorCode::bad_request,
+                      "the service address must start with http:// or https://: " + options.service_url);
   }
   return options;
 }

@@ -92,7 +92,7 @@ Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Par
   // The server ignores surplus values; a surplus is still a mistake in the caller, as it is on SQLite.
   if (const int expected = highest_dollar_param(sql); expected != static_cast<int>(params.size())) {
     return make_error(ErrorCode::internal, "statement takes " + std::to_string(expected) + " parameters, got " +
-                                      std::to_string(params.size()));
+                                               std::to_string(params.size()));
   }
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);

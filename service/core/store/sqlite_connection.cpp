@@ -118,7 +118,7 @@ Result<sqlite3_stmt*> SqliteConnection::prepare(std::string_view sql, const Para
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != static_cast<int>(params.size())) {
     return make_error(ErrorCode::internal, "statement takes " + std::to_string(expected) + " parameters, got " +
-                                      std::to_string(params.size()));
+                                               std::to_string(params.size()));
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (const int rc = bind_value(stmt, static_cast<int>(i + 1), params[i]); rc != SQLITE_OK) {

@@ -80,7 +80,8 @@ TEST_P(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   auto locked = accounts_->login("c@example.com", "secret123", later + 3s);
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.error().code, ErrorCode::too_many_requests);
-  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code, ErrorCode::too_many_requests);
+  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code,
+            ErrorCode::too_many_requests);
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 2s + 15min + 1s));
 }
 
