@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "api/error_response.hpp"
+#include "auth/sessions.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -45,8 +46,6 @@ std::optional<std::string_view> bearer_token(const http::Request& request) {
   if (token.empty()) return std::nullopt;
   return token;
 }
-
-Error unauthorized() { return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录"); }
 
 http::Response internal_error(std::string_view what) {
   std::cerr << "internal error: " << what << '\n';
@@ -91,7 +90,7 @@ http::Response Router::dispatch(const http::Request& request) const {
     RequestContext ctx{request, 0, 0, clock_()};
     if (chosen->access == Access::Signed) {
       const auto token = bearer_token(request);
-      if (!token) return error_response(unauthorized());
+      if (!token) return error_response(auth::session_expired_error());
       auto user = verify_(*token);
       if (!user) {
         if (status_for(user.error()) == 500) return internal_error(user.error().message);
