@@ -46,6 +46,11 @@ class BodyReader {
   E one_of(std::string_view key, E fallback) {
     return from_string_or(one_of(key, names_of<E>(), to_string(fallback)), fallback);
   }
+  // A required named value; a field error (and the first value) when absent or unknown.
+  template <class E>
+  E one_of(std::string_view key) {
+    return from_string_or(one_of(key, names_of<E>()), E{});
+  }
 
   bool has(std::string_view key) const;      // present (null included)
   bool is_null(std::string_view key) const;  // present and null

@@ -28,12 +28,12 @@ json::array name_counts(const std::vector<domain::NameCount>& rows, const char* 
 json::object meeting_json(const domain::Meeting& m) {
   return {{"id", m.id},
           {"title", m.title},
-          {"status", m.status},
+          {"status", to_string(m.status)},
           {"meeting_date", nullable(m.meeting_date)},
           {"segment_count", m.segment_count},
           {"task_count", m.task_count},
           {"raw_sha256", m.raw_sha256},
-          {"source_kind", m.source_kind}};
+          {"source_kind", to_string(m.source_kind)}};
 }
 
 json::object segment_json(const domain::Segment& s) {

@@ -49,7 +49,7 @@ Result<http::Response> create_meeting(Deps& deps, RequestContext& ctx) {
   domain::NewMeeting m;
   m.title = body->required_string("title", 1, 100);
   m.meeting_date = read_meeting_date(*body);
-  m.source_kind = body->one_of("source_kind", {"text", "audio"});
+  m.source_kind = body->one_of<domain::SourceKind>("source_kind");
   m.raw_sha256 = read_digest(*body);
   m.raw_chars = body->optional_int("raw_chars", 0, std::numeric_limits<std::int32_t>::max()).value_or(0);
   m.segment_count = body->optional_int("segment_count", 0, 1'000'000).value_or(0);

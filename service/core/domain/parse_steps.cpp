@@ -33,7 +33,7 @@ Result<Meeting> meeting_for_text(store::Database& db, std::int64_t user_id, std:
                                  const std::string& text_sha256) {
   auto meeting = in_transaction(db, [&](store::Connection& conn) { return find_meeting(conn, user_id, meeting_id); });
   if (!meeting) return meeting;
-  if (meeting->source_kind == "text" && !meeting->raw_sha256.empty() && meeting->raw_sha256 != text_sha256) {
+  if (meeting->source_kind == SourceKind::text && !meeting->raw_sha256.empty() && meeting->raw_sha256 != text_sha256) {
     return make_error(ErrorCode::text_mismatch, "会议原文与创建时的内容不一致",
                       {{"text", "原文的 SHA-256 与会议记录的摘要不一致"}});
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/meeting_values.hpp"
 #include "domain/task_values.hpp"
 
 namespace tessaly::domain {
@@ -12,12 +13,12 @@ namespace tessaly::domain {
 struct Meeting {
   std::int64_t id = 0;
   std::string title;
-  std::string status;  // "draft", "parsed", "reviewed"
+  MeetingStatus status = MeetingStatus::draft;
   std::optional<std::string> meeting_date;
   std::int64_t segment_count = 0;
   std::int64_t task_count = 0;
   std::string raw_sha256;
-  std::string source_kind;  // "text", "audio"
+  SourceKind source_kind = SourceKind::text;
   bool parsed = false;
   std::optional<std::string> parsed_sha256;  // digest of the text the stored segments were cut from
 };
