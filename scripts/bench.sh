@@ -2,6 +2,7 @@
 # Runs every benchmark in bench/ and prints its figures (and ratios against its reference where it has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --bench
 bash scripts/build.sh
 for b in analysis service ui host; do
   if [ -x "bench/$b/run.sh" ] || [ -f "bench/$b/run.sh" ]; then

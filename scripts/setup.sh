@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian and npm dependency of the build and the tests. Safe to run again: it installs
-# only what is missing and never asks a question.
+# Installs every Debian and npm dependency of the build and the tests; with --bench also the tools that only
+# the benchmarks use (scripts/bench.sh asks for them). Safe to run again: it installs only what is missing
+# and never asks a question.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,11 +11,16 @@ debian_packages=(
   libboost1.81-all-dev libboost-json1.81-dev libsqlite3-dev sqlite3 libpq-dev postgresql
   libsodium-dev libssl-dev libcurl4-openssl-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   chromium fonts-noto-cjk unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
-  wrk nginx-light
 )
+bench_packages=(libbenchmark-dev wrk nginx-light)
+case "${1:-}" in
+  "") ;;
+  --bench) debian_packages+=("${bench_packages[@]}") ;;
+  *) echo "usage: setup.sh [--bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${debian_packages[@]}"; do

@@ -14,7 +14,7 @@ wrk_cpus=${TESSALY_BENCH_WRK_CPUS:-2-5}
 service_bin=${TESSALY_SERVICE_BIN:-build/bin/tessaly-service}
 [ -n "${TESSALY_BENCH_SKIP_BUILD:-}" ] || bash scripts/build.sh >/dev/null
 for tool in wrk nginx taskset curl sha256sum; do
-  command -v "$tool" >/dev/null || { echo "bench/service: $tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "bench/service: $tool is missing (bash scripts/setup.sh --bench)" >&2; exit 1; }
 done
 
 work=$(mktemp -d -t tessaly-bench-XXXXXX)

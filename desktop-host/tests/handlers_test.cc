@@ -32,7 +32,7 @@ struct FakeShell : platform::Shell {
   bool has_window_icon() const override { return true; }
   Status create_tray(platform::TraySpec spec) override {
     tray = std::move(spec);
-    if (tray_fails) return make_error("tray_failed", "no tray");
+    if (tray_fails) return make_error(ErrorCode::unavailable, "no tray");
     return ok_status();
   }
   void exit(int code) override { exit_code = code; }

@@ -36,7 +36,7 @@ class ServiceImpl final : public Service {
   http::Response handle(const http::Request& request) override {
     try {
       if (request.path != "/api" && !request.path.starts_with("/api/")) {
-        return api::error_response(make_error("not_found", "请求的接口不存在"));
+        return api::error_response(make_error(ErrorCode::not_found, "请求的接口不存在"));
       }
       return router_.dispatch(request);
     } catch (const std::exception& e) {
@@ -45,7 +45,7 @@ class ServiceImpl final : public Service {
       std::cerr << "internal error: unknown exception\n";
     }
     try {
-      return api::error_response(make_error("internal", "unexpected"));
+      return api::error_response(make_error(ErrorCode::internal, "unexpected"));
     } catch (...) {
       http::Response bare;
       bare.status = 500;
@@ -65,16 +65,16 @@ class ServiceImpl final : public Service {
 }  // namespace
 
 Result<std::unique_ptr<Service>> Service::open(const Config& config) {
-  if (!auth::init_crypto()) return make_error("internal", "无法初始化随机数源（libsodium）");
+  if (!auth::init_crypto()) return make_error(ErrorCode::internal, "无法初始化随机数源（libsodium）");
   if (config.smtp && !config.smtp->url.empty() && config.smtp->mail_from.empty()) {
-    return make_error("bad_request", "配置了 SMTP 服务器时必须同时给出发件地址（--mail-from）");
+    return make_error(ErrorCode::bad_request, "配置了 SMTP 服务器时必须同时给出发件地址（--mail-from）");
   }
   auto db = store::open_database(config.db_url);
   if (!db) return db.take_error();
   try {
     return std::unique_ptr<Service>(new ServiceImpl(config, std::move(*db), analysis::make_rule_analyzer()));
   } catch (const std::exception& e) {
-    return make_error("internal", std::string("服务初始化失败: ") + e.what());
+    return make_error(ErrorCode::internal, std::string("服务初始化失败: ") + e.what());
   }
 }
 

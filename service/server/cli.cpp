@@ -32,7 +32,7 @@ const Option* find_option(std::string_view flag) {
   return nullptr;
 }
 
-Error usage_error(std::string message) { return make_error("bad_request", std::move(message)); }
+Error usage_error(std::string message) { return make_error(ErrorCode::bad_request, std::move(message)); }
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 

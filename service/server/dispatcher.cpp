@@ -10,9 +10,9 @@ http::Response Dispatcher::dispatch(const http::Request& request) const {
   try {
     if (is_api_path(request.path)) return service_.handle(request);
     if (files_) return files_->serve(request);
-    return api::error_response(make_error("not_found", "文件不存在"));
+    return api::error_response(make_error(ErrorCode::not_found, "文件不存在"));
   } catch (...) {
-    return api::error_response(make_error("internal", "unexpected exception"));
+    return api::error_response(make_error(ErrorCode::internal, "unexpected exception"));
   }
 }
 

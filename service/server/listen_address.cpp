@@ -5,7 +5,9 @@
 namespace tessaly::server {
 
 Result<ListenAddress> parse_listen_address(std::string_view text) {
-  auto bad = [&] { return make_error("bad_request", "--listen expects HOST:PORT, got '" + std::string(text) + "'"); };
+  auto bad = [&] {
+    return make_error(ErrorCode::bad_request, "--listen expects HOST:PORT, got '" + std::string(text) + "'");
+  };
   auto colon = text.rfind(':');
   if (colon == std::string_view::npos || colon == 0) return bad();
   std::string_view host = text.substr(0, colon);

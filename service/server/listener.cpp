@@ -23,8 +23,8 @@ Result<std::shared_ptr<Listener>> Listener::open(asio::io_context& io, const tcp
   if (!ec) a.bind(at, ec);
   if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
   if (ec)
-    return make_error("unavailable", "cannot listen on " + at.address().to_string() + ":" + std::to_string(at.port()) +
-                                         ": " + ec.message());
+    return make_error(ErrorCode::unavailable, "cannot listen on " + at.address().to_string() + ":" +
+                                                  std::to_string(at.port()) + ": " + ec.message());
   return listener;
 }
 

@@ -10,23 +10,23 @@ void apply_limits(bhttp::request_parser<bhttp::string_body>& parser, const Limit
 }
 
 Error error_for_parse_failure(const boost::system::error_code& ec, const Limits& limits) {
-  if (ec == bhttp::error::header_limit) return make_error("headers_too_large", "请求头过大");
+  if (ec == bhttp::error::header_limit) return make_error(ErrorCode::headers_too_large, "请求头过大");
   if (ec == bhttp::error::body_limit) {
     auto mib = limits.max_body_bytes / (1024 * 1024);
-    return make_error("too_large", "请求内容超过 " + std::to_string(mib) + " MiB 上限");
+    return make_error(ErrorCode::too_large, "请求内容超过 " + std::to_string(mib) + " MiB 上限");
   }
-  return make_error("bad_request", "请求格式错误");
+  return make_error(ErrorCode::bad_request, "请求格式错误");
 }
 
 Status check_header(const BeastRequest& request, const Limits& limits) {
   auto count = static_cast<std::size_t>(std::distance(request.begin(), request.end()));
-  if (count > limits.max_header_count) return make_error("headers_too_large", "请求头过多");
+  if (count > limits.max_header_count) return make_error(ErrorCode::headers_too_large, "请求头过多");
   return ok_status();
 }
 
 Result<http::Request> to_request(BeastRequest&& request, std::string remote) {
   std::string_view target = request.target();
-  if (target.empty() || target.front() != '/') return make_error("bad_request", "请求格式错误");
+  if (target.empty() || target.front() != '/') return make_error(ErrorCode::bad_request, "请求格式错误");
   http::Request out;
   out.method = std::string(request.method_string());
   auto q = target.find('?');
@@ -75,9 +75,10 @@ Result<http::Request> parse_request(std::string_view bytes, const Limits& limits
       if (used == 0) break;
     }
   }
-  if (!parser.got_some()) return make_error("bad_request", "请求不完整");
+  if (!parser.got_some()) return make_error(ErrorCode::bad_request, "请求不完整");
   if (!ec && !parser.is_done()) parser.put_eof(ec);
-  if (ec == bhttp::error::need_more || (!ec && !parser.is_done())) return make_error("bad_request", "请求不完整");
+  if (ec == bhttp::error::need_more || (!ec && !parser.is_done()))
+    return make_error(ErrorCode::bad_request, "请求不完整");
   if (ec) return error_for_parse_failure(ec, limits);
   return to_request(parser.release(), "");
 }

@@ -52,7 +52,8 @@ class BeastServer final : public Server {
     boost::system::error_code ec;
     tcp::resolver resolver(io_);
     auto results = resolver.resolve(at.host, std::to_string(at.port), tcp::resolver::numeric_service, ec);
-    if (ec || results.empty()) return make_error("unavailable", "cannot resolve listen host '" + at.host + "'");
+    if (ec || results.empty())
+      return make_error(ErrorCode::unavailable, "cannot resolve listen host '" + at.host + "'");
     auto listener = Listener::open(io_, results.begin()->endpoint(), context_);
     if (!listener) return listener.take_error();
     listener_ = std::move(*listener);

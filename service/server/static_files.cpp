@@ -5,18 +5,12 @@
 #include <fstream>
 
 #include "api/error_response.hpp"
+#include "common/percent_decode.hpp"
 #include "media_types.hpp"
 
 namespace tessaly::server {
 namespace fs = std::filesystem;
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -34,32 +28,20 @@ std::string cache_control_for(std::string_view url_path) {
   return "no-cache";  // index.html, sw.js, the manifest and the rest are revalidated by ETag
 }
 
-http::Response not_found() { return api::error_response(make_error("not_found", "文件不存在")); }
+http::Response not_found() { return api::error_response(make_error(ErrorCode::not_found, "文件不存在")); }
 
 }  // namespace
 
 std::optional<std::string> percent_decode_path(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    char c = path[i];
-    if (c == '%') {
-      if (i + 2 >= path.size()) return std::nullopt;
-      int hi = hex_value(path[i + 1]), lo = hex_value(path[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      c = static_cast<char>(hi * 16 + lo);
-      i += 2;
-    }
-    if (c == '\0') return std::nullopt;
-    out.push_back(c);
-  }
+  auto out = percent_decode(path, false);
+  if (!out || out->find('\0') != std::string::npos) return std::nullopt;
   return out;
 }
 
 Result<StaticFiles> StaticFiles::open(const fs::path& root) {
   std::error_code ec;
   fs::path canonical = fs::canonical(root, ec);
-  if (ec || !fs::is_directory(canonical, ec)) return make_error("not_found", "not a folder: " + root.string());
+  if (ec || !fs::is_directory(canonical, ec)) return make_error(ErrorCode::not_found, "not a folder: " + root.string());
   return StaticFiles(std::move(canonical));
 }
 
@@ -118,12 +100,12 @@ http::Response StaticFiles::file_response(const fs::path& file, std::string_view
 
 http::Response StaticFiles::serve(const http::Request& request) const {
   if (request.method != "GET" && request.method != "HEAD") {
-    auto r = api::error_response(make_error("method_not_allowed", "不支持的请求方法"));
+    auto r = api::error_response(make_error(ErrorCode::method_not_allowed, "不支持的请求方法"));
     r.set_header("Allow", "GET, HEAD");
     return r;
   }
   auto decoded = percent_decode_path(request.path);
-  if (!decoded) return api::error_response(make_error("bad_request", "请求路径无效"));
+  if (!decoded) return api::error_response(make_error(ErrorCode::bad_request, "请求路径无效"));
 
   auto found = resolve(*decoded);
   if (found.kind == Resolved::Refused) return not_found();

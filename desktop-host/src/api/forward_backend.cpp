@@ -1,5 +1,3 @@
-#include <curl/curl.h>
-
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -7,6 +5,7 @@
 
 #include "api/api_backend.hpp"
 #include "api/worker_pool.hpp"
+#include "common/curl_handle.hpp"
 
 namespace tessaly::host::api {
 
@@ -65,16 +64,17 @@ int on_progress(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
 }
 
 http::Response forward(const std::string& base, const http::Request& request, const std::atomic<bool>& stopping) {
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return bad_gateway();
+  const curl::Easy handle = curl::easy();
+  if (!handle) return bad_gateway();
+  CURL* curl = handle.get();
   std::string url = base + request.path;
   if (!request.query.empty()) url.append("?").append(request.query);
 
-  curl_slist* fields = nullptr;
+  curl::List fields;
   for (const auto& [name, value] : request.headers) {
-    if (passes(name)) fields = curl_slist_append(fields, (name + ": " + value).c_str());
+    if (passes(name) && !curl::append(fields, (name + ": " + value).c_str())) return bad_gateway();
   }
-  fields = curl_slist_append(fields, "Expect:");
+  if (!curl::append(fields, "Expect:")) return bad_gateway();
 
   http::Response response;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -85,7 +85,7 @@ http::Response forward(const std::string& base, const http::Request& request, co
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, fields);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, fields.get());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
@@ -100,8 +100,6 @@ http::Response forward(const std::string& base, const http::Request& request, co
   const CURLcode code = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(fields);
-  curl_easy_cleanup(curl);
   if (code != CURLE_OK || status < 100) return bad_gateway();
   response.status = static_cast<int>(status);
   return response;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "api/api_backend.hpp"
+#include "api/error_response.hpp"
 #include "api/worker_pool.hpp"
 #include "service.hpp"
 
@@ -10,12 +11,9 @@ namespace tessaly::host::api {
 
 namespace {
 
+// The same error table as the service's own answers.
 http::Response unavailable() {
-  http::Response response;
-  response.status = 503;
-  response.set_header("Content-Type", "application/json");
-  response.body = R"({"detail":{"code":"unavailable","message":"本地数据无法打开"}})";
-  return response;
+  return tessaly::api::error_response(make_error(ErrorCode::unavailable, "本地数据无法打开"));
 }
 
 class LocalBackend final : public ApiBackend {

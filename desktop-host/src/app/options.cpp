@@ -22,7 +22,7 @@ Result<Options> parse_options(const std::vector<std::string>& args, const char* 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == flag) {
-      if (i + 1 >= args.size()) return make_error("bad_request", "--service-url needs an address");
+      if (i + 1 >= args.size()) return make_error(ErrorCode::bad_request, "--service-url needs an address");
       options.service_url = args[++i];
     } else if (arg.starts_with(flag) && arg.size() > flag.size() && arg[flag.size()] == '=') {
       options.service_url = std::string(arg.substr(flag.size() + 1));
@@ -31,7 +31,8 @@ Result<Options> parse_options(const std::vector<std::string>& args, const char* 
     }
   }
   if (!options.service_url.empty() && !is_service_address(options.service_url)) {
-    return make_error("bad_request", "the service address must start with http:// or https://: " + options.service_url);
+    return make_error(ErrorCode::bad_request,
+                      "the service address must start with http:// or https://: " + options.service_url);
   }
   return options;
 }

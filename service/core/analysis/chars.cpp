@@ -1,12 +1,10 @@
 #include "analysis/chars.hpp"
 
+#include "common/white_space.hpp"
+
 namespace tessaly::analysis {
 
-bool is_space(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000 || c == 0xFEFF;
-}
+bool is_space(char32_t c) { return is_white_space(c); }
 
 bool is_line_break(char32_t c) { return c == '\n'; }
 

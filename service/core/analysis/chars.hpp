@@ -15,7 +15,7 @@ struct Span {
   bool empty() const { return end <= start; }
 };
 
-bool is_space(char32_t c);       // any horizontal or vertical white space, including U+3000
+bool is_space(char32_t c);       // white space as the service trims it (common/white_space.hpp)
 bool is_line_break(char32_t c);  // \n only; \r counts as space so that CRLF lines work
 bool is_han(char32_t c);
 bool is_digit(char32_t c);

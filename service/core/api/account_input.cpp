@@ -1,7 +1,7 @@
 #include "api/account_input.hpp"
 
-#include "api/text_trim.hpp"
 #include "common/utf8.hpp"
+#include "common/white_space.hpp"
 
 namespace tessaly::api {
 namespace {

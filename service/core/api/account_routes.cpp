@@ -1,11 +1,11 @@
 #include <boost/json.hpp>
 #include <memory>
-#include "api/json_text.hpp"
 
 #include "api/account_input.hpp"
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
-#include "api/error_response.hpp"
+#include "api/responses.hpp"
+#include "api/route_helpers.hpp"
 #include "auth/accounts.hpp"
 
 namespace tessaly::api {
@@ -25,11 +25,9 @@ json::object user_json(const auth::User& user) {
   return o;
 }
 
-http::Response ok_json(json::object body) { return json_response(200, json_text(body)); }
-
 Result<http::Response> auth_answer(Result<auth::AuthResult> result) {
   if (!result) return result.take_error();
-  return ok_json(json::object{{"token", result->token}, {"user", user_json(result->user)}});
+  return json_ok(json::object{{"token", result->token}, {"user", user_json(result->user)}});
 }
 
 Result<http::Response> send_code(Accounts& accounts, RequestContext& ctx) {
@@ -42,7 +40,7 @@ Result<http::Response> send_code(Accounts& accounts, RequestContext& ctx) {
   if (!sent) return sent.take_error();
   json::object answer;
   if (*sent) answer["dev_code"] = **sent;
-  return ok_json(std::move(answer));
+  return json_ok(std::move(answer));
 }
 
 Result<http::Response> register_account(Accounts& accounts, RequestContext& ctx) {
@@ -85,13 +83,13 @@ Result<http::Response> reset_password(Accounts& accounts, RequestContext& ctx) {
   if (auto st = body->finish(); !st) return st.take_error();
   if (!is_code_form(code)) return auth::invalid_code_error();
   if (auto st = accounts.reset_password(email, code, password, ctx.now); !st) return st.take_error();
-  return ok_json({});
+  return json_ok(json::object{});
 }
 
 Result<http::Response> get_me(Accounts& accounts, RequestContext& ctx) {
   auto user = accounts.me(ctx.user_id);
   if (!user) return user.take_error();
-  return ok_json(user_json(*user));
+  return json_ok(user_json(*user));
 }
 
 Result<http::Response> update_me(Accounts& accounts, RequestContext& ctx) {
@@ -102,16 +100,13 @@ Result<http::Response> update_me(Accounts& accounts, RequestContext& ctx) {
   if (auto st = body->finish(); !st) return st.take_error();
   auto user = given ? accounts.update_nickname(ctx.user_id, nickname) : accounts.me(ctx.user_id);
   if (!user) return user.take_error();
-  return ok_json(user_json(*user));
+  return json_ok(user_json(*user));
 }
 
 }  // namespace
 
 void register_account_routes(Router& router, Deps& deps) {
-  auto accounts = std::make_shared<Accounts>(deps.db, deps.config);
-  auto bind = [accounts](Result<http::Response> (*fn)(Accounts&, RequestContext&)) {
-    return [accounts, fn](RequestContext& ctx) { return fn(*accounts, ctx); };
-  };
+  const auto bind = binder(std::make_shared<Accounts>(deps.db, deps.config));
   router.add("POST", "/api/auth/email-code", Access::Public, bind(send_code));
   router.add("POST", "/api/auth/register", Access::Public, bind(register_account));
   router.add("POST", "/api/auth/login", Access::Public, bind(login));

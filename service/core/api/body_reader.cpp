@@ -1,8 +1,8 @@
 // BodyReader: parsing a body, reading strings, collecting field errors.
 #include "api/body_reader.hpp"
 
-#include "api/text_trim.hpp"
 #include "common/utf8.hpp"
+#include "common/white_space.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -26,13 +26,13 @@ std::string length_message(std::size_t min_len, std::size_t max_len, std::size_t
 
 Result<BodyReader> BodyReader::parse(std::string_view body) {
   if (body.empty()) return BodyReader(json::object());
-  if (!utf8::is_valid(body)) return make_error("bad_request", "请求体不是有效的 UTF-8 文本");
+  if (!utf8::is_valid(body)) return make_error(ErrorCode::bad_request, "请求体不是有效的 UTF-8 文本");
   boost::system::error_code ec;
   json::parse_options options;
   options.max_depth = 64;
   json::value value = json::parse(body, ec, {}, options);
-  if (ec) return make_error("bad_request", "请求体不是有效的 JSON");
-  if (!value.is_object()) return make_error("bad_request", "请求体应为 JSON 对象");
+  if (ec) return make_error(ErrorCode::bad_request, "请求体不是有效的 JSON");
+  if (!value.is_object()) return make_error(ErrorCode::bad_request, "请求体应为 JSON 对象");
   return BodyReader(std::move(value.get_object()));
 }
 
@@ -60,7 +60,7 @@ std::string BodyReader::required_string(std::string_view key, std::size_t min_le
     add_error(std::string(key), kNotText);
     return {};
   }
-  const std::string_view text = trim(v->get_string());
+  const std::string_view text = trim_white_space(v->get_string());
   if (has_nul(text)) {
     add_error(std::string(key), kNulChar);
     return {};
@@ -80,7 +80,7 @@ std::optional<std::string> BodyReader::optional_string(std::string_view key, std
     add_error(std::string(key), kNotText);
     return std::nullopt;
   }
-  const std::string_view text = trim(v->get_string());
+  const std::string_view text = trim_white_space(v->get_string());
   if (has_nul(text)) {
     add_error(std::string(key), kNulChar);
     return std::nullopt;
@@ -111,7 +111,7 @@ Status BodyReader::finish() const {
   const auto& first = errors_.front();
   std::string message = "提交的内容有误：" + first.field + " " + first.message;
   if (errors_.size() > 1) message += "（共 " + std::to_string(errors_.size()) + " 项）";
-  return make_error("validation_error", std::move(message), errors_);
+  return make_error(ErrorCode::validation_error, std::move(message), errors_);
 }
 
 }  // namespace tessaly::api

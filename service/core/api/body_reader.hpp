@@ -15,6 +15,7 @@
 
 #include "common/date.hpp"
 #include "common/result.hpp"
+#include "common/vocabulary.hpp"
 
 namespace tessaly::api {
 
@@ -40,6 +41,16 @@ class BodyReader {
   // One of allowed; absent -> fallback when given, else a field error.
   std::string one_of(std::string_view key, const std::vector<std::string_view>& allowed,
                      std::optional<std::string_view> fallback = std::nullopt);
+  // The same for a named value (common/vocabulary.hpp); absent gives fallback.
+  template <class E>
+  E one_of(std::string_view key, E fallback) {
+    return from_string_or(one_of(key, names_of<E>(), to_string(fallback)), fallback);
+  }
+  // A required named value; a field error (and the first value) when absent or unknown.
+  template <class E>
+  E one_of(std::string_view key) {
+    return from_string_or(one_of(key, names_of<E>()), E{});
+  }
 
   bool has(std::string_view key) const;      // present (null included)
   bool is_null(std::string_view key) const;  // present and null

@@ -3,8 +3,8 @@
 #include "api/json_text.hpp"
 
 #include "api/body_reader.hpp"
-#include "api/text_trim.hpp"
 #include "common/utf8.hpp"
+#include "common/white_space.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -99,7 +99,7 @@ std::optional<Date> BodyReader::optional_date(std::string_view key) {
     return std::nullopt;
   }
   const std::string_view text = v->get_string();
-  if (utf8::is_valid(text) && trim(text).empty()) return std::nullopt;  // the UI sends "" for "no date"
+  if (utf8::is_valid(text) && trim_white_space(text).empty()) return std::nullopt;  // the UI sends "" for "no date"
   auto date = parse_iso_date(text);
   if (!date) add_error(std::string(key), "不是有效的日期（应为 YYYY-MM-DD）");
   return date;

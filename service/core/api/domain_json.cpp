@@ -1,9 +1,7 @@
 #include "api/domain_json.hpp"
-#include "api/json_text.hpp"
 
 #include <chrono>
 
-#include "api/error_response.hpp"
 #include "common/date.hpp"
 
 namespace tessaly::api {
@@ -30,12 +28,12 @@ json::array name_counts(const std::vector<domain::NameCount>& rows, const char* 
 json::object meeting_json(const domain::Meeting& m) {
   return {{"id", m.id},
           {"title", m.title},
-          {"status", m.status},
+          {"status", to_string(m.status)},
           {"meeting_date", nullable(m.meeting_date)},
           {"segment_count", m.segment_count},
           {"task_count", m.task_count},
           {"raw_sha256", m.raw_sha256},
-          {"source_kind", m.source_kind}};
+          {"source_kind", to_string(m.source_kind)}};
 }
 
 json::object segment_json(const domain::Segment& s) {
@@ -53,14 +51,14 @@ json::object task_json(const domain::Task& t) {
           {"description", nullable(t.description)},
           {"assignee_name", nullable(t.assignee_name)},
           {"due_date", nullable(t.due_date)},
-          {"due_granularity", t.due_granularity},
-          {"priority", t.priority},
-          {"status", t.status},
+          {"due_granularity", to_string(t.due_granularity)},
+          {"priority", to_string(t.priority)},
+          {"status", to_string(t.status)},
           {"confidence", t.confidence},
-          {"origin", t.origin},
+          {"origin", to_string(t.origin)},
           {"evidence_count", t.evidence_count},
           {"updated_at", instant(t.updated_at)},
-          {"source", t.source},
+          {"source", to_string(t.source)},
           {"meeting_title", nullable(t.meeting_title)}};
 }
 
@@ -75,7 +73,7 @@ json::object history_json(const domain::HistoryEntry& h) {
   return {{"log_id", h.log_id},
           {"created_at", instant(h.created_at)},
           {"task_title", h.task_title},
-          {"action", h.action},
+          {"action", to_string(h.action)},
           {"reverted", h.reverted},
           {"field_name", nullable(h.field_name)},
           {"before_value", nullable(h.before_value)},
@@ -102,14 +100,6 @@ json::object stats_json(const domain::Stats& s) {
           {"by_assignee", name_counts(s.by_assignee, "name")},
           {"by_priority", name_counts(s.by_priority, "name")},
           {"by_due_date", name_counts(s.by_due_date, "date")}};
-}
-
-http::Response json_ok(const boost::json::value& body, int status) { return json_response(status, json_text(body)); }
-
-http::Response no_content() {
-  http::Response r;
-  r.status = 204;
-  return r;
 }
 
 }  // namespace tessaly::api

@@ -6,7 +6,6 @@
 #include "analysis/analyzer.hpp"
 #include "domain/records.hpp"
 #include "domain/stats.hpp"
-#include "http/message.hpp"
 
 namespace tessaly::api {
 
@@ -25,8 +24,5 @@ boost::json::object item_list(const std::vector<T>& items, F&& to_json) {
   for (const auto& item : items) out.push_back(to_json(item));
   return boost::json::object{{"items", std::move(out)}};
 }
-
-http::Response json_ok(const boost::json::value& body, int status = 200);
-http::Response no_content();
 
 }  // namespace tessaly::api

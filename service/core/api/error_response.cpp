@@ -9,43 +9,53 @@ namespace {
 
 // detail_as_text: the UI shows these as a plain message (a string detail), the others as {code, message}.
 struct Mapping {
-  std::string_view code;
   int status;
   bool detail_as_text;
 };
 
-constexpr Mapping kMappings[] = {
-    {"bad_request", 400, false},        {"unauthorized", 401, true},       {"invalid_credentials", 401, true},
-    {"invalid_code", 401, true},        {"not_found", 404, false},         {"email_not_found", 404, false},
-    {"method_not_allowed", 405, false}, {"timeout", 408, false},           {"email_taken", 409, false},
-    {"nothing_to_undo", 409, false},    {"too_large", 413, false},         {"validation_error", 422, false},
-    {"text_mismatch", 422, false},      {"too_many_requests", 429, false}, {"headers_too_large", 431, false},
-    {"mail_unavailable", 503, false},   {"unavailable", 503, false},       {"internal", 500, true},
-};
-
-const Mapping& mapping_for(const std::string& code) {
-  for (const auto& m : kMappings) {
-    if (m.code == code) return m;
+// A switch without default: a code added to ErrorCode and left out here fails to compile.
+constexpr Mapping mapping_for(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::bad_request:
+      return {400, false};
+    case ErrorCode::unauthorized:
+    case ErrorCode::invalid_credentials:
+    case ErrorCode::invalid_code:
+      return {401, true};
+    case ErrorCode::not_found:
+    case ErrorCode::email_not_found:
+      return {404, false};
+    case ErrorCode::method_not_allowed:
+      return {405, false};
+    case ErrorCode::timeout:
+      return {408, false};
+    case ErrorCode::email_taken:
+    case ErrorCode::nothing_to_undo:
+      return {409, false};
+    case ErrorCode::too_large:
+      return {413, false};
+    case ErrorCode::validation_error:
+    case ErrorCode::text_mismatch:
+      return {422, false};
+    case ErrorCode::too_many_requests:
+      return {429, false};
+    case ErrorCode::headers_too_large:
+      return {431, false};
+    case ErrorCode::mail_unavailable:
+    case ErrorCode::unavailable:
+      return {503, false};
+    case ErrorCode::internal:
+      return {500, true};
   }
-  static constexpr Mapping internal{"internal", 500, true};
-  return internal;
+  return {500, true};
 }
 
 }  // namespace
 
 int status_for(const Error& error) { return mapping_for(error.code).status; }
 
-http::Response json_response(int status, std::string body) {
-  http::Response r;
-  r.status = status;
-  r.body = std::move(body);
-  r.set_header("Content-Type", "application/json; charset=utf-8");
-  r.set_header("Cache-Control", "no-store");
-  return r;
-}
-
 http::Response error_response(const Error& error) {
-  const Mapping& m = mapping_for(error.code);
+  const Mapping m = mapping_for(error.code);
   boost::json::object body;
   if (m.status == 500) {
     // No internal detail leaves the service.
@@ -57,7 +67,7 @@ http::Response error_response(const Error& error) {
     for (const auto& f : error.fields)
       fields.push_back(boost::json::object{{"field", f.field}, {"message", f.message}});
     body["detail"] =
-        boost::json::object{{"code", error.code}, {"message", error.message}, {"fields", std::move(fields)}};
+        boost::json::object{{"code", to_string(error.code)}, {"message", error.message}, {"fields", std::move(fields)}};
   }
   return json_response(m.status, json_text(body));
 }

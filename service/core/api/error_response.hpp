@@ -1,5 +1,6 @@
 #pragma once
 // The one place where an internal Error becomes an HTTP status and an ErrorBody.
+#include "api/responses.hpp"
 #include "common/result.hpp"
 #include "http/message.hpp"
 
@@ -7,6 +8,5 @@ namespace tessaly::api {
 
 int status_for(const Error& error);
 http::Response error_response(const Error& error);
-http::Response json_response(int status, std::string body);
 
 }  // namespace tessaly::api

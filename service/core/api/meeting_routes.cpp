@@ -7,23 +7,22 @@
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
 #include "api/domain_routes.hpp"
-#include "api/error_response.hpp"
+#include "api/route_helpers.hpp"
 #include "api/task_list_json.hpp"
-#include "domain/account_version.hpp"
 #include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/query_params.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::api {
 namespace {
 
-using domain::in_read_transaction;
-using domain::in_transaction;
 using store::Connection;
+using store::in_read_transaction;
+using store::in_transaction;
 
 constexpr std::int64_t kMaxListLimit = 1000;
 
@@ -50,7 +49,7 @@ Result<http::Response> create_meeting(Deps& deps, RequestContext& ctx) {
   domain::NewMeeting m;
   m.title = body->required_string("title", 1, 100);
   m.meeting_date = read_meeting_date(*body);
-  m.source_kind = body->one_of("source_kind", {"text", "audio"});
+  m.source_kind = body->one_of<domain::SourceKind>("source_kind");
   m.raw_sha256 = read_digest(*body);
   m.raw_chars = body->optional_int("raw_chars", 0, std::numeric_limits<std::int32_t>::max()).value_or(0);
   m.segment_count = body->optional_int("segment_count", 0, 1'000'000).value_or(0);
@@ -67,10 +66,9 @@ Result<http::Response> create_meeting(Deps& deps, RequestContext& ctx) {
 Result<http::Response> list_meetings(Deps& deps, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
-  auto meetings =
-      in_read_transaction(deps.db, [&](Connection& conn) { return domain::list_meetings(conn, ctx.user_id, *paging); });
-  if (!meetings) return meetings.take_error();
-  return json_ok(item_list(*meetings, meeting_json));
+  return items_answer(
+      in_read_transaction(deps.db, [&](Connection& conn) { return domain::list_meetings(conn, ctx.user_id, *paging); }),
+      meeting_json);
 }
 
 Result<http::Response> get_meeting(Deps& deps, RequestContext& ctx) {
@@ -82,61 +80,53 @@ Result<http::Response> get_meeting(Deps& deps, RequestContext& ctx) {
 
 Result<http::Response> delete_meeting(Deps& deps, RequestContext& ctx) {
   auto done = in_transaction(deps.db, [&](Connection& conn) -> Status {
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
+    if (auto owned = owned_meeting(conn, ctx); !owned) return owned;
     return domain::delete_meeting(conn, ctx.id);
   });
   if (!done) return done.take_error();
   return no_content();
 }
 
+// {"items": ...} of what list(conn, meeting id) reads from the caller's meeting.
+template <class T>
+Result<http::Response> meeting_items(Deps& deps, const RequestContext& ctx,
+                                     Result<std::vector<T>> (*list)(Connection&, std::int64_t),
+                                     boost::json::object (*to_json)(const T&)) {
+  return items_answer(in_read_transaction(deps.db,
+                                          [&](Connection& conn) -> Result<std::vector<T>> {
+                                            if (auto owned = owned_meeting(conn, ctx); !owned)
+                                              return owned.take_error();
+                                            return list(conn, ctx.id);
+                                          }),
+                      to_json);
+}
+
 Result<http::Response> list_segments(Deps& deps, RequestContext& ctx) {
-  auto segments = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Segment>> {
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
-    return domain::list_segments(conn, ctx.id);
-  });
-  if (!segments) return segments.take_error();
-  return json_ok(item_list(*segments, segment_json));
+  return meeting_items(deps, ctx, domain::list_segments, segment_json);
 }
 
 Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
   const std::string key = answer_key(ctx.user_id, "meeting-tasks/" + std::to_string(ctx.id), ctx.request.query);
-  auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
-    auto version = domain::account_version(conn, ctx.user_id);
-    if (!version) return version.take_error();
-    // Only answers for a meeting of this account are remembered, and moving or removing it raises the counter.
-    if (auto hit = cache.find(key, *version)) return hit;
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
+  // Only answers for a meeting of this account are remembered, and moving or removing it raises the counter.
+  return cached_answer(deps.db, cache, ctx.user_id, key, [&](Connection& conn) -> Result<std::string> {
+    if (auto owned = owned_meeting(conn, ctx); !owned) return owned.take_error();
     auto tasks = domain::list_meeting_tasks(conn, ctx.id, *paging);
     if (!tasks) return tasks.take_error();
-    auto text = std::make_shared<const std::string>(task_list_json(*tasks));
-    cache.store(key, *version, text);
-    return text;
+    return task_list_json(*tasks);
   });
-  if (!body) return body.take_error();
-  return json_response(200, **body);
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {
-  auto evidence = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
-    return domain::list_meeting_evidence(conn, ctx.id);
-  });
-  if (!evidence) return evidence.take_error();
-  return json_ok(item_list(*evidence, evidence_json));
+  return meeting_items(deps, ctx, domain::list_meeting_evidence, evidence_json);
 }
 
 Result<http::Response> list_history(Deps& deps, RequestContext& ctx) {
   auto paging = domain::read_paging(ctx.request.query, 20, 100);
   if (!paging) return paging.take_error();
   auto page = in_read_transaction(deps.db, [&](Connection& conn) -> Result<domain::Page<domain::HistoryEntry>> {
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
+    if (auto owned = owned_meeting(conn, ctx); !owned) return owned.take_error();
     return domain::meeting_history(conn, ctx.id, *paging);
   });
   if (!page) return page.take_error();
@@ -148,9 +138,7 @@ Result<http::Response> list_history(Deps& deps, RequestContext& ctx) {
 }  // namespace
 
 void register_meeting_routes(Router& router, Deps& deps) {
-  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
-    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
-  };
+  const auto bind = binder(deps);
   router.add("GET", "/api/meetings", Access::Signed, bind(list_meetings));
   router.add("POST", "/api/meetings", Access::Signed, bind(create_meeting));
   router.add("GET", "/api/meetings/{id}", Access::Signed, bind(get_meeting));

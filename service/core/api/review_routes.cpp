@@ -4,13 +4,16 @@
 #include "api/body_reader.hpp"
 #include "api/domain_json.hpp"
 #include "api/domain_routes.hpp"
+#include "api/route_helpers.hpp"
 #include "common/utf8.hpp"
 #include "domain/meeting_review.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::api {
 namespace {
 
+using domain::DueGranularity;
+using domain::TaskPriority;
 using store::Connection;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int64_t>::max() / 2;
 
@@ -59,8 +62,8 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   t.assignee_name = body->optional_string("assignee_name", 100);
   auto due = body->optional_date("due_date");
   if (due) t.due_date = format_iso_date(*due);
-  t.priority = body->one_of("priority", {"high", "medium", "low"}, "medium");
-  t.due_granularity = body->one_of("due_granularity", {"day", "week", "month", "unknown"}, due ? "day" : "unknown");
+  t.priority = body->one_of("priority", TaskPriority::medium);
+  t.due_granularity = body->one_of("due_granularity", due ? DueGranularity::day : DueGranularity::unknown);
   t.confidence = body->has("confidence") ? body->required_number("confidence", 0.0, 1.0) : 1.0;
   body->optional_string("evidence_quote", std::numeric_limits<std::size_t>::max(), false);
   auto start = body->required_int("evidence_start_offset", 0, kMaxOffset);
@@ -68,7 +71,7 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   if (auto st = body->finish(); !st) return st.take_error();
   if (end < start) body->add_error("evidence_end_offset", "结束位置不能小于开始位置");
   if (auto st = body->finish(); !st) return st.take_error();
-  auto task = domain::in_transaction(deps.db, [&](Connection& conn) {
+  auto task = store::in_transaction(deps.db, [&](Connection& conn) {
     return domain::adopt_candidate(conn, ctx.user_id, ctx.id, t, start, end, unix_millis(ctx.now));
   });
   if (!task) return task.take_error();
@@ -76,7 +79,7 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> preview(Deps& deps, RequestContext& ctx) {
-  auto counts = domain::in_transaction(
+  auto counts = store::in_transaction(
       deps.db, [&](Connection& conn) { return domain::reparse_preview(conn, ctx.user_id, ctx.id); });
   if (!counts) return counts.take_error();
   return json_ok(boost::json::object{{"to_delete", counts->to_delete},
@@ -101,9 +104,7 @@ Result<http::Response> reparse_all(Deps& deps, RequestContext& ctx) {
 }  // namespace
 
 void register_review_routes(Router& router, Deps& deps) {
-  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
-    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
-  };
+  const auto bind = binder(deps);
   router.add("POST", "/api/meetings/{id}/parse", Access::Signed, bind(parse));
   router.add("POST", "/api/meetings/{id}/reparse", Access::Signed, bind(reparse_range));
   router.add("POST", "/api/meetings/{id}/tasks", Access::Signed, bind(adopt));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "api/error_response.hpp"
+#include "auth/sessions.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -46,11 +47,9 @@ std::optional<std::string_view> bearer_token(const http::Request& request) {
   return token;
 }
 
-Error unauthorized() { return make_error("unauthorized", "登录已失效，请重新登录"); }
-
 http::Response internal_error(std::string_view what) {
   std::cerr << "internal error: " << what << '\n';
-  return error_response(make_error("internal", std::string(what)));
+  return error_response(make_error(ErrorCode::internal, std::string(what)));
 }
 
 }  // namespace
@@ -81,9 +80,9 @@ http::Response Router::dispatch(const http::Request& request) const {
       }
       if (allowed.find(route.method) == std::string::npos) allowed += (allowed.empty() ? "" : ", ") + route.method;
     }
-    if (!path_known) return error_response(make_error("not_found", "请求的接口不存在"));
+    if (!path_known) return error_response(make_error(ErrorCode::not_found, "请求的接口不存在"));
     if (!chosen) {
-      auto response = error_response(make_error("method_not_allowed", "不支持该请求方法"));
+      auto response = error_response(make_error(ErrorCode::method_not_allowed, "不支持该请求方法"));
       response.set_header("Allow", allowed);
       return response;
     }
@@ -91,7 +90,7 @@ http::Response Router::dispatch(const http::Request& request) const {
     RequestContext ctx{request, 0, 0, clock_()};
     if (chosen->access == Access::Signed) {
       const auto token = bearer_token(request);
-      if (!token) return error_response(unauthorized());
+      if (!token) return error_response(auth::session_expired_error());
       auto user = verify_(*token);
       if (!user) {
         if (status_for(user.error()) == 500) return internal_error(user.error().message);
@@ -102,7 +101,7 @@ http::Response Router::dispatch(const http::Request& request) const {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       if (chosen->parts[i] != kIdPart) continue;
       const auto id = parse_id(parts[i]);
-      if (!id) return error_response(make_error("not_found", "记录不存在"));
+      if (!id) return error_response(make_error(ErrorCode::not_found, "记录不存在"));
       ctx.id = *id;
     }
 

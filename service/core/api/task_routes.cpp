@@ -6,28 +6,24 @@
 #include "api/body_reader.hpp"
 #include "api/deps.hpp"
 #include "api/domain_json.hpp"
-#include "api/error_response.hpp"
+#include "api/route_helpers.hpp"
 #include "api/task_list_json.hpp"
-#include "domain/account_version.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_query.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::api {
 namespace {
 
-using domain::in_read_transaction;
-using domain::in_transaction;
 using store::Connection;
+using store::in_read_transaction;
+using store::in_transaction;
 
 constexpr std::size_t kTitleMax = 200;
 constexpr std::size_t kDescriptionMax = 2000;
 constexpr std::size_t kAssigneeMax = 100;
-const std::vector<std::string_view> kPriorities = {"high", "medium", "low"};
-const std::vector<std::string_view> kGranularities = {"day", "week", "month", "unknown"};
-const std::vector<std::string_view> kStatuses = {"pending", "confirmed", "done", "rejected"};
 
 std::optional<std::string> date_text(const std::optional<Date>& d) {
   if (!d) return std::nullopt;
@@ -43,18 +39,11 @@ Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContex
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
   const std::string key = answer_key(ctx.user_id, "tasks", ctx.request.query);
-  auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
-    auto version = domain::account_version(conn, ctx.user_id);
-    if (!version) return version.take_error();
-    if (auto hit = cache.find(key, *version)) return hit;
+  return cached_answer(deps.db, cache, ctx.user_id, key, [&](Connection& conn) -> Result<std::string> {
     auto page = domain::query_tasks(conn, ctx.user_id, *query);
     if (!page) return page.take_error();
-    auto text = std::make_shared<const std::string>(task_list_json(page->items, page->total));
-    cache.store(key, *version, text);
-    return text;
+    return task_list_json(page->items, page->total);
   });
-  if (!body) return body.take_error();
-  return json_response(200, **body);
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
@@ -65,12 +54,12 @@ Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
   t.description = body->optional_string("description", kDescriptionMax);
   t.assignee_name = body->optional_string("assignee_name", kAssigneeMax);
   t.due_date = date_text(body->optional_date("due_date"));
-  t.due_granularity = body->one_of("due_granularity", kGranularities, "day");
-  t.priority = body->one_of("priority", kPriorities, "medium");
+  t.due_granularity = body->one_of("due_granularity", domain::DueGranularity::day);
+  t.priority = body->one_of("priority", domain::TaskPriority::medium);
   if (auto st = body->finish(); !st) return st.take_error();
-  t.status = "pending";
-  t.source = "manual";
-  t.origin = "manual";
+  t.status = domain::TaskStatus::pending;
+  t.source = domain::TaskSource::manual;
+  t.origin = domain::TaskOrigin::manual;
   t.confidence = 1.0;
   return task_answer(
       in_transaction(deps.db,
@@ -89,9 +78,9 @@ Result<http::Response> update_task(Deps& deps, RequestContext& ctx) {
     patch.emplace_back("assignee_name", body->optional_string("assignee_name", kAssigneeMax));
   if (body->has("due_date")) patch.emplace_back("due_date", date_text(body->optional_date("due_date")));
   if (body->has("due_granularity"))
-    patch.emplace_back("due_granularity", body->one_of("due_granularity", kGranularities));
-  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", kPriorities));
-  if (body->has("status")) patch.emplace_back("status", body->one_of("status", kStatuses));
+    patch.emplace_back("due_granularity", body->one_of("due_granularity", names_of<domain::DueGranularity>()));
+  if (body->has("priority")) patch.emplace_back("priority", body->one_of("priority", names_of<domain::TaskPriority>()));
+  if (body->has("status")) patch.emplace_back("status", body->one_of("status", names_of<domain::TaskStatus>()));
   if (auto st = body->finish(); !st) return st.take_error();
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
     return domain::update_task(conn, ctx.user_id, ctx.id, patch, unix_millis(ctx.now));
@@ -106,13 +95,15 @@ Result<http::Response> delete_task(Deps& deps, RequestContext& ctx) {
 
 Result<http::Response> confirm_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, "confirmed", "confirm", unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, domain::TaskStatus::confirmed,
+                                   domain::HistoryAction::confirm, unix_millis(ctx.now));
   }));
 }
 
 Result<http::Response> reject_task(Deps& deps, RequestContext& ctx) {
   return task_answer(in_transaction(deps.db, [&](Connection& conn) {
-    return domain::set_task_status(conn, ctx.user_id, ctx.id, "rejected", "reject", unix_millis(ctx.now));
+    return domain::set_task_status(conn, ctx.user_id, ctx.id, domain::TaskStatus::rejected,
+                                   domain::HistoryAction::reject, unix_millis(ctx.now));
   }));
 }
 
@@ -127,13 +118,13 @@ Result<http::Response> merge_task(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> task_evidence(Deps& deps, RequestContext& ctx) {
-  auto evidence = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
-    auto task = domain::find_task(conn, ctx.user_id, ctx.id);
-    if (!task) return task.take_error();
-    return domain::list_task_evidence(conn, ctx.id);
-  });
-  if (!evidence) return evidence.take_error();
-  return json_ok(item_list(*evidence, evidence_json));
+  return items_answer(in_read_transaction(deps.db,
+                                          [&](Connection& conn) -> Result<std::vector<domain::Evidence>> {
+                                            auto task = domain::find_task(conn, ctx.user_id, ctx.id);
+                                            if (!task) return task.take_error();
+                                            return domain::list_task_evidence(conn, ctx.id);
+                                          }),
+                      evidence_json);
 }
 
 Result<http::Response> undo_task(Deps& deps, RequestContext& ctx) {
@@ -146,9 +137,7 @@ Result<http::Response> undo_task(Deps& deps, RequestContext& ctx) {
 }  // namespace
 
 void register_task_routes(Router& router, Deps& deps) {
-  auto bind = [&deps](Result<http::Response> (*fn)(Deps&, RequestContext&)) {
-    return [&deps, fn](RequestContext& ctx) { return fn(deps, ctx); };
-  };
+  const auto bind = binder(deps);
   auto cache = std::make_shared<AnswerCache>();
   router.add("GET", "/api/tasks", Access::Signed,
              [&deps, cache](RequestContext& ctx) { return query_tasks(deps, *cache, ctx); });

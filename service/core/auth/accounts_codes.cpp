@@ -1,6 +1,7 @@
 #include "auth/accounts.hpp"
 #include "auth/email_codes.hpp"
 #include "common/date.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -23,33 +24,31 @@ Accounts::Accounts(store::Database& db, const Config& config) : db_(db), config_
   if (config.smtp && !config.smtp->url.empty()) mailer_ = make_smtp_mailer(*config.smtp);
 }
 
-Error invalid_code_error() { return make_error("invalid_code", "验证码错误或已过期"); }
+Error invalid_code_error() { return make_error(ErrorCode::invalid_code, "验证码错误或已过期"); }
 
 Result<std::optional<std::string>> Accounts::send_code(const std::string& email, const std::string& purpose,
                                                        TimePoint now) {
   if (!config_.dev_codes && !mailer_) {
-    return make_error("mail_unavailable", "邮件服务未配置，暂时无法发送验证码，请联系管理员");
+    return make_error(ErrorCode::mail_unavailable, "邮件服务未配置，暂时无法发送验证码，请联系管理员");
   }
   const std::int64_t now_ms = unix_millis(now);
-  std::string code;
-  auto st = db_.transact([&](store::Connection& conn) -> Status {
+  auto issued = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::string> {
     auto user = find_user_by_email(conn, email);
     if (!user) return user.take_error();
-    if (purpose == "register" && user->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
-    if (purpose != "register" && !user->has_value()) return make_error("email_not_found", "该邮箱还没有注册");
-    auto issued = issue_code(conn, email, purpose, now_ms, config_.auth);
-    if (!issued) return issued.take_error();
-    code = std::move(*issued);
-    return ok_status();
+    if (purpose == "register" && user->has_value())
+      return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
+    if (purpose != "register" && !user->has_value()) return make_error(ErrorCode::email_not_found, "该邮箱还没有注册");
+    return issue_code(conn, email, purpose, now_ms, config_.auth);
   });
-  if (!st) return st.take_error();
+  if (!issued) return issued.take_error();
+  const std::string& code = *issued;
   if (config_.dev_codes) return std::optional<std::string>(code);
 
   // The mail goes out after the commit: no transaction waits on the mail server.
   if (auto sent = mailer_->send(email, "Tessaly 邮箱验证码", mail_text(purpose, code, config_.auth.code_lifetime));
       !sent) {
     // A code nobody received must not hold back the next request.
-    (void)db_.transact([&](store::Connection& conn) { return discard_code(conn, email, purpose, code); });
+    (void)store::in_transaction(db_, [&](store::Connection& conn) { return discard_code(conn, email, purpose, code); });
     return sent.take_error();
   }
   return std::optional<std::string>();

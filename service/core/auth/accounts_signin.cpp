@@ -4,21 +4,29 @@
 #include "auth/login_guard.hpp"
 #include "auth/sessions.hpp"
 #include "common/date.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::auth {
 namespace {
 
-Error invalid_credentials() { return make_error("invalid_credentials", "邮箱或密码错误"); }
+Error invalid_credentials() { return make_error(ErrorCode::invalid_credentials, "邮箱或密码错误"); }
+
+// A refused code or password still commits what it spent (a code's try, a counted failure): the transaction
+// answers nullopt for the refusal, which becomes `refusal` only after the commit.
+template <class T>
+Result<T> accepted_or(Result<std::optional<T>> outcome, Error refusal) {
+  if (!outcome) return outcome.take_error();
+  if (!*outcome) return refusal;
+  return std::move(**outcome);
+}
 
 Error locked_out(std::int64_t seconds) {
   const std::int64_t minutes = (seconds + 59) / 60;
-  return make_error("too_many_requests", "登录失败次数过多，请 " + std::to_string(minutes) + " 分钟后再试");
+  return make_error(ErrorCode::too_many_requests, "登录失败次数过多，请 " + std::to_string(minutes) + " 分钟后再试");
 }
 
 }  // namespace
 
-// A refused code still spends a try, so flows that check a code commit and report the refusal through
-// `outcome` instead of rolling back. Each attempt starts `outcome` afresh: a busy database retries the body.
 Result<AuthResult> Accounts::register_account(const std::string& email, const std::string& code,
                                               const std::string& password, const std::optional<std::string>& nickname,
                                               TimePoint now) {
@@ -26,41 +34,38 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
   const std::int64_t now_ms = unix_millis(now);
-  Result<AuthResult> outcome = invalid_code_error();
-  auto st = db_.transact([&](store::Connection& conn) -> Status {
-    outcome = invalid_code_error();
+  auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<AuthResult>> {
     auto existing = find_user_by_email(conn, email);
     if (!existing) return existing.take_error();
-    if (existing->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
+    if (existing->has_value()) return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
     auto matched = consume_code(conn, email, "register", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
-    if (!*matched) return ok_status();
+    if (!*matched) return std::optional<AuthResult>{};
     auto user = insert_user(conn, email, *hash, nickname, now_ms);
     if (!user) return user.take_error();
     auto token = create_session(conn, user->id, now_ms, config_.auth.session_lifetime);
     if (!token) return token.take_error();
-    outcome = AuthResult{std::move(*token), std::move(*user)};
-    return ok_status();
+    return std::optional<AuthResult>{AuthResult{std::move(*token), std::move(*user)}};
   });
-  if (!st) return st.take_error();
-  return outcome;
+  return accepted_or(std::move(outcome), invalid_code_error());
 }
 
 Result<AuthResult> Accounts::login(const std::string& email, const std::string& password, TimePoint now) {
   const std::int64_t now_ms = unix_millis(now);
-  std::optional<std::int64_t> locked;
-  std::optional<UserWithPassword> account;
-  auto read = db_.transact([&](store::Connection& conn) -> Status {
+  struct Found {
+    std::optional<std::int64_t> locked;
+    std::optional<UserWithPassword> account;
+  };
+  auto found = store::in_transaction(db_, [&](store::Connection& conn) -> Result<Found> {
     auto left = lockout_left(conn, email, now_ms);
     if (!left) return left.take_error();
-    locked = *left;
-    auto found = find_user_by_email(conn, email);
-    if (!found) return found.take_error();
-    account = std::move(*found);
-    return ok_status();
+    auto account = find_user_by_email(conn, email);
+    if (!account) return account.take_error();
+    return Found{*left, std::move(*account)};
   });
-  if (!read) return read.take_error();
-  if (locked) return locked_out(*locked);
+  if (!found) return found.take_error();
+  if (found->locked) return locked_out(*found->locked);
+  const auto& account = found->account;
 
   bool matched = false;
   if (account) {
@@ -69,38 +74,33 @@ Result<AuthResult> Accounts::login(const std::string& email, const std::string& 
     verify_dummy_password(password);
   }
 
-  Result<AuthResult> outcome = invalid_credentials();
-  auto st = db_.transact([&](store::Connection& conn) -> Status {
-    outcome = invalid_credentials();
-    if (!matched) return record_login_failure(conn, email, now_ms, config_.auth);
-    if (auto cleared = clear_login_failures(conn, email); !cleared) return cleared;
+  auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<AuthResult>> {
+    if (!matched) {
+      if (auto st = record_login_failure(conn, email, now_ms, config_.auth); !st) return st.take_error();
+      return std::optional<AuthResult>{};
+    }
+    if (auto cleared = clear_login_failures(conn, email); !cleared) return cleared.take_error();
     auto token = create_session(conn, account->user.id, now_ms, config_.auth.session_lifetime);
     if (!token) return token.take_error();
-    outcome = AuthResult{std::move(*token), account->user};
-    return ok_status();
+    return std::optional<AuthResult>{AuthResult{std::move(*token), account->user}};
   });
-  if (!st) return st.take_error();
-  return outcome;
+  return accepted_or(std::move(outcome), invalid_credentials());
 }
 
 Result<AuthResult> Accounts::login_with_code(const std::string& email, const std::string& code, TimePoint now) {
   const std::int64_t now_ms = unix_millis(now);
-  Result<AuthResult> outcome = invalid_code_error();
-  auto st = db_.transact([&](store::Connection& conn) -> Status {
-    outcome = invalid_code_error();
+  auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<AuthResult>> {
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
-    if (!found->has_value()) return ok_status();
+    if (!found->has_value()) return std::optional<AuthResult>{};
     auto matched = consume_code(conn, email, "login", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
-    if (!*matched) return ok_status();
+    if (!*matched) return std::optional<AuthResult>{};
     auto token = create_session(conn, (*found)->user.id, now_ms, config_.auth.session_lifetime);
     if (!token) return token.take_error();
-    outcome = AuthResult{std::move(*token), (*found)->user};
-    return ok_status();
+    return std::optional<AuthResult>{AuthResult{std::move(*token), (*found)->user}};
   });
-  if (!st) return st.take_error();
-  return outcome;
+  return accepted_or(std::move(outcome), invalid_code_error());
 }
 
 Status Accounts::reset_password(const std::string& email, const std::string& code, const std::string& password,
@@ -108,26 +108,22 @@ Status Accounts::reset_password(const std::string& email, const std::string& cod
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
   const std::int64_t now_ms = unix_millis(now);
-  Status outcome = invalid_code_error();
-  auto st = db_.transact([&](store::Connection& conn) -> Status {
-    outcome = invalid_code_error();
+  auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<Unit>> {
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
-    if (!found->has_value()) return ok_status();
+    if (!found->has_value()) return std::optional<Unit>{};
     auto matched = consume_code(conn, email, "reset", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
-    if (!*matched) return ok_status();
+    if (!*matched) return std::optional<Unit>{};
     const std::int64_t user_id = (*found)->user.id;
-    if (auto s = set_password_hash(conn, user_id, *hash); !s) return s;
-    if (auto s = end_all_sessions(conn, user_id); !s) return s;
+    if (auto s = set_password_hash(conn, user_id, *hash); !s) return s.take_error();
+    if (auto s = end_all_sessions(conn, user_id); !s) return s.take_error();
     // The owner has just proved the address; an earlier lock-out would only keep them out.
-    if (auto s = clear_login_failures(conn, email); !s) return s;
+    if (auto s = clear_login_failures(conn, email); !s) return s.take_error();
     if (auto r = conn.execute("DELETE FROM login_lockouts WHERE email = $1", {email}); !r) return r.take_error();
-    outcome = ok_status();
-    return ok_status();
+    return std::optional<Unit>{Unit{}};
   });
-  if (!st) return st.take_error();
-  return outcome;
+  return accepted_or(std::move(outcome), invalid_code_error());
 }
 
 }  // namespace tessaly::auth

@@ -47,11 +47,11 @@ std::string sha256_hex(std::string_view data) {
 }
 
 Result<std::string> hash_password(std::string_view password) {
-  if (!init_crypto()) return make_error("internal", "libsodium unavailable");
+  if (!init_crypto()) return make_error(ErrorCode::internal, "libsodium unavailable");
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-    return make_error("internal", "password hashing ran out of memory");
+    return make_error(ErrorCode::internal, "password hashing ran out of memory");
   }
   return std::string(out);
 }

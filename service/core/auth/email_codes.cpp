@@ -28,7 +28,8 @@ Result<std::string> issue_code(store::Connection& conn, const std::string& email
     const std::int64_t wait_ms = last->front().int_at(0) + to_ms(policy.code_resend_interval) - now_ms;
     if (wait_ms > 0) {
       const std::int64_t seconds = (wait_ms + 999) / 1000;
-      return make_error("too_many_requests", "验证码发送过于频繁，请 " + std::to_string(seconds) + " 秒后再试");
+      return make_error(ErrorCode::too_many_requests,
+                        "验证码发送过于频繁，请 " + std::to_string(seconds) + " 秒后再试");
     }
   }
   std::string code = random_code();

@@ -1,6 +1,7 @@
 #include "auth/sessions.hpp"
 
 #include "auth/crypto.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -24,20 +25,19 @@ Result<std::string> create_session(store::Connection& conn, std::int64_t user_id
   return token;
 }
 
+Error session_expired_error() { return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录"); }
+
 Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms) {
-  const Error unauthorized = make_error("unauthorized", "登录已失效，请重新登录");
-  if (token.empty() || token.size() > kMaxTokenLength) return unauthorized;
+  if (token.empty() || token.size() > kMaxTokenLength) return session_expired_error();
   const std::string hash = sha256_hex(token);
-  std::int64_t user_id = 0;
-  auto st = db.read([&](store::Connection& conn) -> Status {
+  auto user_id = store::in_read_transaction(db, [&](store::Connection& conn) -> Result<std::int64_t> {
     auto rows = conn.query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {hash, now_ms});
     if (!rows) return rows.take_error();
-    if (!rows->empty()) user_id = rows->front().int_at(0);
-    return ok_status();
+    return rows->empty() ? 0 : rows->front().int_at(0);
   });
-  if (!st) return st.take_error();
-  if (user_id == 0) return unauthorized;
-  return user_id;
+  if (!user_id) return user_id.take_error();
+  if (*user_id == 0) return session_expired_error();
+  return *user_id;
 }
 
 Status end_all_sessions(store::Connection& conn, std::int64_t user_id) {

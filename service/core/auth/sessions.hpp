@@ -12,7 +12,9 @@ namespace tessaly::auth {
 // Creates a session for user_id and gives its token.
 Result<std::string> create_session(store::Connection& conn, std::int64_t user_id, std::int64_t now_ms,
                                    std::chrono::seconds lifetime);
-// The account of a live token, or "unauthorized".
+// "unauthorized": the answer to a missing, unknown or expired token.
+Error session_expired_error();
+// The account of a live token, or session_expired_error().
 Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms);
 Status end_all_sessions(store::Connection& conn, std::int64_t user_id);
 

@@ -1,4 +1,3 @@
-#include <curl/curl.h>
 #include <sodium.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "auth/crypto.hpp"
 #include "auth/mailer.hpp"
+#include "common/curl_handle.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -89,12 +89,14 @@ class SmtpMailer final : public Mailer {
   explicit SmtpMailer(SmtpConfig config) : config_(std::move(config)) {}
 
   Status send(const std::string& to, const std::string& subject, const std::string& text) override {
-    CURL* curl = curl_easy_init();
-    if (!curl) return make_error("mail_unavailable", "验证码邮件发送失败，请稍后再试");
+    const curl::Easy handle = curl::easy();
+    curl::List recipients;
+    const std::string rcpt = "<" + to + ">";
+    if (!handle || !curl::append(recipients, rcpt.c_str()))
+      return make_error(ErrorCode::mail_unavailable, "验证码邮件发送失败，请稍后再试");
+    CURL* curl = handle.get();
     Upload upload{compose(config_, to, subject, text)};
     const std::string from = envelope_address(config_.mail_from);
-    const std::string rcpt = "<" + to + ">";
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, config_.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // A password never crosses the wire in the clear: with credentials, STARTTLS is required.
@@ -103,7 +105,7 @@ class SmtpMailer final : public Mailer {
     if (!config_.user.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, config_.user.c_str());
     if (!config_.password.empty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, config_.password.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -111,12 +113,10 @@ class SmtpMailer final : public Mailer {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
     const CURLcode rc = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {
       // The reason goes to the operator's log; the address and the code do not.
       std::cerr << "smtp: sending failed: " << curl_easy_strerror(rc) << '\n';
-      return make_error("mail_unavailable", "验证码邮件发送失败，请稍后再试");
+      return make_error(ErrorCode::mail_unavailable, "验证码邮件发送失败，请稍后再试");
     }
     return ok_status();
   }

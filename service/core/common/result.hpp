@@ -1,10 +1,12 @@
 #pragma once
 // A value or an error: how every core function reports failure. Nothing throws across module boundaries;
-// the HTTP edge maps Error::code to a status once (see api/error_mapping).
+// the HTTP edge maps Error::code to a status once (api/error_response.cpp).
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "common/error_code.hpp"
 
 namespace tessaly {
 
@@ -14,13 +16,13 @@ struct FieldError {
 };
 
 struct Error {
-  std::string code;     // "bad_request", "not_found", "validation_error", ... (the wire code)
+  ErrorCode code = ErrorCode::internal;
   std::string message;  // user-facing, Simplified Chinese
   std::vector<FieldError> fields;
 };
 
-inline Error make_error(std::string code, std::string message, std::vector<FieldError> fields = {}) {
-  return Error{std::move(code), std::move(message), std::move(fields)};
+inline Error make_error(ErrorCode code, std::string message, std::vector<FieldError> fields = {}) {
+  return Error{code, std::move(message), std::move(fields)};
 }
 
 template <class T>

@@ -1,10 +1,8 @@
 #include "common/utf8.hpp"
 
 namespace tessaly::utf8 {
-namespace {
 
-// Decodes one code point at text[i]; returns its length in bytes, 0 when malformed.
-std::size_t decode_one(std::string_view text, std::size_t i, char32_t& out) {
+std::size_t decode_at(std::string_view text, std::size_t i, char32_t& out) {
   const auto b0 = static_cast<unsigned char>(text[i]);
   if (b0 < 0x80) {
     out = b0;
@@ -33,12 +31,10 @@ std::size_t decode_one(std::string_view text, std::size_t i, char32_t& out) {
   return len;
 }
 
-}  // namespace
-
 bool is_valid(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp;
-    const std::size_t n = decode_one(text, i, cp);
+    const std::size_t n = decode_at(text, i, cp);
     if (n == 0) return false;
     i += n;
   }
@@ -56,7 +52,7 @@ std::optional<std::u32string> decode(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp;
-    const std::size_t n = decode_one(text, i, cp);
+    const std::size_t n = decode_at(text, i, cp);
     if (n == 0) return std::nullopt;
     out.push_back(cp);
     i += n;

@@ -5,25 +5,25 @@ namespace {
 
 using store::Value;
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
-Value opt_value(const std::optional<std::int64_t>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 }  // namespace
 
-Result<std::int64_t> open_change(store::Connection& conn, const ChangeRef& ref, std::string_view kind,
+Result<std::int64_t> open_change(store::Connection& conn, const ChangeRef& ref, HistoryAction kind,
                                  std::optional<std::int64_t> ref_task_id, std::int64_t now_ms) {
   return conn.insert(
       "INSERT INTO task_changes (user_id, meeting_id, task_id, kind, ref_task_id, created_at) "
       "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-      {ref.user_id, opt_value(ref.meeting_id), ref.task_id, std::string(kind), opt_value(ref_task_id), now_ms});
+      {ref.user_id, opt_value(ref.meeting_id), ref.task_id, std::string(to_string(kind)), opt_value(ref_task_id),
+       now_ms});
 }
 
 Status add_entry(store::Connection& conn, std::int64_t change_id, const ChangeRef& ref, const std::string& task_title,
-                 std::string_view action, const std::optional<FieldChange>& field, std::int64_t now_ms) {
+                 HistoryAction action, const std::optional<FieldChange>& field, std::int64_t now_ms) {
   auto r = conn.insert(
       "INSERT INTO task_history (change_id, user_id, meeting_id, task_id, task_title, action, field_name, "
       "before_value, after_value, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING id",
-      {change_id, ref.user_id, opt_value(ref.meeting_id), ref.task_id, task_title, std::string(action),
+      {change_id, ref.user_id, opt_value(ref.meeting_id), ref.task_id, task_title, std::string(to_string(action)),
        field && !field->field.empty() ? Value{field->field} : Value{nullptr},
        field ? opt_value(field->before) : Value{nullptr}, field ? opt_value(field->after) : Value{nullptr}, now_ms});
   if (!r) return r.take_error();
@@ -33,7 +33,7 @@ Status add_entry(store::Connection& conn, std::int64_t change_id, const ChangeRe
 ChangeRef change_ref(std::int64_t user_id, const Task& t) { return ChangeRef{user_id, t.meeting_id, t.id}; }
 
 Status add_entries(store::Connection& conn, std::int64_t change_id, const ChangeRef& ref, const std::string& task_title,
-                   std::string_view action, const std::vector<FieldChange>& fields, std::int64_t now_ms) {
+                   HistoryAction action, const std::vector<FieldChange>& fields, std::int64_t now_ms) {
   for (const auto& f : fields) {
     if (auto st = add_entry(conn, change_id, ref, task_title, action, f, now_ms); !st) return st;
   }
@@ -48,7 +48,8 @@ Result<std::optional<Change>> newest_undoable_change(store::Connection& conn, st
   if (!rows) return rows.take_error();
   if (rows->empty()) return std::optional<Change>{};
   const auto& row = rows->front();
-  return std::optional<Change>{Change{row.int_at(0), row.text_at(1), row.opt_int(2)}};
+  return std::optional<Change>{
+      Change{row.int_at(0), from_string_or(row.text_at(1), HistoryAction::update), row.opt_int(2)}};
 }
 
 Result<std::vector<FieldChange>> change_fields(store::Connection& conn, std::int64_t change_id, std::int64_t task_id) {
@@ -81,7 +82,8 @@ Result<Page<HistoryEntry>> meeting_history(store::Connection& conn, std::int64_t
       {meeting_id, paging.limit, paging.offset});
   if (!rows) return rows.take_error();
   for (const auto& row : *rows) {
-    page.items.push_back(HistoryEntry{row.int_at(0), row.int_at(1), row.text_at(2), row.text_at(3), row.int_at(4) != 0,
+    page.items.push_back(HistoryEntry{row.int_at(0), row.int_at(1), row.text_at(2),
+                                      from_string_or(row.text_at(3), HistoryAction::update), row.int_at(4) != 0,
                                       row.opt_text(5), row.opt_text(6), row.opt_text(7)});
   }
   return page;

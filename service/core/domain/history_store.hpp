@@ -22,7 +22,7 @@ struct FieldChange {
 
 struct Change {
   std::int64_t id = 0;
-  std::string kind;
+  HistoryAction kind = HistoryAction::update;
   std::optional<std::int64_t> ref_task_id;
 };
 
@@ -32,13 +32,13 @@ struct ChangeRef {
   std::int64_t task_id = 0;
 };
 
-Result<std::int64_t> open_change(store::Connection& conn, const ChangeRef& ref, std::string_view kind,
+Result<std::int64_t> open_change(store::Connection& conn, const ChangeRef& ref, HistoryAction kind,
                                  std::optional<std::int64_t> ref_task_id, std::int64_t now_ms);
 ChangeRef change_ref(std::int64_t user_id, const Task& t);
 Status add_entry(store::Connection& conn, std::int64_t change_id, const ChangeRef& ref, const std::string& task_title,
-                 std::string_view action, const std::optional<FieldChange>& field, std::int64_t now_ms);
+                 HistoryAction action, const std::optional<FieldChange>& field, std::int64_t now_ms);
 Status add_entries(store::Connection& conn, std::int64_t change_id, const ChangeRef& ref, const std::string& task_title,
-                   std::string_view action, const std::vector<FieldChange>& fields, std::int64_t now_ms);
+                   HistoryAction action, const std::vector<FieldChange>& fields, std::int64_t now_ms);
 
 // The newest change of the task that undo may take back, if any.
 Result<std::optional<Change>> newest_undoable_change(store::Connection& conn, std::int64_t task_id);

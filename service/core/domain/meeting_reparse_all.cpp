@@ -1,14 +1,13 @@
 // The full re-parse and its preview: what goes, what stays, and the fresh analysis.
 #include "domain/meeting_review.hpp"
 
-#include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/parse_steps.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::domain {
 
@@ -32,11 +31,10 @@ Result<ReparsePreview> reparse_preview(store::Connection& conn, std::int64_t use
 Result<ReparseAllResult> reparse_all(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
                                      std::int64_t meeting_id, const MeetingText& input,
                                      std::chrono::system_clock::time_point now) {
-  const std::string sha = sha256_hex(input.text);
-  auto meeting = meeting_for_text(db, user_id, meeting_id, sha);
-  if (!meeting) return meeting.take_error();
-  const analysis::Analysis analysis =
-      analyzer.analyze(input.text, resolve_base_date(input.base_date, meeting->meeting_date, now));
+  auto analysed = analyse_meeting_text(db, analyzer, user_id, meeting_id, input, now);
+  if (!analysed) return analysed.take_error();
+  const std::string& sha = analysed->sha256;
+  const analysis::Analysis& analysis = analysed->analysis;
   const std::int64_t now_ms = unix_millis(now);
   return in_transaction(db, [&](store::Connection& conn) -> Result<ReparseAllResult> {
     auto current = find_meeting(conn, user_id, meeting_id);

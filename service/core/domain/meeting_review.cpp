@@ -1,13 +1,12 @@
 #include "domain/meeting_review.hpp"
 
-#include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/parse_steps.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
-#include "domain/transaction.hpp"
+#include "store/transaction.hpp"
 
 namespace tessaly::domain {
 
@@ -23,11 +22,10 @@ Date resolve_base_date(const std::optional<Date>& given, const std::optional<std
 Result<std::int64_t> parse_meeting(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
                                    std::int64_t meeting_id, const MeetingText& input,
                                    std::chrono::system_clock::time_point now) {
-  const std::string sha = sha256_hex(input.text);
-  auto meeting = meeting_for_text(db, user_id, meeting_id, sha);
-  if (!meeting) return meeting.take_error();
-  const analysis::Analysis analysis =
-      analyzer.analyze(input.text, resolve_base_date(input.base_date, meeting->meeting_date, now));
+  auto analysed = analyse_meeting_text(db, analyzer, user_id, meeting_id, input, now);
+  if (!analysed) return analysed.take_error();
+  const std::string& sha = analysed->sha256;
+  const analysis::Analysis& analysis = analysed->analysis;
   const std::int64_t now_ms = unix_millis(now);
   return in_transaction(db, [&](store::Connection& conn) -> Result<std::int64_t> {
     auto current = find_meeting(conn, user_id, meeting_id);
@@ -57,9 +55,9 @@ Result<Task> adopt_candidate(store::Connection& conn, std::int64_t user_id, std:
   auto meeting = find_meeting(conn, user_id, meeting_id);
   if (!meeting) return meeting.take_error();
   t.meeting_id = meeting_id;
-  t.source = "meeting";
-  t.origin = "manual";
-  t.status = "pending";
+  t.source = TaskSource::meeting;
+  t.origin = TaskOrigin::manual;
+  t.status = TaskStatus::pending;
   auto task = create_task(conn, user_id, std::move(t), now_ms);
   if (!task) return task;
   auto segments = list_segments(conn, meeting_id);

@@ -21,7 +21,7 @@ Meeting meeting_from(const Row& row) {
   m.id = row.int_at(0);
   m.title = row.text_at(1);
   m.meeting_date = row.opt_text(2);
-  m.source_kind = row.text_at(3);
+  m.source_kind = from_string_or(row.text_at(3), SourceKind::text);
   m.raw_sha256 = row.text_at(4);
   m.parsed = !row.is_null(6);
   m.parsed_sha256 = row.opt_text(7);
@@ -30,20 +30,20 @@ Meeting meeting_from(const Row& row) {
   m.task_count = row.int_at(9);
   const std::int64_t pending = row.int_at(10);
   if (!m.parsed) {
-    m.status = "draft";
+    m.status = MeetingStatus::draft;
   } else if (m.task_count > 0 && pending == 0) {
-    m.status = "reviewed";
+    m.status = MeetingStatus::reviewed;
   } else {
-    m.status = "parsed";
+    m.status = MeetingStatus::parsed;
   }
   return m;
 }
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 }  // namespace
 
-Error meeting_not_found() { return make_error("not_found", "会议不存在"); }
+Error meeting_not_found() { return make_error(ErrorCode::not_found, "会议不存在"); }
 
 Result<Meeting> find_meeting(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id) {
   auto rows = conn.query(std::string(kMeetingSelect) + "WHERE m.id = $1 AND m.user_id = $2", {meeting_id, user_id});
@@ -66,7 +66,8 @@ Result<std::int64_t> insert_meeting(store::Connection& conn, std::int64_t user_i
   return conn.insert(
       "INSERT INTO meetings (user_id, title, meeting_date, source_kind, raw_sha256, raw_chars, declared_segments, "
       "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
-      {user_id, m.title, opt_value(m.meeting_date), m.source_kind, m.raw_sha256, m.raw_chars, m.segment_count, now_ms});
+      {user_id, m.title, opt_value(m.meeting_date), std::string(to_string(m.source_kind)), m.raw_sha256, m.raw_chars,
+       m.segment_count, now_ms});
 }
 
 Status delete_meeting(store::Connection& conn, std::int64_t meeting_id) {

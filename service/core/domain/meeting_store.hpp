@@ -15,7 +15,7 @@ namespace tessaly::domain {
 struct NewMeeting {
   std::string title;
   std::optional<std::string> meeting_date;
-  std::string source_kind;
+  SourceKind source_kind = SourceKind::text;
   std::string raw_sha256;
   std::int64_t raw_chars = 0;
   std::int64_t segment_count = 0;

@@ -3,35 +3,15 @@
 #include <charconv>
 
 #include "common/date.hpp"
+#include "common/percent_decode.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::domain {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::string> decode_component(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%') {
-      if (i + 2 >= s.size()) return std::nullopt;
-      int hi = hex_value(s[i + 1]), lo = hex_value(s[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  if (!utf8::is_valid(out)) return std::nullopt;
+  auto out = percent_decode(s, true);
+  if (!out || !utf8::is_valid(*out)) return std::nullopt;
   return out;
 }
 
@@ -48,7 +28,7 @@ Result<QueryParams> QueryParams::parse(std::string_view raw) {
     auto key = decode_component(pair.substr(0, eq));
     auto value = decode_component(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
     if (!key || !value) {
-      return make_error("validation_error", "查询参数格式错误",
+      return make_error(ErrorCode::validation_error, "查询参数格式错误",
                         {{key ? *key : std::string("query"), "参数不是合法的编码文本"}});
     }
     params.pairs_.emplace_back(std::move(*key), std::move(*value));
@@ -111,7 +91,7 @@ void QueryParams::add_error(std::string field, std::string message) {
 
 Status QueryParams::finish() const {
   if (errors_.empty()) return ok_status();
-  return make_error("validation_error", "查询参数有误", errors_);
+  return make_error(ErrorCode::validation_error, "查询参数有误", errors_);
 }
 
 Result<Paging> read_paging(std::string_view raw_query, std::int64_t default_limit, std::int64_t max_limit) {

@@ -25,6 +25,12 @@ class QueryParams {
   std::int64_t integer(std::string_view key, std::int64_t fallback, std::int64_t min, std::int64_t max);
   std::optional<std::string> date(std::string_view key);
   std::optional<std::string> one_of(std::string_view key, const std::vector<std::string_view>& allowed);
+  template <class E>
+  std::optional<E> one_of(std::string_view key) {
+    auto text = one_of(key, names_of<E>());
+    if (!text) return std::nullopt;
+    return from_string<E>(*text);
+  }
   void add_error(std::string field, std::string message);
   Status finish() const;
 

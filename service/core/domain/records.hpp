@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "domain/meeting_values.hpp"
+#include "domain/task_values.hpp"
+
 namespace tessaly::domain {
 
 struct Meeting {
   std::int64_t id = 0;
   std::string title;
-  std::string status;  // "draft", "parsed", "reviewed"
+  MeetingStatus status = MeetingStatus::draft;
   std::optional<std::string> meeting_date;
   std::int64_t segment_count = 0;
   std::int64_t task_count = 0;
   std::string raw_sha256;
-  std::string source_kind;  // "text", "audio"
+  SourceKind source_kind = SourceKind::text;
   bool parsed = false;
   std::optional<std::string> parsed_sha256;  // digest of the text the stored segments were cut from
 };
@@ -36,14 +39,14 @@ struct Task {
   std::optional<std::string> description;
   std::optional<std::string> assignee_name;
   std::optional<std::string> due_date;
-  std::string due_granularity = "unknown";
-  std::string priority = "medium";
-  std::string status = "pending";
+  DueGranularity due_granularity = DueGranularity::unknown;
+  TaskPriority priority = TaskPriority::medium;
+  TaskStatus status = TaskStatus::pending;
   double confidence = 0.5;
-  std::string origin = "auto";
+  TaskOrigin origin = TaskOrigin::automatic;
   std::int64_t evidence_count = 0;
   std::int64_t updated_at = 0;
-  std::string source = "meeting";
+  TaskSource source = TaskSource::meeting;
   std::optional<std::string> meeting_title;
 };
 
@@ -59,7 +62,7 @@ struct HistoryEntry {
   std::int64_t log_id = 0;
   std::int64_t created_at = 0;
   std::string task_title;
-  std::string action;
+  HistoryAction action = HistoryAction::update;
   bool reverted = false;
   std::optional<std::string> field_name;
   std::optional<std::string> before_value;

@@ -17,7 +17,7 @@ Segment segment_from(const Row& row) {
   return s;
 }
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
 
 }  // namespace
 

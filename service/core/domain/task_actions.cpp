@@ -10,14 +10,14 @@ namespace {
 // A person's change marks the task as proofread, but only when it changes something.
 std::vector<FieldChange> proofread(const Task& before, Task& after) {
   if (diff_tasks(before, after).empty()) return {};
-  after.origin = "manual";
+  after.origin = TaskOrigin::manual;
   return diff_tasks(before, after);
 }
 
 }  // namespace
 
 Result<Task> commit_change(store::Connection& conn, std::int64_t user_id, const Task& before, Task after,
-                           const std::string& action, std::int64_t now_ms) {
+                           HistoryAction action, std::int64_t now_ms) {
   auto changes = diff_tasks(before, after);
   if (changes.empty()) return before;
   after.updated_at = next_updated_at(before.updated_at, now_ms);
@@ -33,9 +33,9 @@ Result<Task> create_task(store::Connection& conn, std::int64_t user_id, Task t, 
   auto task = insert_task(conn, user_id, t, now_ms);
   if (!task) return task;
   const auto ref = change_ref(user_id, *task);
-  auto change_id = open_change(conn, ref, "create", std::nullopt, now_ms);
+  auto change_id = open_change(conn, ref, HistoryAction::create, std::nullopt, now_ms);
   if (!change_id) return change_id.take_error();
-  if (auto st = add_entry(conn, *change_id, ref, task->title, "create", std::nullopt, now_ms); !st)
+  if (auto st = add_entry(conn, *change_id, ref, task->title, HistoryAction::create, std::nullopt, now_ms); !st)
     return st.take_error();
   return task;
 }
@@ -53,16 +53,16 @@ Result<Task> update_task(store::Connection& conn, std::int64_t user_id, std::int
   // A date chosen in the editor is a day; no date has no precision.
   if (!granularity_given && after.due_date != before->due_date) {
     if (!after.due_date)
-      after.due_granularity = "unknown";
-    else if (after.due_granularity == "unknown")
-      after.due_granularity = "day";
+      after.due_granularity = DueGranularity::unknown;
+    else if (after.due_granularity == DueGranularity::unknown)
+      after.due_granularity = DueGranularity::day;
   }
   if (proofread(*before, after).empty()) return before;
-  return commit_change(conn, user_id, *before, std::move(after), "update", now_ms);
+  return commit_change(conn, user_id, *before, std::move(after), HistoryAction::update, now_ms);
 }
 
-Result<Task> set_task_status(store::Connection& conn, std::int64_t user_id, std::int64_t task_id,
-                             const std::string& status, const std::string& action, std::int64_t now_ms) {
+Result<Task> set_task_status(store::Connection& conn, std::int64_t user_id, std::int64_t task_id, TaskStatus status,
+                             HistoryAction action, std::int64_t now_ms) {
   auto before = find_task(conn, user_id, task_id);
   if (!before) return before;
   Task after = *before;

@@ -21,9 +21,9 @@ Result<Task> create_task(store::Connection& conn, std::int64_t user_id, Task t, 
 // One "update" entry per changed field; nothing at all when no field changes.
 Result<Task> update_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id, const TaskPatch& patch,
                          std::int64_t now_ms);
-// status "confirmed" (action "confirm") or "rejected" (action "reject").
-Result<Task> set_task_status(store::Connection& conn, std::int64_t user_id, std::int64_t task_id,
-                             const std::string& status, const std::string& action, std::int64_t now_ms);
+// confirmed (action confirm) or rejected (action reject).
+Result<Task> set_task_status(store::Connection& conn, std::int64_t user_id, std::int64_t task_id, TaskStatus status,
+                             HistoryAction action, std::int64_t now_ms);
 // The task of the path survives and absorbs target_id.
 Result<Task> merge_tasks(store::Connection& conn, std::int64_t user_id, std::int64_t task_id, std::int64_t target_id,
                          std::int64_t now_ms);
@@ -33,6 +33,6 @@ Status remove_task(store::Connection& conn, std::int64_t user_id, std::int64_t t
 
 // Saves `after` when it differs from `before`: a change of `action` with an entry per changed field.
 Result<Task> commit_change(store::Connection& conn, std::int64_t user_id, const Task& before, Task after,
-                           const std::string& action, std::int64_t now_ms);
+                           HistoryAction action, std::int64_t now_ms);
 
 }  // namespace tessaly::domain

@@ -13,15 +13,26 @@ auto* optional_member(T& t, std::string_view field) {
   return static_cast<Member>(nullptr);
 }
 
-template <class T>
-auto* required_member(T& t, std::string_view field) {
-  using Member = decltype(&t.title);
-  if (field == "title") return &t.title;
-  if (field == "due_granularity") return &t.due_granularity;
-  if (field == "priority") return &t.priority;
-  if (field == "status") return &t.status;
-  if (field == "origin") return &t.origin;
-  return static_cast<Member>(nullptr);
+// Calls fn with a pointer to the named member that always has a value (a text or a named value).
+template <class T, class F>
+void with_required_member(T& t, std::string_view field, F&& fn) {
+  if (field == "title") fn(&t.title);
+  if (field == "due_granularity") fn(&t.due_granularity);
+  if (field == "priority") fn(&t.priority);
+  if (field == "status") fn(&t.status);
+  if (field == "origin") fn(&t.origin);
+}
+
+std::string as_text(const std::string& v) { return v; }
+template <class E>
+std::string as_text(E v) {
+  return std::string(to_string(v));
+}
+
+void assign(std::string* member, const std::string& text) { *member = text; }
+template <class E>
+void assign(E* member, const std::string& text) {
+  if (auto v = from_string<E>(text)) *member = *v;
 }
 
 }  // namespace
@@ -34,15 +45,16 @@ const std::vector<std::string_view>& editable_fields() {
 
 std::optional<std::string> field_value(const Task& t, std::string_view field) {
   if (auto* m = optional_member(t, field)) return *m;
-  if (auto* m = required_member(t, field)) return *m;
-  return std::nullopt;
+  std::optional<std::string> out;
+  with_required_member(t, field, [&](const auto* m) { out = as_text(*m); });
+  return out;
 }
 
 void set_field_value(Task& t, std::string_view field, const std::optional<std::string>& value) {
   if (auto* m = optional_member(t, field)) {
     *m = value;
-  } else if (auto* r = required_member(t, field); r && value) {
-    *r = *value;
+  } else if (value) {
+    with_required_member(t, field, [&](auto* m) { assign(m, *value); });
   }
 }
 

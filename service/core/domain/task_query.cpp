@@ -7,8 +7,6 @@
 namespace tessaly::domain {
 namespace {
 
-const std::vector<std::string_view> kStatuses = {"pending", "confirmed", "done", "rejected"};
-
 // Appends " AND <column> <op> $N" with the next parameter number.
 void add_condition(SqlText& out, std::string_view fragment, store::Value value) {
   out.params.push_back(std::move(value));
@@ -23,17 +21,15 @@ Result<TaskQuery> parse_task_query(std::string_view raw_query) {
   auto params = QueryParams::parse(raw_query);
   if (!params) return params.take_error();
   TaskQuery query;
-  for (const auto& status : params->all("status")) {
-    bool known = false;
-    for (auto s : kStatuses) known = known || s == status;
-    if (!known) {
-      params->add_error("status", "未知的状态：" + status);
+  for (const auto& text : params->all("status")) {
+    if (auto status = from_string<TaskStatus>(text)) {
+      query.statuses.push_back(*status);
     } else {
-      query.statuses.push_back(status);
+      params->add_error("status", "未知的状态：" + text);
     }
   }
-  query.priority = params->one_of("priority", {"high", "medium", "low"});
-  query.source = params->one_of("source", {"meeting", "manual"});
+  query.priority = params->one_of<TaskPriority>("priority");
+  query.source = params->one_of<TaskSource>("source");
   query.assignee = params->last("assignee");
   query.q = params->last("q");
   query.due_from = params->date("due_from");
@@ -50,14 +46,14 @@ SqlText task_query_where(std::int64_t user_id, const TaskQuery& query) {
   if (!query.statuses.empty()) {
     out.sql += " AND t.status IN (";
     for (std::size_t i = 0; i < query.statuses.size(); ++i) {
-      out.params.push_back(query.statuses[i]);
+      out.params.push_back(std::string(to_string(query.statuses[i])));
       out.sql += (i ? ", $" : "$") + std::to_string(out.params.size());
     }
     out.sql += ")";
   }
-  if (query.priority) add_condition(out, "t.priority =", *query.priority);
+  if (query.priority) add_condition(out, "t.priority =", std::string(to_string(*query.priority)));
   if (query.assignee) add_condition(out, "t.assignee_name =", *query.assignee);
-  if (query.source) add_condition(out, "t.source =", *query.source);
+  if (query.source) add_condition(out, "t.source =", std::string(to_string(*query.source)));
   if (query.due_from) add_condition(out, "t.due_date >=", *query.due_from);
   if (query.due_to) add_condition(out, "t.due_date <=", *query.due_to);
   if (query.q) {

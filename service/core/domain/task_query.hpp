@@ -14,11 +14,11 @@
 namespace tessaly::domain {
 
 struct TaskQuery {
-  std::vector<std::string> statuses;
-  std::optional<std::string> priority;
+  std::vector<TaskStatus> statuses;
+  std::optional<TaskPriority> priority;
   std::optional<std::string> assignee;
   std::optional<std::string> q;
-  std::optional<std::string> source;
+  std::optional<TaskSource> source;
   std::optional<std::string> due_from;
   std::optional<std::string> due_to;
   std::int64_t offset = 0;

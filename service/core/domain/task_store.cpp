@@ -9,7 +9,12 @@ namespace {
 
 using store::Value;
 
-Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+using store::opt_value;
+
+template <class E>
+Value stored(E v) {
+  return std::string(to_string(v));
+}
 
 // The task and every task absorbed into it, at any depth.
 constexpr std::string_view kTaskFamily =
@@ -37,19 +42,19 @@ Task task_from(store::Row&& row) {
   t.description = row.take_opt_text(3);
   t.assignee_name = row.take_opt_text(4);
   t.due_date = row.take_opt_text(5);
-  t.due_granularity = row.take_text(6);
-  t.priority = row.take_text(7);
-  t.status = row.take_text(8);
+  t.due_granularity = from_string_or(row.text_at(6), DueGranularity::unknown);
+  t.priority = from_string_or(row.text_at(7), TaskPriority::medium);
+  t.status = from_string_or(row.text_at(8), TaskStatus::pending);
   t.confidence = row.real_at(9);
-  t.origin = row.take_text(10);
+  t.origin = from_string_or(row.text_at(10), TaskOrigin::automatic);
   t.evidence_count = row.int_at(11);
   t.updated_at = row.int_at(12);
-  t.source = row.take_text(13);
+  t.source = from_string_or(row.text_at(13), TaskSource::meeting);
   t.meeting_title = row.take_opt_text(14);
   return t;
 }
 
-Error task_not_found() { return make_error("not_found", "待办不存在"); }
+Error task_not_found() { return make_error(ErrorCode::not_found, "待办不存在"); }
 
 std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms) { return std::max(now_ms, previous + 1); }
 
@@ -90,7 +95,8 @@ Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Ta
       "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $15) RETURNING id",
       {user_id, t.meeting_id ? Value{*t.meeting_id} : Value{nullptr}, t.title, normalise_title(t.title),
        fold_case(t.title), opt_value(t.description), opt_value(t.assignee_name), opt_value(t.due_date),
-       t.due_granularity, t.priority, t.status, t.confidence, t.origin, t.source, now_ms});
+       stored(t.due_granularity), stored(t.priority), stored(t.status), t.confidence, stored(t.origin),
+       stored(t.source), now_ms});
   if (!id) return id.take_error();
   return find_task(conn, user_id, *id);
 }
@@ -101,7 +107,8 @@ Status save_task(store::Connection& conn, const Task& t) {
       "due_date = $6, due_granularity = $7, priority = $8, status = $9, origin = $10, updated_at = $11 "
       "WHERE id = $12",
       {t.title, normalise_title(t.title), fold_case(t.title), opt_value(t.description), opt_value(t.assignee_name),
-       opt_value(t.due_date), t.due_granularity, t.priority, t.status, t.origin, t.updated_at, t.id});
+       opt_value(t.due_date), stored(t.due_granularity), stored(t.priority), stored(t.status), stored(t.origin),
+       t.updated_at, t.id});
   if (!r) return r.take_error();
   return ok_status();
 }

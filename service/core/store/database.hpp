@@ -17,6 +17,10 @@ namespace tessaly::store {
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using Params = std::vector<Value>;
 
+// A parameter that is NULL when v holds nothing.
+inline Value opt_value(const std::optional<std::string>& v) { return v ? Value{*v} : Value{nullptr}; }
+inline Value opt_value(const std::optional<std::int64_t>& v) { return v ? Value{*v} : Value{nullptr}; }
+
 struct Row {
   std::vector<Value> cols;
 
@@ -54,7 +58,7 @@ class Database {
   virtual std::string_view dialect() const = 0;  // "sqlite" or "postgresql"
 };
 
-// Opens "sqlite:PATH" (":memory:" allowed for fuzzing) or, once that dialect exists, "postgresql://...";
+// Opens "sqlite:PATH" (":memory:" allowed for fuzzing) or "postgresql://..." (also "postgres://");
 // applies the numbered migrations that are not yet recorded, each in its own transaction.
 Result<std::unique_ptr<Database>> open_database(const std::string& url);
 

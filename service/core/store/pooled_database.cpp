@@ -30,7 +30,7 @@ Result<std::int64_t> ScriptConnection::insert(std::string_view sql, const Params
   auto rows = run(sql, params, nullptr);
   if (!rows) return rows.take_error();
   if (rows->size() != 1 || rows->front().cols.empty() || rows->front().is_null(0)) {
-    return make_error("internal", "insert did not return one id");
+    return make_error(ErrorCode::internal, "insert did not return one id");
   }
   return rows->front().int_at(0);
 }
@@ -48,11 +48,9 @@ Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) { 
 Status PooledDatabase::read(const std::function<Status(Connection&)>& fn) { return lease_and_run(read_begin_sql_, fn); }
 
 Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn) {
-  auto lease = acquire();
-  if (!lease) return lease.take_error();
-  Status result = with_retries(**lease, begin_sql, fn);
-  release(std::move(*lease));
-  return result;
+  auto leased = lease();
+  if (!leased) return leased.take_error();
+  return with_retries(**leased, begin_sql, fn);
 }
 
 Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& begin_sql,
@@ -73,9 +71,9 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   try {
     result = fn(conn);
   } catch (const std::exception& e) {
-    result = make_error("internal", std::string("exception in transaction: ") + e.what());
+    result = make_error(ErrorCode::internal, std::string("exception in transaction: ") + e.what());
   } catch (...) {
-    result = make_error("internal", "exception in transaction");
+    result = make_error(ErrorCode::internal, "exception in transaction");
   }
   if (result) {
     if (auto st = conn.exec_script("COMMIT"); !st) {
@@ -91,9 +89,9 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
 }
 
 Status PooledDatabase::migrate(std::span<const Migration> migrations, const std::string& lock_sql) {
-  auto lease = acquire();
-  if (!lease) return lease.take_error();
-  ScriptConnection& conn = **lease;
+  auto leased = lease();
+  if (!leased) return leased.take_error();
+  ScriptConnection& conn = **leased;
   auto lock = [&](ScriptConnection& c) -> Status { return lock_sql.empty() ? ok_status() : c.exec_script(lock_sql); };
   Status st = with_retries(conn, begin_sql_, [&](Connection& c) -> Status {
     if (auto s = lock(conn); !s) return s;
@@ -123,17 +121,16 @@ Status PooledDatabase::migrate(std::span<const Migration> migrations, const std:
       st = std::move(e);
     }
   }
-  release(std::move(*lease));
   return st;
 }
 
-Result<std::unique_ptr<ScriptConnection>> PooledDatabase::acquire() {
+Result<PooledDatabase::Lease> PooledDatabase::lease() {
   std::unique_lock lock(mutex_);
   available_.wait(lock, [&] { return !idle_.empty() || open_count_ < max_connections_; });
   if (!idle_.empty()) {
     auto conn = std::move(idle_.back());
     idle_.pop_back();
-    return conn;
+    return Lease(*this, std::move(conn));
   }
   ++open_count_;
   lock.unlock();
@@ -142,8 +139,9 @@ Result<std::unique_ptr<ScriptConnection>> PooledDatabase::acquire() {
     lock.lock();
     --open_count_;
     available_.notify_one();
+    return conn.take_error();
   }
-  return conn;
+  return Lease(*this, std::move(*conn));
 }
 
 void PooledDatabase::release(std::unique_ptr<ScriptConnection> conn) {

@@ -49,12 +49,30 @@ class PooledDatabase : public Database {
   // lock_sql (may be empty) runs first in each, so that instances starting together take turns.
   Status migrate(std::span<const Migration> migrations, const std::string& lock_sql);
 
+  // A connection of the pool held by one caller; it goes back to the pool when the lease ends.
+  class Lease {
+   public:
+    Lease(PooledDatabase& pool, std::unique_ptr<ScriptConnection> conn) : pool_(&pool), conn_(std::move(conn)) {}
+    Lease(Lease&& other) noexcept : pool_(other.pool_), conn_(std::move(other.conn_)) {}
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (conn_) pool_->release(std::move(conn_));
+    }
+    ScriptConnection& operator*() const { return *conn_; }
+
+   private:
+    PooledDatabase* pool_;
+    std::unique_ptr<ScriptConnection> conn_;
+  };
+
+  // Waits for an idle connection or opens one while fewer than max_connections are open.
+  Result<Lease> lease();
+
  private:
   Status lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
   Status run_once(ScriptConnection& conn, const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
   Status with_retries(ScriptConnection& conn, const std::string& begin_sql,
                       const std::function<Status(Connection&)>& fn);
-  Result<std::unique_ptr<ScriptConnection>> acquire();
   void release(std::unique_ptr<ScriptConnection> conn);
 
   std::string dialect_;

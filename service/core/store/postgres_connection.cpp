@@ -51,7 +51,7 @@ Result<std::unique_ptr<PostgresConnection>> PostgresConnection::open(const std::
     // libpq's message names host and port; the URL itself may hold a password and is not repeated.
     std::string message = std::string("无法连接 PostgreSQL 数据库: ") + (conn ? PQerrorMessage(conn) : "out of memory");
     PQfinish(conn);
-    return make_error("unavailable", std::move(message));
+    return make_error(ErrorCode::unavailable, std::move(message));
   }
   PQsetClientEncoding(conn, "UTF8");
   std::unique_ptr<PostgresConnection> out(new PostgresConnection(conn));
@@ -68,11 +68,11 @@ Error PostgresConnection::failure(PGresult* result, std::string_view what) {
     // The next transaction gets a fresh session. This one is not retried: a COMMIT may have reached the server.
     PQreset(conn_);
     retryable_ = false;
-    return make_error("unavailable", "数据库连接中断，请稍后再试");
+    return make_error(ErrorCode::unavailable, "数据库连接中断，请稍后再试");
   }
   retryable_ = sqlstate == "40001" || sqlstate == "40P01";
-  if (retryable_) return make_error("unavailable", "数据库繁忙，请稍后再试");
-  return make_error("internal", std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_));
+  if (retryable_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
+  return make_error(ErrorCode::internal, std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_));
 }
 
 bool PostgresConnection::in_transaction() const {
@@ -91,8 +91,8 @@ Status PostgresConnection::exec_script(std::string_view sql) {
 Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Params& params, std::int64_t* changes) {
   // The server ignores surplus values; a surplus is still a mistake in the caller, as it is on SQLite.
   if (const int expected = highest_dollar_param(sql); expected != static_cast<int>(params.size())) {
-    return make_error("internal", "statement takes " + std::to_string(expected) + " parameters, got " +
-                                      std::to_string(params.size()));
+    return make_error(ErrorCode::internal, "statement takes " + std::to_string(expected) + " parameters, got " +
+                                               std::to_string(params.size()));
   }
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);

@@ -57,7 +57,7 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::stri
   if (rc != SQLITE_OK) {
     std::string message = "无法打开数据库 " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
-    return make_error("internal", std::move(message));
+    return make_error(ErrorCode::internal, std::move(message));
   }
   std::unique_ptr<SqliteConnection> conn(new SqliteConnection(db));
   sqlite3_extended_result_codes(db, 1);
@@ -76,8 +76,8 @@ SqliteConnection::~SqliteConnection() {
 
 Error SqliteConnection::failure(int rc, std::string_view what) {
   last_busy_ = is_busy(rc);
-  if (last_busy_) return make_error("unavailable", "数据库繁忙，请稍后再试");
-  return make_error("internal", std::string(what) + ": " + sqlite3_errmsg(db_));
+  if (last_busy_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
+  return make_error(ErrorCode::internal, std::string(what) + ": " + sqlite3_errmsg(db_));
 }
 
 bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
@@ -90,8 +90,8 @@ Status SqliteConnection::exec_script(std::string_view sql) {
     last_busy_ = is_busy(rc);
     std::string detail = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
-    if (last_busy_) return make_error("unavailable", "数据库繁忙，请稍后再试");
-    return make_error("internal", "SQL script failed: " + detail);
+    if (last_busy_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
+    return make_error(ErrorCode::internal, "SQL script failed: " + detail);
   }
   return ok_status();
 }
@@ -106,10 +106,10 @@ Result<sqlite3_stmt*> SqliteConnection::prepare(std::string_view sql, const Para
     const int rc =
         sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK) return failure(rc, "prepare");
-    if (stmt == nullptr) return make_error("internal", "empty SQL statement");
+    if (stmt == nullptr) return make_error(ErrorCode::internal, "empty SQL statement");
     if (tail && *tail != '\0' && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
       sqlite3_finalize(stmt);
-      return make_error("internal", "one statement per call");
+      return make_error(ErrorCode::internal, "one statement per call");
     }
     statements_.emplace(std::move(text), stmt);
   }
@@ -117,8 +117,8 @@ Result<sqlite3_stmt*> SqliteConnection::prepare(std::string_view sql, const Para
   sqlite3_clear_bindings(stmt);
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != static_cast<int>(params.size())) {
-    return make_error("internal", "statement takes " + std::to_string(expected) + " parameters, got " +
-                                      std::to_string(params.size()));
+    return make_error(ErrorCode::internal, "statement takes " + std::to_string(expected) + " parameters, got " +
+                                               std::to_string(params.size()));
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (const int rc = bind_value(stmt, static_cast<int>(i + 1), params[i]); rc != SQLITE_OK) {

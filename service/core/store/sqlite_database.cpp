@@ -19,7 +19,7 @@ Result<std::unique_ptr<Database>> open_sqlite_database(const std::string& path) 
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (ec) return make_error("internal", "无法创建数据库目录 " + parent.string() + ": " + ec.message());
+    if (ec) return make_error(ErrorCode::internal, "无法创建数据库目录 " + parent.string() + ": " + ec.message());
   }
   // BEGIN IMMEDIATE takes the write lock up front: a transaction never fails half-way on a lock upgrade.
   // Reads begin deferred: under WAL they see a snapshot and never wait for a writer.

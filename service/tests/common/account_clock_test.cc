@@ -27,13 +27,13 @@ class AccountClock : public ::testing::TestWithParam<std::string> {
 
   std::string code(const std::string& email, const std::string& purpose, TimePoint at) {
     auto sent = accounts_->send_code(email, purpose, at);
-    EXPECT_TRUE(sent) << (sent ? "" : sent.error().code);
+    EXPECT_TRUE(sent) << (sent ? "" : to_string(sent.error().code));
     return sent && *sent ? **sent : std::string();
   }
 
   std::int64_t registered(const std::string& email, TimePoint at) {
     auto r = accounts_->register_account(email, code(email, "register", at), "secret123", std::nullopt, at);
-    EXPECT_TRUE(r) << (r ? "" : r.error().code);
+    EXPECT_TRUE(r) << (r ? "" : to_string(r.error().code));
     return r ? r->user.id : 0;
   }
 
@@ -51,7 +51,7 @@ TEST_P(AccountClock, CodesLiveTenMinutes) {
   const std::string late = code("a@example.com", "login", t0_ + 1h);
   auto expired = accounts_->login_with_code("a@example.com", late, t0_ + 1h + 10min);
   ASSERT_FALSE(expired);
-  EXPECT_EQ(expired.error().code, "invalid_code");
+  EXPECT_EQ(expired.error().code, ErrorCode::invalid_code);
 }
 
 TEST_P(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
@@ -59,7 +59,7 @@ TEST_P(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
   const std::string first = code("b@example.com", "login", t0_);
   auto soon = accounts_->send_code("b@example.com", "login", t0_ + 59s);
   ASSERT_FALSE(soon);
-  EXPECT_EQ(soon.error().code, "too_many_requests");
+  EXPECT_EQ(soon.error().code, ErrorCode::too_many_requests);
   std::string second = code("b@example.com", "login", t0_ + 60s);
   ASSERT_FALSE(second.empty());
   if (second == first) GTEST_SKIP() << "the two random codes happen to be equal";
@@ -73,14 +73,15 @@ TEST_P(AccountClock, LockOutLastsFifteenMinutesAndOldFailuresFadeOut) {
   for (int i = 0; i < 9; ++i)
     EXPECT_FALSE(accounts_->login("c@example.com", "wrong1234", t0_ + std::chrono::seconds(i)));
   const TimePoint later = t0_ + 16min;
-  EXPECT_EQ(accounts_->login("c@example.com", "wrong1234", later).error().code, "invalid_credentials");
+  EXPECT_EQ(accounts_->login("c@example.com", "wrong1234", later).error().code, ErrorCode::invalid_credentials);
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 1s)) << "only one failure in the window";
 
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(accounts_->login("c@example.com", "wrong1234", later + 2s));
   auto locked = accounts_->login("c@example.com", "secret123", later + 3s);
   ASSERT_FALSE(locked);
-  EXPECT_EQ(locked.error().code, "too_many_requests");
-  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code, "too_many_requests");
+  EXPECT_EQ(locked.error().code, ErrorCode::too_many_requests);
+  EXPECT_EQ(accounts_->login("c@example.com", "secret123", later + 2s + 14min + 59s).error().code,
+            ErrorCode::too_many_requests);
   EXPECT_TRUE(accounts_->login("c@example.com", "secret123", later + 2s + 15min + 1s));
 }
 
@@ -92,7 +93,7 @@ TEST_P(AccountClock, SessionsEndAfterThirtyDays) {
   EXPECT_TRUE(at(t0_ + std::chrono::hours(24 * 30) - 1s));
   auto expired = at(t0_ + std::chrono::hours(24 * 30));
   ASSERT_FALSE(expired);
-  EXPECT_EQ(expired.error().code, "unauthorized");
+  EXPECT_EQ(expired.error().code, ErrorCode::unauthorized);
 }
 
 TEST_P(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
@@ -100,7 +101,7 @@ TEST_P(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
   Accounts no_mail(*db_, plain);
   auto sent = no_mail.send_code("e@example.com", "register", t0_);
   ASSERT_FALSE(sent);
-  EXPECT_EQ(sent.error().code, "mail_unavailable");
+  EXPECT_EQ(sent.error().code, ErrorCode::mail_unavailable);
   // The refused request left no code behind that would hold back the next one.
   EXPECT_FALSE(code("e@example.com", "register", t0_ + 1s).empty());
 }

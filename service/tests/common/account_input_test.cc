@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/account_input.hpp"
-#include "api/text_trim.hpp"
+#include "common/white_space.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -66,7 +66,7 @@ TEST(AccountInput, TrimMatchesTheBrowsersWhiteSpace) {
       {"   ", ""},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.in), c.out) << c.in;
 }
 
 }  // namespace

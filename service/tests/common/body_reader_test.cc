@@ -35,7 +35,7 @@ TEST(BodyReaderParse, RefusesAnythingButOneUtf8JsonObject) {
     auto parsed = BodyReader::parse(c.body);
     EXPECT_EQ(parsed.ok(), c.ok) << c.body;
     if (!c.ok && !parsed.ok()) {
-      EXPECT_EQ(parsed.error().code, "bad_request");
+      EXPECT_EQ(parsed.error().code, ErrorCode::bad_request);
       EXPECT_FALSE(parsed.error().message.empty());
     }
   }
@@ -64,7 +64,7 @@ void run(const std::vector<ReadCase>& cases) {
       EXPECT_EQ(value, *c.expected) << c.body;
     } else {
       ASSERT_FALSE(st) << c.body << " read as " << value;
-      EXPECT_EQ(st.error().code, "validation_error");
+      EXPECT_EQ(st.error().code, ErrorCode::validation_error);
       ASSERT_EQ(st.error().fields.size(), 1u) << c.body;
       EXPECT_EQ(st.error().fields[0].field, "f");
       EXPECT_FALSE(st.error().fields[0].message.empty());
@@ -199,7 +199,7 @@ TEST(BodyReaderFinish, NamesEveryBadFieldOnceInReadingOrder) {
   body->add_error("extra", "自定义的错误");
   auto st = body->finish();
   ASSERT_FALSE(st);
-  EXPECT_EQ(st.error().code, "validation_error");
+  EXPECT_EQ(st.error().code, ErrorCode::validation_error);
   std::vector<std::string> fields;
   for (const auto& f : st.error().fields) fields.push_back(f.field);
   EXPECT_EQ(fields, (std::vector<std::string>{"title", "limit", "due", "extra"}));

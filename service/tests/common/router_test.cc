@@ -19,8 +19,8 @@ http::Response echo(const RequestContext& ctx) {
 Router make_router() {
   Router router([](std::string_view token) -> Result<std::int64_t> {
     if (token == "good") return std::int64_t{42};
-    if (token == "broken") return make_error("internal", "database gone");
-    return make_error("unauthorized", "登录已失效，请重新登录");
+    if (token == "broken") return make_error(ErrorCode::internal, "database gone");
+    return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录");
   });
   router.add("GET", "/api/items", Access::Public, [](RequestContext& c) -> Result<http::Response> { return echo(c); });
   router.add("POST", "/api/items", Access::Signed, [](RequestContext& c) -> Result<http::Response> { return echo(c); });
@@ -31,7 +31,7 @@ Router make_router() {
   router.add("GET", "/api/throws", Access::Public,
              [](RequestContext&) -> Result<http::Response> { throw std::runtime_error("handler bug"); });
   router.add("GET", "/api/refuses", Access::Public, [](RequestContext&) -> Result<http::Response> {
-    return make_error("validation_error", "坏了", {{"title", "不能为空"}});
+    return make_error(ErrorCode::validation_error, "坏了", {{"title", "不能为空"}});
   });
   return router;
 }

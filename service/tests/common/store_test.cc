@@ -134,9 +134,9 @@ TEST_P(Store, FailedOrThrowingTransactionsLeaveNothingBehind) {
       return tail(c);
     });
   };
-  auto refused = insert_then([](Connection&) -> Status { return make_error("validation_error", "no"); });
+  auto refused = insert_then([](Connection&) -> Status { return make_error(ErrorCode::validation_error, "no"); });
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().code, "validation_error");
+  EXPECT_EQ(refused.error().code, ErrorCode::validation_error);
 
   auto bad_sql = insert_then([](Connection& c) -> Status {
     auto r = c.execute("INSERT INTO items (name) VALUES ($1)", {std::string("kept?")});  // duplicate name
@@ -144,11 +144,11 @@ TEST_P(Store, FailedOrThrowingTransactionsLeaveNothingBehind) {
     return ok_status();
   });
   ASSERT_FALSE(bad_sql);
-  EXPECT_EQ(bad_sql.error().code, "internal");
+  EXPECT_EQ(bad_sql.error().code, ErrorCode::internal);
 
   auto thrown = insert_then([](Connection&) -> Status { throw std::runtime_error("boom"); });
   ASSERT_FALSE(thrown);
-  EXPECT_EQ(thrown.error().code, "internal");
+  EXPECT_EQ(thrown.error().code, ErrorCode::internal);
 
   EXPECT_EQ(count_items(), 0);
 }

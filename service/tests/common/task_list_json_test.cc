@@ -30,7 +30,7 @@ TEST(TaskListJson, SameBytesAsTheJsonTree) {
   tasks[0].meeting_id = 7;
   tasks[0].meeting_title = "周会 \"A\"";
   tasks[1].evidence_count = 3;
-  tasks[1].status = "confirmed";
+  tasks[1].status = domain::TaskStatus::confirmed;
   tasks[3].updated_at = 0;
 
   for (std::size_t n : {std::size_t{0}, std::size_t{1}, tasks.size()}) {

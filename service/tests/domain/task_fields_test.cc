@@ -11,7 +11,7 @@ TEST(DiffTasks, OneEntryPerChangedFieldInFixedOrder) {
   before.title = "写周报";
   before.assignee_name = "张三";
   Task after = before;
-  after.status = "confirmed";
+  after.status = TaskStatus::confirmed;
   after.assignee_name = std::nullopt;
   after.title = "写月报";
   auto changes = diff_tasks(before, after);
@@ -21,16 +21,18 @@ TEST(DiffTasks, OneEntryPerChangedFieldInFixedOrder) {
   EXPECT_EQ(changes[1].before, "张三");
   EXPECT_EQ(changes[1].after, std::nullopt);
   EXPECT_EQ(changes[2].field, "status");
+  EXPECT_EQ(changes[2].before, "pending");  // named values are written in their wire form
+  EXPECT_EQ(changes[2].after, "confirmed");
   EXPECT_TRUE(diff_tasks(before, before).empty());
 }
 
 TEST(SetFieldValue, RestoresWhatDiffRecorded) {
   Task before;
   before.due_date = "2026-03-01";
-  before.priority = "high";
+  before.priority = TaskPriority::high;
   Task after = before;
   after.due_date = std::nullopt;
-  after.priority = "low";
+  after.priority = TaskPriority::low;
   Task restored = after;
   for (const auto& c : diff_tasks(before, after)) set_field_value(restored, c.field, c.before);
   EXPECT_TRUE(diff_tasks(before, restored).empty());

@@ -11,11 +11,11 @@ TEST(TaskQueryParse, ReadsEveryKey) {
       "status=pending&status=done&priority=high&assignee=%E5%BC%A0%E4%B8%89&q=a+b&source=manual"
       "&due_from=2026-01-01&due_to=2026-02-28&offset=40&limit=20");
   ASSERT_TRUE(q.ok()) << q.error().message;
-  EXPECT_EQ(q->statuses, (std::vector<std::string>{"pending", "done"}));
-  EXPECT_EQ(q->priority, "high");
+  EXPECT_EQ(q->statuses, (std::vector<TaskStatus>{TaskStatus::pending, TaskStatus::done}));
+  EXPECT_EQ(q->priority, TaskPriority::high);
   EXPECT_EQ(q->assignee, "张三");
   EXPECT_EQ(q->q, "a b");
-  EXPECT_EQ(q->source, "manual");
+  EXPECT_EQ(q->source, TaskSource::manual);
   EXPECT_EQ(q->due_from, "2026-01-01");
   EXPECT_EQ(q->due_to, "2026-02-28");
   EXPECT_EQ(q->offset, 40);
@@ -52,7 +52,7 @@ TEST(TaskQueryParse, RefusesBadValues) {
   for (const auto& c : cases) {
     auto q = parse_task_query(c.query);
     ASSERT_FALSE(q.ok()) << c.query;
-    EXPECT_EQ(q.error().code, "validation_error") << c.query;
+    EXPECT_EQ(q.error().code, ErrorCode::validation_error) << c.query;
     ASSERT_FALSE(q.error().fields.empty()) << c.query;
     EXPECT_EQ(q.error().fields.front().field, c.field) << c.query;
   }
@@ -60,7 +60,7 @@ TEST(TaskQueryParse, RefusesBadValues) {
 
 TEST(TaskQueryWhere, PutsEveryValueIntoParameters) {
   TaskQuery q;
-  q.statuses = {"pending", "done"};
+  q.statuses = {TaskStatus::pending, TaskStatus::done};
   q.q = "50%_off'; DROP TABLE tasks; --";
   q.assignee = "O'Brien";
   auto where = task_query_where(7, q);

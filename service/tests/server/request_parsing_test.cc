@@ -48,10 +48,10 @@ TEST(RequestParsing, RefusalsByCode) {
     SCOPED_TRACE(c.name);
     auto parsed = parse_request(c.bytes, limits);
     if (std::string_view(c.code).empty()) {
-      EXPECT_TRUE(parsed.ok()) << parsed.error().code;
+      EXPECT_TRUE(parsed.ok()) << to_string(parsed.error().code);
     } else {
       ASSERT_FALSE(parsed.ok());
-      EXPECT_EQ(parsed.error().code, c.code);
+      EXPECT_EQ(to_string(parsed.error().code), c.code);
     }
   }
 }

@@ -12,14 +12,15 @@ constexpr int tray_icon_size = 64;
 }  // namespace
 
 GtkShell::GtkShell(const ShellConfig& config, const ShellHooks& hooks, GtkApplication* app)
-    : config_(config), hooks_(hooks), app_(app), scheme_{config.assets, config.content_policy, config.api} {
-  icons_ = icon_pixbufs(config.icons);
-}
+    : config_(config),
+      hooks_(hooks),
+      app_(app),
+      scheme_{config.assets, config.content_policy, config.api},
+      icons_(icon_pixbufs(config.icons)) {}
 
 GtkShell::~GtkShell() {
   tray_.reset();
   if (window_) gtk_widget_destroy(GTK_WIDGET(window_->widget()));
-  g_list_free_full(icons_, g_object_unref);
 }
 
 Window* GtkShell::find_window(std::string_view label) {
@@ -35,8 +36,8 @@ Status GtkShell::create_tray(TraySpec spec) {
     image.file = write_icon_file(config_.icons, tray_icon_size, folder, "tray-icon");
     image.pixbuf = icon_pixbuf(config_.icons, tray_icon_size);
   }
-  tray_ = std::make_unique<Tray>(std::string(config_.identity.app_id), std::move(spec), image);
-  if (!tray_->ok()) return make_error("tray_failed", "the tray icon could not be created");
+  tray_ = std::make_unique<Tray>(std::string(config_.identity.app_id), std::move(spec), std::move(image));
+  if (!tray_->ok()) return make_error(ErrorCode::unavailable, "the tray icon could not be created");
   return ok_status();
 }
 
@@ -47,7 +48,7 @@ void GtkShell::exit(int code) {
 
 bool GtkShell::start() {
   WebKitWebView* view = make_web_view(config_, &scheme_);
-  window_ = std::make_unique<MainWindow>(app_, config_.window, view, icons_);
+  window_ = std::make_unique<MainWindow>(app_, config_.window, view, icons_.get());
   window_->on_close_requested = [this](MainWindow& window) {
     return hooks_.close_requested && hooks_.close_requested(*this, window);
   };

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/gtk/icons.hpp"
 #include "platform/gtk/main_window.hpp"
 #include "platform/gtk/scheme_handler.hpp"
 #include "platform/gtk/tray.hpp"
@@ -31,7 +32,7 @@ class GtkShell final : public Shell {
   const ShellHooks& hooks_;
   GtkApplication* app_;
   SchemeState scheme_;
-  GList* icons_ = nullptr;
+  PixbufList icons_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Tray> tray_;
   int exit_code_ = 0;

@@ -34,9 +34,9 @@ InstanceLock::InstanceLock(const std::string& app_id) {
 }
 
 InstanceLock::~InstanceLock() {
-  if (service_ != nullptr) {
-    g_socket_service_stop(service_);
-    g_object_unref(service_);
+  if (service_) {
+    g_socket_service_stop(service_.get());
+    service_.reset();
     g_unlink(socket_path_.c_str());
   }
   if (fd_ >= 0) ::close(fd_);  // releases the lock
@@ -45,14 +45,14 @@ InstanceLock::~InstanceLock() {
 bool InstanceLock::listen(std::function<void()> on_request) {
   on_request_ = std::move(on_request);
   g_unlink(socket_path_.c_str());  // left by a copy that died; we hold the lock, so it is not in use
-  GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
-  service_ = g_socket_service_new();
-  const bool bound = g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
-                                                   G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);
-  g_object_unref(address);
+  const auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
+  service_ = adopt(g_socket_service_new());
+  const bool bound =
+      g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(), G_SOCKET_TYPE_STREAM,
+                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, nullptr);
   if (!bound) return false;
-  g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
-  g_socket_service_start(service_);
+  g_signal_connect(service_.get(), "incoming", G_CALLBACK(on_incoming), this);
+  g_socket_service_start(service_.get());
   return true;
 }
 
@@ -63,19 +63,15 @@ gboolean InstanceLock::on_incoming(GSocketService*, GSocketConnection*, GObject*
 }
 
 bool InstanceLock::notify_first() const {
-  GSocketClient* client = g_socket_client_new();
-  g_socket_client_set_timeout(client, 5);
-  GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
-  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
-  bool delivered = false;
-  if (connection != nullptr) {
-    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-    delivered = g_output_stream_write_all(out, "show\n", 5, nullptr, nullptr, nullptr);
-    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-    g_object_unref(connection);
-  }
-  g_object_unref(address);
-  g_object_unref(client);
+  const auto client = adopt(g_socket_client_new());
+  g_socket_client_set_timeout(client.get(), 5);
+  const auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
+  const auto connection =
+      adopt(g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, nullptr));
+  if (!connection) return false;
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
+  const bool delivered = g_output_stream_write_all(out, "show\n", 5, nullptr, nullptr, nullptr);
+  g_io_stream_close(G_IO_STREAM(connection.get()), nullptr, nullptr);
   return delivered;
 }
 

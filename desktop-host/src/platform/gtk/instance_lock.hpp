@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gtk/owned.hpp"
+
 namespace tessaly::host::platform::gtk {
 
 class InstanceLock {
@@ -30,7 +32,7 @@ class InstanceLock {
   std::string lock_path_;
   std::string socket_path_;
   int fd_ = -1;
-  GSocketService* service_ = nullptr;
+  GObjectRef<GSocketService> service_;
   std::function<void()> on_request_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/gtk_shell.hpp"
 #include "platform/gtk/instance_lock.hpp"
+#include "platform/gtk/owned.hpp"
 
 namespace tessaly::host::platform {
 
@@ -44,12 +45,7 @@ int on_command_line(GApplication* app, GApplicationCommandLine* line, gpointer d
   return 0;
 }
 
-bool session_bus_reachable() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (bus == nullptr) return false;
-  g_object_unref(bus);
-  return true;
-}
+bool session_bus_reachable() { return gtk::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) != nullptr; }
 
 }  // namespace
 
@@ -77,18 +73,17 @@ int run(const ShellConfig& config, const ShellHooks& hooks, int argc, char** arg
   }
 
   Running running{&config, &hooks, nullptr};
-  GtkApplication* app = gtk_application_new(app_id.c_str(), flags);
+  auto owned_app = gtk::adopt(gtk_application_new(app_id.c_str(), flags));
+  GtkApplication* app = owned_app.get();
   g_signal_connect(app, "startup", G_CALLBACK(on_startup), &running);
   g_signal_connect(app, "command-line", G_CALLBACK(on_command_line), &running);
 
   if (!g_application_register(G_APPLICATION(app), nullptr, nullptr)) {
     g_printerr("tessaly: running the application failed: cannot register with the session bus\n");
-    g_object_unref(app);
     return 1;
   }
   if (g_application_get_is_remote(G_APPLICATION(app))) {
     (void)g_application_run(G_APPLICATION(app), argc, argv);  // hands the command line over
-    g_object_unref(app);
     return 0;
   }
   if (lock) {
@@ -98,8 +93,7 @@ int run(const ShellConfig& config, const ShellHooks& hooks, int argc, char** arg
   }
   const int status = g_application_run(G_APPLICATION(app), argc, argv);
   const int code = running.failed ? 1 : (status != 0 ? status : (running.shell ? running.shell->exit_code() : 0));
-  running.shell.reset();
-  g_object_unref(app);
+  running.shell.reset();  // before the application it belongs to
   return code;
 }
 

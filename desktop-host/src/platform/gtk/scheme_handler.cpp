@@ -7,6 +7,7 @@
 
 #include "assets/asset_server.hpp"
 #include "http/message.hpp"
+#include "platform/gtk/owned.hpp"
 
 namespace tessaly::host::platform::gtk {
 
@@ -14,9 +15,11 @@ namespace {
 
 // Hand the answer to WebKit. Content-Type goes into the header list too: the page reads it from there.
 void finish(WebKitURISchemeRequest* request, http::Response response) {
-  auto* bytes = g_bytes_new(response.body.data(), response.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  const Owned<GBytes, g_bytes_unref> bytes(g_bytes_new(response.body.data(), response.body.size()));
+  const auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const auto owned_answer =
+      adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(response.body.size())));
+  WebKitURISchemeResponse* answer = owned_answer.get();
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
@@ -27,35 +30,33 @@ void finish(WebKitURISchemeRequest* request, http::Response response) {
   }
   webkit_uri_scheme_response_set_http_headers(answer, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, answer);
-  g_object_unref(answer);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 struct Pending {
-  WebKitURISchemeRequest* request;  // owned reference
+  GObjectRef<WebKitURISchemeRequest> request;
   http::Response response;
 };
 
 gboolean finish_pending(gpointer data) {
   std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-  finish(pending->request, std::move(pending->response));
-  g_object_unref(pending->request);
+  finish(pending->request.get(), std::move(pending->response));
   return G_SOURCE_REMOVE;
 }
 
 struct BodyRead {
-  WebKitURISchemeRequest* request;  // owned reference
+  GObjectRef<WebKitURISchemeRequest> request;
   api::ApiBackend* api;
   http::Request message;
-  GOutputStream* sink;
+  GObjectRef<GOutputStream> sink;
 };
 
 void dispatch(WebKitURISchemeRequest* request, api::ApiBackend* api, http::Request message) {
-  g_object_ref(request);
-  api->handle(std::move(message), [request](http::Response response) {
+  // The reference travels with the answer and is dropped on the main loop, never on the worker's thread; the
+  // reply must be copyable, so it carries the reference as a plain pointer until finish_pending adopts it.
+  WebKitURISchemeRequest* held = share(request).release();
+  api->handle(std::move(message), [held](http::Response response) {
     // The backend answers on a worker thread; WebKit is touched only from the main loop.
-    g_idle_add(finish_pending, new Pending{request, std::move(response)});
+    g_idle_add(finish_pending, new Pending{adopt(held), std::move(response)});
   });
 }
 
@@ -65,15 +66,13 @@ void on_body_read(GObject* source, GAsyncResult* result, gpointer data) {
   if (size < 0) {
     http::Response bad;
     bad.status = 400;
-    finish(read->request, std::move(bad));
+    finish(read->request.get(), std::move(bad));
   } else {
-    auto* memory = G_MEMORY_OUTPUT_STREAM(read->sink);
+    auto* memory = G_MEMORY_OUTPUT_STREAM(read->sink.get());
     read->message.body.assign(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
                               g_memory_output_stream_get_data_size(memory));
-    dispatch(read->request, read->api, std::move(read->message));
+    dispatch(read->request.get(), read->api, std::move(read->message));
   }
-  g_object_unref(read->sink);
-  g_object_unref(read->request);
 }
 
 http::Request api_message(WebKitURISchemeRequest* request, GUri* uri) {
@@ -93,26 +92,27 @@ http::Request api_message(WebKitURISchemeRequest* request, GUri* uri) {
 
 void serve_api(WebKitURISchemeRequest* request, SchemeState* state, GUri* uri) {
   auto message = api_message(request, uri);
-  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  if (body == nullptr) {
+  const auto body = adopt(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) {
     dispatch(request, state->api, std::move(message));
     return;
   }
   // Read the body without blocking the window: it may come from a file or a blob.
-  auto* read = new BodyRead{request, state->api, std::move(message), g_memory_output_stream_new_resizable()};
-  g_object_ref(request);
+  auto* read =
+      new BodyRead{share(request), state->api, std::move(message), adopt(g_memory_output_stream_new_resizable())};
   g_output_stream_splice_async(
-      read->sink, body,
+      read->sink.get(), body.get(),
       static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
       G_PRIORITY_DEFAULT, nullptr, on_body_read, read);
-  g_object_unref(body);
 }
 
 bool is_api_path(std::string_view path) { return path == "/api" || path.starts_with("/api/"); }
 
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* state = static_cast<SchemeState*>(data);
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
+  const Owned<GUri, g_uri_unref> owned_uri(
+      g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr));
+  GUri* uri = owned_uri.get();
   const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
   if (host == nullptr || std::string_view(host) != "localhost") {
     http::Response missing;
@@ -121,11 +121,9 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   } else if (is_api_path(g_uri_get_path(uri)) && state->api != nullptr) {
     serve_api(request, state, uri);
   } else {
-    char* path = g_uri_unescape_string(g_uri_get_path(uri), nullptr);
-    finish(request, assets::serve(state->assets, path != nullptr ? path : "", state->content_policy));
-    g_free(path);
+    const Owned<char, g_free> path(g_uri_unescape_string(g_uri_get_path(uri), nullptr));
+    finish(request, assets::serve(state->assets, path ? path.get() : "", state->content_policy));
   }
-  if (uri != nullptr) g_uri_unref(uri);
 }
 
 }  // namespace

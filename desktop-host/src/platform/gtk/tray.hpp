@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "platform/gtk/owned.hpp"
 #include "platform/platform.hpp"
 
 namespace tessaly::host::platform::gtk {
 
 struct TrayImage {
-  std::string file;             // for the StatusNotifier host; empty: none
-  GdkPixbuf* pixbuf = nullptr;  // for the status icon; owned by the tray
+  std::string file;              // for the StatusNotifier host; empty: none
+  GObjectRef<GdkPixbuf> pixbuf;  // for the status icon
 };
 
 class Tray {
@@ -29,10 +30,11 @@ class Tray {
   static gboolean on_button(GtkStatusIcon*, GdkEventButton* event, gpointer self);
   static void on_popup(GtkStatusIcon* icon, guint button, guint time, gpointer self);
 
+  // Released in reverse order: the indicator first, as it still refers to the menu.
   TraySpec spec_;
   TrayImage image_;
-  GtkWidget* menu_ = nullptr;
-  void* indicator_ = nullptr;  // AppIndicator*
+  GObjectRef<GtkWidget> menu_;
+  GObjectRef<GObject> indicator_;  // an AppIndicator
 };
 
 }  // namespace tessaly::host::platform::gtk

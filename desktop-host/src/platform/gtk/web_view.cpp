@@ -1,5 +1,6 @@
 #include "platform/gtk/web_view.hpp"
 
+#include "platform/gtk/owned.hpp"
 #include "platform/gtk/page_guard.hpp"
 
 #include <array>
@@ -28,19 +29,19 @@ constexpr std::array<FeatureSwitch, 7> feature_switches{{
 }};
 
 void apply_features(WebKitSettings* settings) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
+  const Owned<WebKitFeatureList, webkit_feature_list_unref> features(webkit_settings_get_all_features());
+  for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
     const std::string_view id = webkit_feature_get_identifier(feature);
     for (const auto& wanted : feature_switches) {
       if (wanted.id == id) webkit_settings_set_feature_enabled(settings, feature, wanted.on);
     }
   }
-  webkit_feature_list_unref(features);
 }
 
-WebKitSettings* make_settings() {
-  WebKitSettings* settings = webkit_settings_new();
+GObjectRef<WebKitSettings> make_settings() {
+  auto owned = adopt(webkit_settings_new());
+  WebKitSettings* settings = owned.get();
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
   webkit_settings_set_enable_page_cache(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
@@ -48,7 +49,7 @@ WebKitSettings* make_settings() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   apply_features(settings);
-  return settings;
+  return owned;
 }
 
 // Keyboard and Ctrl+wheel zoom are off: the page stays at its own scale.
@@ -61,25 +62,22 @@ void on_zoom(WebKitWebView* view, GParamSpec*, gpointer) {
 WebKitWebView* make_web_view(const ShellConfig& config, SchemeState* scheme) {
   const std::string data = config.data_dir + "/webview";
   const std::string cache = std::string(g_get_user_cache_dir()) + "/" + std::string(config.identity.app_id);
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
-                                                                      "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  register_app_scheme(context, scheme);
+  // The view keeps references of its own to everything it is built with.
+  auto manager = adopt(WEBKIT_WEBSITE_DATA_MANAGER(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr)));
+  auto context = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_app_scheme(context.get(), scheme);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* marker = webkit_user_script_new(config.marker_script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, marker);
-  webkit_user_script_unref(marker);
+  auto content = adopt(webkit_user_content_manager_new());
+  const Owned<WebKitUserScript, webkit_user_script_unref> marker(
+      webkit_user_script_new(config.marker_script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content.get(), marker.get());
 
-  WebKitSettings* settings = make_settings();
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            content, "settings", settings, nullptr));
-  g_object_unref(settings);
-  g_object_unref(content);
-  g_object_unref(context);
-  g_object_unref(manager);
+  const auto settings = make_settings();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
+                                            content.get(), "settings", settings.get(), nullptr));
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom), nullptr);
   guard_page(view, config);
   return view;

@@ -7,15 +7,15 @@
 #include "common/result.hpp"
 #include "store/database.hpp"
 
-namespace tessaly::domain {
+namespace tessaly::store {
 
 namespace detail {
 
 template <class F>
-auto run_transaction(store::Database& db, bool read_only, F&& fn) -> decltype(fn(std::declval<store::Connection&>())) {
-  using R = decltype(fn(std::declval<store::Connection&>()));
+auto run_transaction(Database& db, bool read_only, F&& fn) -> decltype(fn(std::declval<Connection&>())) {
+  using R = decltype(fn(std::declval<Connection&>()));
   std::optional<R> out;
-  auto body = [&](store::Connection& conn) -> Status {
+  auto body = [&](Connection& conn) -> Status {
     R r = fn(conn);
     if (!r) return Error(r.error());
     out.emplace(std::move(r));
@@ -29,13 +29,13 @@ auto run_transaction(store::Database& db, bool read_only, F&& fn) -> decltype(fn
 }  // namespace detail
 
 template <class F>
-auto in_transaction(store::Database& db, F&& fn) -> decltype(fn(std::declval<store::Connection&>())) {
+auto in_transaction(Database& db, F&& fn) -> decltype(fn(std::declval<Connection&>())) {
   return detail::run_transaction(db, false, std::forward<F>(fn));
 }
 
 template <class F>
-auto in_read_transaction(store::Database& db, F&& fn) -> decltype(fn(std::declval<store::Connection&>())) {
+auto in_read_transaction(Database& db, F&& fn) -> decltype(fn(std::declval<Connection&>())) {
   return detail::run_transaction(db, true, std::forward<F>(fn));
 }
 
-}  // namespace tessaly::domain
+}  // namespace tessaly::store

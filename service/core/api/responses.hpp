@@ -1,0 +1,15 @@
+#pragma once
+// The successful answers of every route: JSON (never cached by a browser) and the empty 204.
+#include <boost/json/value.hpp>
+#include <string>
+
+#include "http/message.hpp"
+
+namespace tessaly::api {
+
+// body is JSON text already.
+http::Response json_response(int status, std::string body);
+http::Response json_ok(const boost::json::value& body, int status = 200);
+http::Response no_content();
+
+}  // namespace tessaly::api
