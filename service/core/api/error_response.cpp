@@ -21,6 +21,7 @@ constexpr Mapping kMappings[] = {
     {"nothing_to_undo", 409, false},    {"too_large", 413, false},         {"validation_error", 422, false},
     {"text_mismatch", 422, false},      {"too_many_requests", 429, false}, {"headers_too_large", 431, false},
     {"mail_unavailable", 503, false},   {"unavailable", 503, false},       {"internal", 500, true},
+    {"not_implemented", 501, false},
 };
 
 const Mapping& mapping_for(const std::string& code) {

@@ -13,6 +13,7 @@
 #include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
+#include "domain/parse_writer.hpp"
 #include "domain/query_params.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
@@ -81,11 +82,7 @@ Result<http::Response> get_meeting(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> delete_meeting(Deps& deps, RequestContext& ctx) {
-  auto done = in_transaction(deps.db, [&](Connection& conn) -> Status {
-    auto meeting = domain::find_meeting(conn, ctx.user_id, ctx.id);
-    if (!meeting) return meeting.take_error();
-    return domain::delete_meeting(conn, ctx.id);
-  });
+  auto done = domain::delete_meeting_in_steps(deps.db, ctx.user_id, ctx.id);
   if (!done) return done.take_error();
   return no_content();
 }

@@ -1,6 +1,7 @@
 #include "auth/accounts.hpp"
 #include "auth/email_codes.hpp"
 #include "common/date.hpp"
+#include "store/write_scope.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -30,6 +31,7 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   if (!config_.dev_codes && !mailer_) {
     return make_error("mail_unavailable", "邮件服务未配置，暂时无法发送验证码，请联系管理员");
   }
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   std::string code;
   auto st = db_.transact([&](store::Connection& conn) -> Status {
@@ -37,7 +39,7 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
     if (!user) return user.take_error();
     if (purpose == "register" && user->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
     if (purpose != "register" && !user->has_value()) return make_error("email_not_found", "该邮箱还没有注册");
-    auto issued = issue_code(conn, email, purpose, now_ms, config_.auth);
+    auto issued = issue_code(conn, config_.code_key, email, purpose, now_ms, config_.auth);
     if (!issued) return issued.take_error();
     code = std::move(*issued);
     return ok_status();
@@ -49,7 +51,7 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   if (auto sent = mailer_->send(email, "Tessaly 邮箱验证码", mail_text(purpose, code, config_.auth.code_lifetime));
       !sent) {
     // A code nobody received must not hold back the next request.
-    (void)db_.transact([&](store::Connection& conn) { return discard_code(conn, email, purpose, code); });
+    (void)db_.transact([&](store::Connection& conn) { return discard_code(conn, config_.code_key, email, purpose, code); });
     return sent.take_error();
   }
   return std::optional<std::string>();

@@ -4,6 +4,7 @@
 #include "auth/login_guard.hpp"
 #include "auth/sessions.hpp"
 #include "common/date.hpp"
+#include "store/write_scope.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -22,6 +23,7 @@ Error locked_out(std::int64_t seconds) {
 Result<AuthResult> Accounts::register_account(const std::string& email, const std::string& code,
                                               const std::string& password, const std::optional<std::string>& nickname,
                                               TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   // Hashing takes a while; it happens before the transaction so that no write lock is held meanwhile.
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
@@ -32,7 +34,7 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
     auto existing = find_user_by_email(conn, email);
     if (!existing) return existing.take_error();
     if (existing->has_value()) return make_error("email_taken", "该邮箱已经注册，请直接登录");
-    auto matched = consume_code(conn, email, "register", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "register", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return ok_status();
     auto user = insert_user(conn, email, *hash, nickname, now_ms);
@@ -47,13 +49,16 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
 }
 
 Result<AuthResult> Accounts::login(const std::string& email, const std::string& password, TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   std::optional<std::int64_t> locked;
   std::optional<UserWithPassword> account;
+  // The attempt is counted before the password is checked, in the same transaction as the lock-out check.
   auto read = db_.transact([&](store::Connection& conn) -> Status {
-    auto left = lockout_left(conn, email, now_ms);
+    auto left = reserve_login_attempt(conn, email, now_ms, config_.auth);
     if (!left) return left.take_error();
     locked = *left;
+    if (locked) return ok_status();
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     account = std::move(*found);
@@ -72,7 +77,7 @@ Result<AuthResult> Accounts::login(const std::string& email, const std::string& 
   Result<AuthResult> outcome = invalid_credentials();
   auto st = db_.transact([&](store::Connection& conn) -> Status {
     outcome = invalid_credentials();
-    if (!matched) return record_login_failure(conn, email, now_ms, config_.auth);
+    if (!matched) return settle_login_failure(conn, email, now_ms, config_.auth);
     if (auto cleared = clear_login_failures(conn, email); !cleared) return cleared;
     auto token = create_session(conn, account->user.id, now_ms, config_.auth.session_lifetime);
     if (!token) return token.take_error();
@@ -84,6 +89,7 @@ Result<AuthResult> Accounts::login(const std::string& email, const std::string& 
 }
 
 Result<AuthResult> Accounts::login_with_code(const std::string& email, const std::string& code, TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   Result<AuthResult> outcome = invalid_code_error();
   auto st = db_.transact([&](store::Connection& conn) -> Status {
@@ -91,7 +97,7 @@ Result<AuthResult> Accounts::login_with_code(const std::string& email, const std
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return ok_status();
-    auto matched = consume_code(conn, email, "login", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "login", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return ok_status();
     auto token = create_session(conn, (*found)->user.id, now_ms, config_.auth.session_lifetime);
@@ -105,6 +111,7 @@ Result<AuthResult> Accounts::login_with_code(const std::string& email, const std
 
 Status Accounts::reset_password(const std::string& email, const std::string& code, const std::string& password,
                                 TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
   const std::int64_t now_ms = unix_millis(now);
@@ -114,7 +121,7 @@ Status Accounts::reset_password(const std::string& email, const std::string& cod
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return ok_status();
-    auto matched = consume_code(conn, email, "reset", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "reset", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return ok_status();
     const std::int64_t user_id = (*found)->user.id;

@@ -1,32 +1,9 @@
 #include "domain/parse_steps.hpp"
 
 #include "domain/meeting_store.hpp"
-#include "domain/segment_store.hpp"
-#include "domain/task_store.hpp"
-#include "domain/text_keys.hpp"
 #include "domain/transaction.hpp"
 
 namespace tessaly::domain {
-namespace {
-
-Task task_from_candidate(const analysis::TaskCandidate& c, std::int64_t meeting_id) {
-  Task t;
-  t.meeting_id = meeting_id;
-  t.title = c.title;
-  t.description = c.description;
-  t.assignee_name = c.assignee_name;
-  if (c.due_date) t.due_date = format_iso_date(*c.due_date);
-  t.due_granularity = c.due_granularity;
-  t.priority = c.priority;
-  t.confidence = c.confidence;
-  t.status = "pending";
-  t.origin = "auto";
-  t.source = "meeting";
-  return t;
-}
-
-}  // namespace
-
 Result<Meeting> meeting_for_text(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
                                  const std::string& text_sha256) {
   auto meeting = in_transaction(db, [&](store::Connection& conn) { return find_meeting(conn, user_id, meeting_id); });
@@ -36,25 +13,6 @@ Result<Meeting> meeting_for_text(store::Database& db, std::int64_t user_id, std:
                       {{"text", "原文的 SHA-256 与会议记录的摘要不一致"}});
   }
   return meeting;
-}
-
-Result<std::int64_t> add_candidates(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id,
-                                    const std::vector<Segment>& segments,
-                                    const std::vector<analysis::TaskCandidate>& candidates, std::int64_t now_ms) {
-  auto keys = meeting_title_keys(conn, meeting_id);
-  if (!keys) return keys.take_error();
-  std::int64_t added = 0;
-  for (const auto& c : candidates) {
-    if (c.title.empty() || !keys->insert(normalise_title(c.title)).second) continue;
-    auto task = insert_task(conn, user_id, task_from_candidate(c, meeting_id), now_ms);
-    if (!task) return task.take_error();
-    if (const Segment* home = segment_for_span(segments, c.evidence_start, c.evidence_end)) {
-      if (auto st = insert_evidence(conn, meeting_id, task->id, home->id, c.evidence_start, c.evidence_end); !st)
-        return st.take_error();
-    }
-    ++added;
-  }
-  return added;
 }
 
 Result<std::int64_t> count_tasks(store::Connection& conn, std::int64_t meeting_id) {

@@ -14,10 +14,6 @@ namespace tessaly::domain {
 // Loads the meeting and checks that the text is the one its digest was taken of (text_mismatch otherwise).
 Result<Meeting> meeting_for_text(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
                                  const std::string& text_sha256);
-// Adds the candidates whose normalised title the meeting does not have yet; answers how many.
-Result<std::int64_t> add_candidates(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id,
-                                    const std::vector<Segment>& segments,
-                                    const std::vector<analysis::TaskCandidate>& candidates, std::int64_t now_ms);
 // The meeting's tasks that are not absorbed by a merge.
 Result<std::int64_t> count_tasks(store::Connection& conn, std::int64_t meeting_id);
 

@@ -14,9 +14,11 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7239146402)
 }  // namespace
 
 Result<std::unique_ptr<Database>> open_postgres_database(const std::string& url) {
-  // SERIALIZABLE gives what SQLite's single writer gives: a transaction acts as if it ran alone.
+  // SERIALIZABLE gives what SQLite's single writer gives: a transaction acts as if it ran alone. Writes of one
+  // account also take turns (lock_scope), so only rare conflicts across accounts are left to the retries.
+  // Reads need one consistent snapshot, which REPEATABLE READ gives without ever failing a read-only one.
   auto db = std::make_unique<PooledDatabase>("postgresql", "BEGIN ISOLATION LEVEL SERIALIZABLE",
-                                             "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY", kMaxConnections,
+                                             "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", kMaxConnections,
                                              [url]() -> Result<std::unique_ptr<ScriptConnection>> {
                                                auto conn = PostgresConnection::open(url);
                                                if (!conn) return conn.take_error();
