@@ -22,7 +22,8 @@ constexpr auto kLongestPause = 100ms;
 std::chrono::microseconds retry_pause(int attempt) {
   thread_local std::minstd_rand random{std::random_device{}()};
   const auto ceiling = std::min<std::chrono::microseconds>(kLongestPause, kFirstPause * (1LL << std::min(attempt, 16)));
-  return std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(ceiling.count() / 4, ceiling.count())(random));
+  return std::chrono::microseconds(
+      std::uniform_int_distribution<std::int64_t>(ceiling.count() / 4, ceiling.count())(random));
 }
 
 // The scope named by the thread's request, held from before BEGIN until after COMMIT. A transaction inside
@@ -45,6 +46,7 @@ class ScopeHold {
   ScopeHold(const ScopeHold&) = delete;
   ScopeHold& operator=(const ScopeHold&) = delete;
   Status& status() { return status_; }
+  bool locked() const { return key_.has_value(); }
 
  private:
   static thread_local bool held_;
@@ -83,10 +85,12 @@ Result<std::int64_t> ScriptConnection::insert(std::string_view sql, const Params
 }
 
 PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql,
-                               std::size_t max_connections, ConnectionFactory open, bool take_turns)
+                               std::size_t max_connections, ConnectionFactory open, bool take_turns,
+                               std::string scoped_begin_sql)
     : dialect_(std::move(dialect)),
       begin_sql_(std::move(begin_sql)),
       read_begin_sql_(std::move(read_begin_sql)),
+      scoped_begin_sql_(scoped_begin_sql.empty() ? begin_sql_ : std::move(scoped_begin_sql)),
       max_connections_(max_connections),
       open_(std::move(open)),
       take_turns_(take_turns) {}
@@ -110,7 +114,8 @@ Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::fu
   Status result = ok_status();
   {
     ScopeHold scope(**lease, write);
-    result = scope.status() ? with_retries(**lease, begin_sql, fn) : scope.status();
+    result =
+        scope.status() ? with_retries(**lease, scope.locked() ? scoped_begin_sql_ : begin_sql, fn) : scope.status();
   }
   release(std::move(*lease));
   return result;

@@ -42,10 +42,11 @@ using ConnectionFactory = std::function<Result<std::unique_ptr<ScriptConnection>
 class PooledDatabase : public Database {
  public:
   // begin_sql starts a transaction that sees and takes everything it touches (BEGIN IMMEDIATE, SERIALIZABLE);
-  // read_begin_sql one that only reads (deferred BEGIN, a READ ONLY snapshot). take_turns: writers of this
-  // process queue in arrival order (for an engine with one writer at a time).
+  // read_begin_sql one that only reads (deferred BEGIN, a READ ONLY snapshot); scoped_begin_sql (empty: as
+  // begin_sql) a write that holds its scope's turn, so that no other writer of its rows runs meanwhile.
+  // take_turns: writers of this process queue in arrival order (for an engine with one writer at a time).
   PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql, std::size_t max_connections,
-                 ConnectionFactory open, bool take_turns = false);
+                 ConnectionFactory open, bool take_turns = false, std::string scoped_begin_sql = {});
 
   Status transact(const std::function<Status(Connection&)>& fn) override;
   Status read(const std::function<Status(Connection&)>& fn) override;
@@ -66,6 +67,7 @@ class PooledDatabase : public Database {
   std::string dialect_;
   std::string begin_sql_;
   std::string read_begin_sql_;
+  std::string scoped_begin_sql_;
   std::size_t max_connections_;
   ConnectionFactory open_;
   bool take_turns_;
