@@ -51,7 +51,8 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   if (auto sent = mailer_->send(email, "Tessaly 邮箱验证码", mail_text(purpose, code, config_.auth.code_lifetime));
       !sent) {
     // A code nobody received must not hold back the next request.
-    (void)db_.transact([&](store::Connection& conn) { return discard_code(conn, config_.code_key, email, purpose, code); });
+    (void)db_.transact(
+        [&](store::Connection& conn) { return discard_code(conn, config_.code_key, email, purpose, code); });
     return sent.take_error();
   }
   return std::optional<std::string>();

@@ -52,7 +52,8 @@ Result<std::string> key_file_key(const fs::path& path) {
     if (errno == EEXIST) return read_key_file(path);
     return key_file_error(path, "无法创建");
   }
-  const bool written = ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(fd) == 0;
+  const bool written =
+      ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written) {
     ::unlink(path.c_str());

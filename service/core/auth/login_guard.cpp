@@ -18,8 +18,7 @@ Result<std::optional<std::int64_t>> lockout_left(store::Connection& conn, const 
 
 namespace {
 
-Status lock_address(store::Connection& conn, const std::string& email, std::int64_t now_ms,
-                    const AuthPolicy& policy) {
+Status lock_address(store::Connection& conn, const std::string& email, std::int64_t now_ms, const AuthPolicy& policy) {
   auto r = conn.execute(
       "INSERT INTO login_lockouts (email, locked_until) VALUES ($1, $2) "
       "ON CONFLICT (email) DO UPDATE SET locked_until = excluded.locked_until",

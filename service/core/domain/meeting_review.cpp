@@ -41,8 +41,7 @@ Result<std::int64_t> parse_meeting(store::Database& db, const analysis::Analyzer
     return list_segments(conn, meeting_id);
   });
   if (!kept) return kept.take_error();
-  auto segments = same_text ? std::move(kept)
-                            : write_segments(db, user_id, meeting_id, analysis.segments, sha, now_ms);
+  auto segments = same_text ? std::move(kept) : write_segments(db, user_id, meeting_id, analysis.segments, sha, now_ms);
   if (!segments) return segments.take_error();
   auto added = write_candidates(db, user_id, meeting_id, std::move(*segments), analysis.tasks, now_ms);
   if (!added) return added.take_error();

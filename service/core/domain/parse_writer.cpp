@@ -92,8 +92,6 @@ Status in_steps(store::Database& db, Step&& step, Commit&& commit) {
   }
 }
 
-
-
 }  // namespace
 
 Result<std::vector<Segment>> write_segments(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
@@ -120,7 +118,11 @@ Result<std::vector<Segment>> write_segments(store::Database& db, std::int64_t us
     StepClock clock;
     while (fresh.size() < spans.size() && !(fresh.size() > begun && clock.over())) {
       const auto& span = spans[fresh.size()];
-      Segment s{0, static_cast<std::int64_t>(fresh.size()) + 1, span.speaker, span.start_ms, span.start_offset,
+      Segment s{0,
+                static_cast<std::int64_t>(fresh.size()) + 1,
+                span.speaker,
+                span.start_ms,
+                span.start_offset,
                 span.end_offset};
       auto id = conn.insert(
           "INSERT INTO segments (meeting_id, generation, seq, speaker, start_ms, start_offset, end_offset) "
@@ -205,15 +207,18 @@ Result<std::int64_t> write_candidates(store::Database& db, std::int64_t user_id,
 Status drop_old_segments(store::Database& db, std::int64_t meeting_id) {
   // Only generations below the current one: a higher one belongs to a parse still writing. Evidence never
   // points there (the swap moved it all), but a segment something still points to is kept all the same.
-  return in_steps(db, [&](Connection& conn) -> Result<bool> {
-    auto removed = conn.execute(
-        "DELETE FROM segments WHERE id IN (SELECT s.id FROM segments s JOIN meetings m ON m.id = s.meeting_id "
-        "WHERE s.meeting_id = $1 AND s.generation < m.segment_generation "
-        "AND NOT EXISTS (SELECT 1 FROM evidence e WHERE e.segment_id = s.id) ORDER BY s.id LIMIT $2)",
-        {meeting_id, kRemoveRows});
-    if (!removed) return removed.take_error();
-    return *removed == kRemoveRows;
-  }, [] {});
+  return in_steps(
+      db,
+      [&](Connection& conn) -> Result<bool> {
+        auto removed = conn.execute(
+            "DELETE FROM segments WHERE id IN (SELECT s.id FROM segments s JOIN meetings m ON m.id = s.meeting_id "
+            "WHERE s.meeting_id = $1 AND s.generation < m.segment_generation "
+            "AND NOT EXISTS (SELECT 1 FROM evidence e WHERE e.segment_id = s.id) ORDER BY s.id LIMIT $2)",
+            {meeting_id, kRemoveRows});
+        if (!removed) return removed.take_error();
+        return *removed == kRemoveRows;
+      },
+      [] {});
 }
 
 Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t user_id, std::int64_t meeting_id) {
