@@ -13,7 +13,7 @@ debian_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium fonts-noto-cjk unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
-  wrk nginx-light
+  wrk nginx-light libjemalloc2 libmimalloc2.0
 )
 
 missing=()

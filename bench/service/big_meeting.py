@@ -19,9 +19,9 @@ import threading
 import time
 
 
-def start(binary, db):
+def start(binary, db, env=None):
     proc = subprocess.Popen([binary, "--listen", "127.0.0.1:0", "--db", db, "--dev-codes"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
     for line in proc.stdout:
         m = re.search(r"http://127\.0\.0\.1:(\d+)", line)
         if m:

@@ -11,10 +11,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLines = 2000;
-// Far below what one transaction for the whole meeting takes (seconds here, tens of seconds at 8,000 lines),
-// with room for a slow sanitizer build on a busy machine.
-constexpr auto kWorstWrite = std::chrono::milliseconds(1500);
+constexpr int kLines = 1200;
+// Steps keep it near 200 ms even under the sanitizers; one transaction for the whole meeting takes seconds here
+// (tens of seconds at 8,000 lines). The margin is for a busy machine.
+constexpr auto kWorstWrite = std::chrono::milliseconds(1000);
 
 std::string big_text() {
   std::string text;
