@@ -78,11 +78,11 @@ def main():
         for t in threads:
             t.join()
         last = rss_mb(proc.pid)
-        time.sleep(5)  # allocators that give memory back later (decay) have done so by now
+        time.sleep(15)  # allocators that give memory back later (after a decay time) have done so by now
         idle = rss_mb(proc.pid)
         label = " ".join(sys.argv[2:]) or "default allocator"
         print(f"{label}: text {len(text.encode()) / 1e6:.2f} MB; RSS after 1 re-parse {first:.0f} MB, after {ROUNDS} "
-              f"{last:.0f} MB ({last / first:.2f}x), 5 s later {idle:.0f} MB"
+              f"{last:.0f} MB ({last / first:.2f}x), 15 s later {idle:.0f} MB"
               f"{'; failed ' + str(failed) if failed else ''}")
     finally:
         proc.terminate()

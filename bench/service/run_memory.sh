@@ -7,7 +7,6 @@ service_bin=${TESSALY_SERVICE_BIN:-build/bin/tessaly-service}
 [ -n "${TESSALY_BENCH_SKIP_BUILD:-}" ] || bash scripts/build.sh >/dev/null
 lib=/usr/lib/x86_64-linux-gnu
 /usr/bin/python3 bench/service/memory.py "$service_bin"
-/usr/bin/python3 bench/service/memory.py "$service_bin" MALLOC_ARENA_MAX=1
 for alloc in "$lib/libjemalloc.so.2" "$lib/libmimalloc.so.2"; do
   if [ -e "$alloc" ]; then
     /usr/bin/python3 bench/service/memory.py "$service_bin" "LD_PRELOAD=$alloc"

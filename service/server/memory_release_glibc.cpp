@@ -1,4 +1,5 @@
 #include <atomic>
+#include <mutex>
 
 #include "memory_release.hpp"
 
@@ -10,10 +11,24 @@ namespace tessaly::server {
 
 void release_free_memory() {
 #if defined(__GLIBC__)
-  static std::atomic<bool> running{false};
-  if (running.exchange(true)) return;
-  malloc_trim(0);
-  running = false;
+  // A trim asked for while one runs is done by the one running, once more after it: what the later request
+  // freed is given back too, and trims never pile up.
+  static std::atomic<bool> wanted{false};
+  static std::mutex running;
+  wanted = true;
+  for (;;) {
+    std::unique_lock lock(running, std::try_to_lock);
+    if (!lock) return;
+    while (wanted.exchange(false)) malloc_trim(0);
+    lock.unlock();
+    if (!wanted) return;
+  }
+#endif
+}
+
+void bound_allocator_arenas() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, kAllocatorArenas);
 #endif
 }
 

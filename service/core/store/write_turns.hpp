@@ -19,6 +19,7 @@ class WriteTurns {
 
    private:
     WriteTurns& turns_;
+    bool nested_;  // the thread already holds a turn (a transaction inside another): it keeps that one
   };
 
  private:
