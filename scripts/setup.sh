@@ -15,7 +15,7 @@ debian_packages=(
   chromium fonts-noto-cjk unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
 )
-bench_packages=(libbenchmark-dev wrk nginx-light)
+bench_packages=(libbenchmark-dev wrk nginx-light libjemalloc2 libmimalloc2.0)
 case "${1:-}" in
   "") ;;
   --bench) debian_packages+=("${bench_packages[@]}") ;;

@@ -4,6 +4,8 @@
 # Both servers run on two cores (taskset -c 0,1), wrk on others. Goal: >= 0.25 of nginx's rate, p99 < 20 ms.
 # Nothing writes during the runs, so the service answers from its remembered lists (checked against the
 # account's change counter on every request); the first request after a write reads the database again.
+# Then the figures of big meetings (big_meeting.py), memory (run_memory.sh) and, with TESSALY_BENCH_POSTGRES_URL
+# naming a server, PostgreSQL under contention (pg_contention.py).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -144,4 +146,14 @@ for pair in "GET /api/tasks|$tasks_url|tasks.json" "GET /api/meetings/{id}/tasks
     "$ngx_rps" "$ngx_p99" "$ratio"
 done
 echo "goal: ratio >= 0.25 and service p99 < 20 ms ($connections connections, servers on cpus $server_cpus, wrk on $wrk_cpus)"
+
+# Big meetings, memory and (given a server) PostgreSQL contention: figures only, no goal checked here.
+echo "== big meetings (parse, re-parse all, delete while another account writes)"
+for lines in ${TESSALY_BENCH_BIG_LINES:-8000 80000}; do /usr/bin/python3 bench/service/big_meeting.py "$service_bin" "$lines"; done
+echo "== memory after 120 re-parses of a 1.5 MB text"
+TESSALY_BENCH_SKIP_BUILD=1 TESSALY_SERVICE_BIN="$service_bin" bash bench/service/run_memory.sh
+if [ -n "${TESSALY_BENCH_POSTGRES_URL:-}" ]; then
+  echo "== PostgreSQL contention"
+  /usr/bin/python3 bench/service/pg_contention.py "$service_bin" "$TESSALY_BENCH_POSTGRES_URL"
+fi
 exit $status

@@ -11,6 +11,8 @@ using namespace std::chrono_literals;
 
 struct Limits {
   std::size_t max_body_bytes = 8 * 1024 * 1024;
+  // One meeting's text, in code points: several days of talk. It bounds the analysis's time and memory.
+  std::size_t max_text_chars = 2'000'000;
   std::size_t max_header_bytes = 16 * 1024;  // request line plus all header fields
   std::size_t max_header_count = 100;
   std::chrono::seconds header_timeout = 10s;   // a client must send its whole header within this
@@ -43,9 +45,15 @@ struct LlmConfig {
   std::string api_key;  // never logged
 };
 
+// The shortest key of the keyed hash that e-mail codes are stored under.
+inline constexpr std::size_t kMinCodeKeyBytes = 32;
+
 struct Config {
   std::string db_url = "sqlite:./data/tessaly.sqlite3";  // "sqlite:PATH" or "postgresql://..."
   bool dev_codes = false;
+  // Key of the e-mail codes' keyed hash; never logged, never in the database. Empty: on SQLite, the key file
+  // in the data folder (created on first start); PostgreSQL instances must be given the same key.
+  std::string code_key;
   std::optional<SmtpConfig> smtp;
   std::optional<LlmConfig> llm;
   Limits limits;

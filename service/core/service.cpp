@@ -6,6 +6,7 @@
 #include "api/deps.hpp"
 #include "api/error_response.hpp"
 #include "api/router.hpp"
+#include "auth/code_key.hpp"
 #include "auth/crypto.hpp"
 #include "auth/sessions.hpp"
 #include "common/date.hpp"
@@ -69,10 +70,14 @@ Result<std::unique_ptr<Service>> Service::open(const Config& config) {
   if (config.smtp && !config.smtp->url.empty() && config.smtp->mail_from.empty()) {
     return make_error(ErrorCode::bad_request, "配置了 SMTP 服务器时必须同时给出发件地址（--mail-from）");
   }
+  Config resolved = config;
+  auto code_key = auth::resolve_code_key(config);
+  if (!code_key) return code_key.take_error();
+  resolved.code_key = std::move(*code_key);
   auto db = store::open_database(config.db_url);
   if (!db) return db.take_error();
   try {
-    return std::unique_ptr<Service>(new ServiceImpl(config, std::move(*db), analysis::make_rule_analyzer()));
+    return std::unique_ptr<Service>(new ServiceImpl(resolved, std::move(*db), analysis::make_rule_analyzer()));
   } catch (const std::exception& e) {
     return make_error(ErrorCode::internal, std::string("服务初始化失败: ") + e.what());
   }

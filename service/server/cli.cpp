@@ -22,6 +22,7 @@ constexpr Option kOptions[] = {
     {"--mail-from", "TESSALY_MAIL_FROM", true},
     {"--llm-base-url", "TESSALY_LLM_BASE_URL", true},
     {"--llm-model", "TESSALY_LLM_MODEL", true},
+    {"--code-key", "TESSALY_CODE_KEY", true},
     {"--help", nullptr, false},
 };
 
@@ -114,6 +115,12 @@ Result<CliOptions> parse_cli(const std::vector<std::string>& args, const EnvLook
   }
 
   out.config.dev_codes = v.count("--dev-codes") > 0;
+  if (v.count("--code-key")) {
+    // The key itself is never repeated in a message.
+    if (v["--code-key"].size() < kMinCodeKeyBytes)
+      return usage_error("--code-key must be at least " + std::to_string(kMinCodeKeyBytes) + " bytes long");
+    out.config.code_key = v["--code-key"];
+  }
 
   bool smtp = v.count("--smtp-url") > 0, from = v.count("--mail-from") > 0;
   if (smtp != from) return usage_error("--smtp-url and --mail-from go together");

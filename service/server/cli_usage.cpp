@@ -14,6 +14,9 @@ const char* usage_text() {
          "  --mail-from ADDR      sender address of e-mail codes (TESSALY_MAIL_FROM)\n"
          "  --llm-base-url URL    optional OpenAI-compatible chat endpoint for text analysis (TESSALY_LLM_BASE_URL)\n"
          "  --llm-model NAME      its model (TESSALY_LLM_MODEL; key in TESSALY_LLM_API_KEY)\n"
+         "  --code-key KEY        key (32 bytes or more) of the keyed hash that e-mail codes are stored under\n"
+         "                        (TESSALY_CODE_KEY); required on PostgreSQL, the same for every instance;\n"
+         "                        on SQLite it is generated into the data folder when not given\n"
          "  --help                show this text\n";
 }
 

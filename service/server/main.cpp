@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "cli.hpp"
+#include "memory_release.hpp"
 #include "server.hpp"
 
 int main(int argc, char** argv) {
   using namespace tessaly::server;
+  bound_allocator_arenas();  // before any thread starts
   std::vector<std::string> args(argv + 1, argv + argc);
   auto options = parse_cli(args, process_environment());
   if (!options) {

@@ -3,6 +3,15 @@
 #include <iterator>
 
 namespace tessaly::server {
+namespace {
+
+std::string_view trim_spaces(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
 
 void apply_limits(bhttp::request_parser<bhttp::string_body>& parser, const Limits& limits) {
   parser.header_limit(static_cast<std::uint32_t>(limits.max_header_bytes));
@@ -21,6 +30,13 @@ Error error_for_parse_failure(const boost::system::error_code& ec, const Limits&
 Status check_header(const BeastRequest& request, const Limits& limits) {
   auto count = static_cast<std::size_t>(std::distance(request.begin(), request.end()));
   if (count > limits.max_header_count) return make_error(ErrorCode::headers_too_large, "请求头过多");
+  // Only chunked framing is understood; a body in any other transfer coding would be read as empty.
+  if (request.count(bhttp::field::transfer_encoding) > 1 ||
+      (request.count(bhttp::field::transfer_encoding) == 1 &&
+       !http::iequals(trim_spaces(request[bhttp::field::transfer_encoding]), "chunked"))) {
+    return make_error(ErrorCode::not_implemented,
+                      "不支持该传输编码（Transfer-Encoding），请使用 chunked 或 Content-Length");
+  }
   return ok_status();
 }
 

@@ -6,7 +6,8 @@
 namespace tessaly::server {
 namespace {
 
-// Control characters and anything odd from the wire are escaped so that a path cannot forge log lines.
+// Control characters, bytes beyond ASCII and anything odd from the wire are escaped, so that a path can neither
+// forge log lines nor put raw bytes (broken UTF-8, terminal escapes) into the log.
 void append_safe(std::string& out, std::string_view text, std::size_t max) {
   if (text.empty()) {
     out.push_back('-');
@@ -15,7 +16,7 @@ void append_safe(std::string& out, std::string_view text, std::size_t max) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < text.size() && i < max; ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (c <= 0x20 || c == 0x7f || c == '"' || c == '\\') {
+    if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\\') {
       out.push_back('%');
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);

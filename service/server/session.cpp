@@ -5,6 +5,7 @@
 #include <boost/asio/write.hpp>
 
 #include "api/error_response.hpp"
+#include "memory_release.hpp"
 #include "request_log.hpp"
 
 namespace tessaly::server {
@@ -152,6 +153,8 @@ void Session::do_handle() {
   context_.running.fetch_add(1);
   asio::post(context_.workers, [self = shared_from_this(), request = std::move(*request)]() mutable {
     http::Response response = self->context_.dispatcher.dispatch(request);
+    self->large_exchange_ = request.body.size() + response.body.size() >= kTrimAfterBytes;
+    request = {};  // its body may be megabytes: gone before the answer is written and the memory trimmed
     self->context_.running.fetch_sub(1);
     asio::post(self->stream_.get_executor(),
                [self, response = std::move(response)]() mutable { self->on_handled(std::move(response)); });
@@ -171,6 +174,10 @@ void Session::on_write(bool close, beast::error_code ec, std::size_t) {
   write_log_line(format_request_log(log_method_, log_path_, static_cast<int>(response_->result_int()),
                                     Clock::now() - request_start_));
   response_.reset();
+  if (large_exchange_) {
+    large_exchange_ = false;
+    asio::post(context_.workers, [] { release_free_memory(); });  // off the I/O thread
+  }
   if (ec) return close_now();
   if (close) {
     if (!drain_on_close_) return close_now();

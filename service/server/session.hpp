@@ -80,6 +80,7 @@ class Session : public std::enable_shared_from_this<Session> {
   State state_ = State::Waiting;
   bool first_request_ = true;
   bool drain_on_close_ = false;
+  bool large_exchange_ = false;  // set by the worker before it hands the answer back
   bool last_call_ = false;
   Clock::time_point request_start_;
   std::string remote_;

@@ -25,7 +25,7 @@ std::string length_message(std::size_t min_len, std::size_t max_len, std::size_t
 }  // namespace
 
 Result<BodyReader> BodyReader::parse(std::string_view body) {
-  if (body.empty()) return BodyReader(json::object());
+  if (body.empty()) return make_error(ErrorCode::bad_request, "请求体为空，应为 JSON 对象");
   if (!utf8::is_valid(body)) return make_error(ErrorCode::bad_request, "请求体不是有效的 UTF-8 文本");
   boost::system::error_code ec;
   json::parse_options options;

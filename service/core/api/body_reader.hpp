@@ -21,7 +21,7 @@ namespace tessaly::api {
 
 class BodyReader {
  public:
-  // 400 bad_request when the body is not UTF-8, not JSON, or not an object. An empty body reads as {}.
+  // 400 bad_request when the body is empty, not UTF-8, not JSON, or not an object.
   static Result<BodyReader> parse(std::string_view body);
 
   // Strings are trimmed of surrounding white space; length limits count code points after trimming. Stored

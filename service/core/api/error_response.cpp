@@ -46,6 +46,8 @@ constexpr Mapping mapping_for(ErrorCode code) {
       return {503, false};
     case ErrorCode::internal:
       return {500, true};
+    case ErrorCode::not_implemented:
+      return {501, false};
   }
   return {500, true};
 }

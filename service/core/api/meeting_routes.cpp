@@ -12,6 +12,7 @@
 #include "domain/digest.hpp"
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
+#include "domain/parse_writer.hpp"
 #include "domain/query_params.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
@@ -79,10 +80,7 @@ Result<http::Response> get_meeting(Deps& deps, RequestContext& ctx) {
 }
 
 Result<http::Response> delete_meeting(Deps& deps, RequestContext& ctx) {
-  auto done = in_transaction(deps.db, [&](Connection& conn) -> Status {
-    if (auto owned = owned_meeting(conn, ctx); !owned) return owned;
-    return domain::delete_meeting(conn, ctx.id);
-  });
+  auto done = domain::delete_meeting_in_steps(deps.db, ctx.user_id, ctx.id);
   if (!done) return done.take_error();
   return no_content();
 }

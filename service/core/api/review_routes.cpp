@@ -17,11 +17,15 @@ using domain::TaskPriority;
 using store::Connection;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int64_t>::max() / 2;
 
-// text (required, not empty) and base_date of the parse and re-parse bodies.
-domain::MeetingText read_text(BodyReader& body) {
+// text (required, not empty, not longer than the limit) and base_date of the parse and re-parse bodies.
+domain::MeetingText read_text(BodyReader& body, const Limits& limits) {
   domain::MeetingText input;
   input.text = body.raw_text("text");
   if (input.text.empty()) body.add_error("text", "会议原文不能为空");  // a type error of the field wins
+  // Bytes bound code points from above: only a text that might be too long is counted.
+  if (input.text.size() > limits.max_text_chars && utf8::length(input.text) > limits.max_text_chars) {
+    body.add_error("text", "会议原文不能超过 " + std::to_string(limits.max_text_chars) + " 个字符");
+  }
   input.base_date = body.optional_date("base_date");
   return input;
 }
@@ -29,7 +33,7 @@ domain::MeetingText read_text(BodyReader& body) {
 Result<http::Response> parse(Deps& deps, RequestContext& ctx) {
   auto body = BodyReader::parse(ctx.request.body);
   if (!body) return body.take_error();
-  auto input = read_text(*body);
+  auto input = read_text(*body, deps.config.limits);
   if (auto st = body->finish(); !st) return st.take_error();
   auto added = domain::parse_meeting(deps.db, deps.analyzer, ctx.user_id, ctx.id, input, ctx.now);
   if (!added) return added.take_error();
@@ -39,7 +43,7 @@ Result<http::Response> parse(Deps& deps, RequestContext& ctx) {
 Result<http::Response> reparse_range(Deps& deps, RequestContext& ctx) {
   auto body = BodyReader::parse(ctx.request.body);
   if (!body) return body.take_error();
-  auto input = read_text(*body);
+  auto input = read_text(*body, deps.config.limits);
   auto start = body->required_int("start_offset", 0, kMaxOffset);
   auto end = body->required_int("end_offset", 0, kMaxOffset);
   if (auto st = body->finish(); !st) return st.take_error();
@@ -55,7 +59,7 @@ Result<http::Response> reparse_range(Deps& deps, RequestContext& ctx) {
 Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   auto body = BodyReader::parse(ctx.request.body);
   if (!body) return body.take_error();
-  body->raw_text("text", false);
+  const std::string text = body->raw_text("text", false);
   domain::Task t;
   t.title = body->required_string("title", 1, 200);
   t.description = body->optional_string("description", 2000);
@@ -69,7 +73,11 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   auto start = body->required_int("evidence_start_offset", 0, kMaxOffset);
   auto end = body->required_int("evidence_end_offset", 0, kMaxOffset);
   if (auto st = body->finish(); !st) return st.take_error();
-  if (end < start) body->add_error("evidence_end_offset", "结束位置不能小于开始位置");
+  // As in the range re-parse: a span inside the text. Without the text (not on this device) the span must
+  // still fall into one of the meeting's segments, which adopt_candidate checks.
+  if (start >= end) body->add_error("evidence_end_offset", "结束位置应大于开始位置");
+  if (!text.empty() && end > static_cast<std::int64_t>(utf8::length(text)))
+    body->add_error("evidence_end_offset", "结束位置超出原文长度");
   if (auto st = body->finish(); !st) return st.take_error();
   auto task = store::in_transaction(deps.db, [&](Connection& conn) {
     return domain::adopt_candidate(conn, ctx.user_id, ctx.id, t, start, end, unix_millis(ctx.now));
@@ -90,7 +98,7 @@ Result<http::Response> preview(Deps& deps, RequestContext& ctx) {
 Result<http::Response> reparse_all(Deps& deps, RequestContext& ctx) {
   auto body = BodyReader::parse(ctx.request.body);
   if (!body) return body.take_error();
-  auto input = read_text(*body);
+  auto input = read_text(*body, deps.config.limits);
   const bool confirm = body->required_bool("confirm");
   if (auto st = body->finish(); !st) return st.take_error();
   if (!confirm) body->add_error("confirm", "请确认后再重新提取");

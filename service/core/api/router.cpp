@@ -6,6 +6,7 @@
 
 #include "api/error_response.hpp"
 #include "auth/sessions.hpp"
+#include "store/write_scope.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -105,6 +106,9 @@ http::Response Router::dispatch(const http::Request& request) const {
       ctx.id = *id;
     }
 
+    // The account's writes take turns with its other writes wherever instances share the database.
+    std::optional<store::WriteScope> scope;
+    if (ctx.user_id != 0) scope.emplace(store::account_scope_key(ctx.user_id));
     auto result = chosen->handler(ctx);
     if (!result) {
       if (status_for(result.error()) == 500) return internal_error(result.error().message);

@@ -2,6 +2,7 @@
 #include "auth/email_codes.hpp"
 #include "common/date.hpp"
 #include "store/transaction.hpp"
+#include "store/write_scope.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -31,6 +32,7 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   if (!config_.dev_codes && !mailer_) {
     return make_error(ErrorCode::mail_unavailable, "邮件服务未配置，暂时无法发送验证码，请联系管理员");
   }
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   auto issued = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::string> {
     auto user = find_user_by_email(conn, email);
@@ -38,7 +40,7 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
     if (purpose == "register" && user->has_value())
       return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
     if (purpose != "register" && !user->has_value()) return make_error(ErrorCode::email_not_found, "该邮箱还没有注册");
-    return issue_code(conn, email, purpose, now_ms, config_.auth);
+    return issue_code(conn, config_.code_key, email, purpose, now_ms, config_.auth);
   });
   if (!issued) return issued.take_error();
   const std::string& code = *issued;
@@ -48,7 +50,8 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   if (auto sent = mailer_->send(email, "Tessaly 邮箱验证码", mail_text(purpose, code, config_.auth.code_lifetime));
       !sent) {
     // A code nobody received must not hold back the next request.
-    (void)store::in_transaction(db_, [&](store::Connection& conn) { return discard_code(conn, email, purpose, code); });
+    (void)store::in_transaction(
+        db_, [&](store::Connection& conn) { return discard_code(conn, config_.code_key, email, purpose, code); });
     return sent.take_error();
   }
   return std::optional<std::string>();

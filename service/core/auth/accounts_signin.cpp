@@ -5,6 +5,7 @@
 #include "auth/sessions.hpp"
 #include "common/date.hpp"
 #include "store/transaction.hpp"
+#include "store/write_scope.hpp"
 
 namespace tessaly::auth {
 namespace {
@@ -30,6 +31,7 @@ Error locked_out(std::int64_t seconds) {
 Result<AuthResult> Accounts::register_account(const std::string& email, const std::string& code,
                                               const std::string& password, const std::optional<std::string>& nickname,
                                               TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   // Hashing takes a while; it happens before the transaction so that no write lock is held meanwhile.
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
@@ -38,7 +40,7 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
     auto existing = find_user_by_email(conn, email);
     if (!existing) return existing.take_error();
     if (existing->has_value()) return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
-    auto matched = consume_code(conn, email, "register", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "register", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<AuthResult>{};
     auto user = insert_user(conn, email, *hash, nickname, now_ms);
@@ -51,13 +53,15 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
 }
 
 Result<AuthResult> Accounts::login(const std::string& email, const std::string& password, TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   struct Found {
     std::optional<std::int64_t> locked;
     std::optional<UserWithPassword> account;
   };
+  // The attempt is counted before the password is checked, in the same transaction as the lock-out check.
   auto found = store::in_transaction(db_, [&](store::Connection& conn) -> Result<Found> {
-    auto left = lockout_left(conn, email, now_ms);
+    auto left = reserve_login_attempt(conn, email, now_ms, config_.auth);
     if (!left) return left.take_error();
     auto account = find_user_by_email(conn, email);
     if (!account) return account.take_error();
@@ -76,7 +80,7 @@ Result<AuthResult> Accounts::login(const std::string& email, const std::string& 
 
   auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<AuthResult>> {
     if (!matched) {
-      if (auto st = record_login_failure(conn, email, now_ms, config_.auth); !st) return st.take_error();
+      if (auto st = settle_login_failure(conn, email, now_ms, config_.auth); !st) return st.take_error();
       return std::optional<AuthResult>{};
     }
     if (auto cleared = clear_login_failures(conn, email); !cleared) return cleared.take_error();
@@ -88,12 +92,13 @@ Result<AuthResult> Accounts::login(const std::string& email, const std::string& 
 }
 
 Result<AuthResult> Accounts::login_with_code(const std::string& email, const std::string& code, TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   const std::int64_t now_ms = unix_millis(now);
   auto outcome = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::optional<AuthResult>> {
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return std::optional<AuthResult>{};
-    auto matched = consume_code(conn, email, "login", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "login", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<AuthResult>{};
     auto token = create_session(conn, (*found)->user.id, now_ms, config_.auth.session_lifetime);
@@ -105,6 +110,7 @@ Result<AuthResult> Accounts::login_with_code(const std::string& email, const std
 
 Status Accounts::reset_password(const std::string& email, const std::string& code, const std::string& password,
                                 TimePoint now) {
+  store::WriteScope scope(store::address_scope_key(email));
   auto hash = hash_password(password);
   if (!hash) return hash.take_error();
   const std::int64_t now_ms = unix_millis(now);
@@ -112,7 +118,7 @@ Status Accounts::reset_password(const std::string& email, const std::string& cod
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return std::optional<Unit>{};
-    auto matched = consume_code(conn, email, "reset", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, "reset", code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<Unit>{};
     const std::int64_t user_id = (*found)->user.id;

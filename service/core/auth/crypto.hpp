@@ -13,6 +13,7 @@ bool init_crypto();
 std::string random_code();           // six decimal digits, uniformly drawn from a CSRNG
 std::string random_session_token();  // 32 random bytes, base64url without padding
 std::string sha256_hex(std::string_view data);
+std::string hmac_sha256_hex(std::string_view key, std::string_view data);
 
 // Argon2id at libsodium's interactive limits; the result carries its own salt and parameters.
 Result<std::string> hash_password(std::string_view password);

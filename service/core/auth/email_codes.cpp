@@ -9,19 +9,21 @@ namespace {
 
 std::int64_t to_ms(std::chrono::seconds s) { return std::chrono::duration_cast<std::chrono::milliseconds>(s).count(); }
 
-// Bound to the address and purpose, so a code's digest is worthless for any other request.
-std::string code_hash(const std::string& email, const std::string& purpose, const std::string& code) {
-  return sha256_hex(email + '\n' + purpose + '\n' + code);
-}
-
 bool same_digest(const std::string& a, const std::string& b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
 
-Result<std::string> issue_code(store::Connection& conn, const std::string& email, const std::string& purpose,
-                               std::int64_t now_ms, const AuthPolicy& policy) {
+// Bound to the address and purpose, so a code's digest is worthless for any other request; keyed, so that the
+// million possible codes cannot be tried against a copy of the database.
+std::string code_digest(const std::string& key, const std::string& email, const std::string& purpose,
+                        const std::string& code) {
+  return hmac_sha256_hex(key, email + '\n' + purpose + '\n' + code);
+}
+
+Result<std::string> issue_code(store::Connection& conn, const std::string& key, const std::string& email,
+                               const std::string& purpose, std::int64_t now_ms, const AuthPolicy& policy) {
   auto last = conn.query("SELECT created_at FROM email_codes WHERE email = $1 AND purpose = $2", {email, purpose});
   if (!last) return last.take_error();
   if (!last->empty()) {
@@ -38,21 +40,22 @@ Result<std::string> issue_code(store::Connection& conn, const std::string& email
       "VALUES ($1, $2, $3, $4, $5, 0, 0) "
       "ON CONFLICT (email, purpose) DO UPDATE SET code_hash = excluded.code_hash, "
       "created_at = excluded.created_at, expires_at = excluded.expires_at, tries = 0, used = 0",
-      {email, purpose, code_hash(email, purpose, code), now_ms, now_ms + to_ms(policy.code_lifetime)});
+      {email, purpose, code_digest(key, email, purpose, code), now_ms, now_ms + to_ms(policy.code_lifetime)});
   if (!r) return r.take_error();
   return code;
 }
 
-Status discard_code(store::Connection& conn, const std::string& email, const std::string& purpose,
-                    const std::string& code) {
+Status discard_code(store::Connection& conn, const std::string& key, const std::string& email,
+                    const std::string& purpose, const std::string& code) {
   auto r = conn.execute("DELETE FROM email_codes WHERE email = $1 AND purpose = $2 AND code_hash = $3",
-                        {email, purpose, code_hash(email, purpose, code)});
+                        {email, purpose, code_digest(key, email, purpose, code)});
   if (!r) return r.take_error();
   return ok_status();
 }
 
-Result<bool> consume_code(store::Connection& conn, const std::string& email, const std::string& purpose,
-                          const std::string& code, std::int64_t now_ms, const AuthPolicy& policy) {
+Result<bool> consume_code(store::Connection& conn, const std::string& key, const std::string& email,
+                          const std::string& purpose, const std::string& code, std::int64_t now_ms,
+                          const AuthPolicy& policy) {
   auto rows = conn.query("SELECT code_hash, expires_at, tries, used FROM email_codes WHERE email = $1 AND purpose = $2",
                          {email, purpose});
   if (!rows) return rows.take_error();
@@ -60,7 +63,7 @@ Result<bool> consume_code(store::Connection& conn, const std::string& email, con
   const auto& row = rows->front();
   const bool live = row.int_at(3) == 0 && row.int_at(1) > now_ms && row.int_at(2) < policy.code_max_tries;
   if (!live) return false;
-  if (!same_digest(row.text_at(0), code_hash(email, purpose, code))) {
+  if (!same_digest(row.text_at(0), code_digest(key, email, purpose, code))) {
     auto r =
         conn.execute("UPDATE email_codes SET tries = tries + 1 WHERE email = $1 AND purpose = $2", {email, purpose});
     if (!r) return r.take_error();

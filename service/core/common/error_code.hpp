@@ -26,6 +26,7 @@ enum class ErrorCode {
   mail_unavailable,
   unavailable,
   internal,
+  not_implemented,
 };
 
 constexpr std::string_view to_string(ErrorCode code) {
@@ -66,12 +67,14 @@ constexpr std::string_view to_string(ErrorCode code) {
       return "unavailable";
     case ErrorCode::internal:
       return "internal";
+    case ErrorCode::not_implemented:
+      return "not_implemented";
   }
   return {};
 }
 
 template <>
-inline constexpr std::size_t kNameCount<ErrorCode> = 18;
+inline constexpr std::size_t kNameCount<ErrorCode> = 19;
 static_assert(names_every_value<ErrorCode>());
 
 }  // namespace tessaly

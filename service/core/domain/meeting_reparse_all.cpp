@@ -4,6 +4,7 @@
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/parse_steps.hpp"
+#include "domain/parse_writer.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
@@ -36,34 +37,30 @@ Result<ReparseAllResult> reparse_all(store::Database& db, const analysis::Analyz
   const std::string& sha = analysed->sha256;
   const analysis::Analysis& analysis = analysed->analysis;
   const std::int64_t now_ms = unix_millis(now);
-  return in_transaction(db, [&](store::Connection& conn) -> Result<ReparseAllResult> {
+  ReparseAllResult result;
+  auto removed = delete_pending_auto_tasks(db, user_id, meeting_id);
+  if (!removed) return removed.take_error();
+  result.removed = *removed;
+  auto cleared = in_transaction(db, [&](store::Connection& conn) -> Status {
     auto current = find_meeting(conn, user_id, meeting_id);
     if (!current) return current.take_error();
-    ReparseAllResult result;
-    auto doomed = conn.query(
-        "SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND origin <> 'manual' "
-        "AND status = 'pending'",
-        {meeting_id});
-    if (!doomed) return doomed.take_error();
-    for (const auto& row : *doomed) {
-      if (auto st = delete_task(conn, row.int_at(0)); !st) return st.take_error();
-      ++result.removed;
-    }
     // With the history gone no merge can be undone: tasks kept aside by merges go as well.
     if (auto st = clear_meeting_history(conn, meeting_id); !st) return st.take_error();
     if (auto r = conn.execute("DELETE FROM tasks WHERE meeting_id = $1 AND merged_into IS NOT NULL", {meeting_id}); !r)
       return r.take_error();
-    auto segments = replace_segments(conn, meeting_id, analysis.segments);
-    if (!segments) return segments.take_error();
-    if (auto st = mark_parsed(conn, meeting_id, sha, now_ms); !st) return st.take_error();
-    auto added = add_candidates(conn, user_id, meeting_id, *segments, analysis.tasks, now_ms);
-    if (!added) return added.take_error();
-    result.added = *added;
-    auto total = count_tasks(conn, meeting_id);
-    if (!total) return total.take_error();
-    result.task_count = *total;
-    return result;
+    return ok_status();
   });
+  if (!cleared) return cleared.take_error();
+  auto segments = write_segments(db, user_id, meeting_id, analysis.segments, sha, now_ms);
+  if (!segments) return segments.take_error();
+  auto added = write_candidates(db, user_id, meeting_id, std::move(*segments), analysis.tasks, now_ms);
+  if (!added) return added.take_error();
+  result.added = *added;
+  if (auto st = drop_old_segments(db, meeting_id); !st) return st.take_error();
+  auto total = in_read_transaction(db, [&](store::Connection& conn) { return count_tasks(conn, meeting_id); });
+  if (!total) return total.take_error();
+  result.task_count = *total;
+  return result;
 }
 
 }  // namespace tessaly::domain

@@ -3,6 +3,7 @@
 #include "domain/history_store.hpp"
 #include "domain/meeting_store.hpp"
 #include "domain/parse_steps.hpp"
+#include "domain/parse_writer.hpp"
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
@@ -27,17 +28,23 @@ Result<std::int64_t> parse_meeting(store::Database& db, const analysis::Analyzer
   const std::string& sha = analysed->sha256;
   const analysis::Analysis& analysis = analysed->analysis;
   const std::int64_t now_ms = unix_millis(now);
-  return in_transaction(db, [&](store::Connection& conn) -> Result<std::int64_t> {
+  // Later parses of the same text keep the segments (and so the evidence that points into them).
+  bool same_text = false;
+  auto kept = in_transaction(db, [&](store::Connection& conn) -> Result<std::vector<Segment>> {
     auto current = find_meeting(conn, user_id, meeting_id);
     if (!current) return current.take_error();
-    // Later parses of the same text keep the segments (and so the evidence that points into them).
-    auto segments = current->parsed && current->parsed_sha256 == sha
-                        ? list_segments(conn, meeting_id)
-                        : replace_segments(conn, meeting_id, analysis.segments);
-    if (!segments) return segments.take_error();
+    same_text = current->parsed && current->parsed_sha256 == sha;
+    if (!same_text) return std::vector<Segment>{};
     if (auto st = mark_parsed(conn, meeting_id, sha, now_ms); !st) return st.take_error();
-    return add_candidates(conn, user_id, meeting_id, *segments, analysis.tasks, now_ms);
+    return list_segments(conn, meeting_id);
   });
+  if (!kept) return kept.take_error();
+  auto segments = same_text ? std::move(kept) : write_segments(db, user_id, meeting_id, analysis.segments, sha, now_ms);
+  if (!segments) return segments.take_error();
+  auto added = write_candidates(db, user_id, meeting_id, std::move(*segments), analysis.tasks, now_ms);
+  if (!added) return added.take_error();
+  if (auto st = drop_old_segments(db, meeting_id); !st) return st.take_error();
+  return added;
 }
 
 Result<std::vector<analysis::TaskCandidate>> reparse_range(store::Database& db, const analysis::Analyzer& analyzer,
@@ -54,19 +61,23 @@ Result<Task> adopt_candidate(store::Connection& conn, std::int64_t user_id, std:
                              std::int64_t start, std::int64_t end, std::int64_t now_ms) {
   auto meeting = find_meeting(conn, user_id, meeting_id);
   if (!meeting) return meeting.take_error();
+  auto segments = list_segments(conn, meeting_id);
+  if (!segments) return segments.take_error();
+  // A candidate always comes with its evidence; a span no segment holds (beyond the text, or a meeting not
+  // parsed yet) cannot be one.
+  const Segment* home = segment_for_span(*segments, start, end);
+  if (!home) {
+    return make_error(ErrorCode::validation_error, "证据位置不在会议原文中",
+                      {{"evidence_start_offset", "证据位置不在会议原文的任何分段内"}});
+  }
   t.meeting_id = meeting_id;
   t.source = TaskSource::meeting;
   t.origin = TaskOrigin::manual;
   t.status = TaskStatus::pending;
   auto task = create_task(conn, user_id, std::move(t), now_ms);
   if (!task) return task;
-  auto segments = list_segments(conn, meeting_id);
-  if (!segments) return segments.take_error();
-  if (const Segment* home = segment_for_span(*segments, start, end)) {
-    if (auto st = insert_evidence(conn, meeting_id, task->id, home->id, start, end); !st) return st.take_error();
-    return find_task(conn, user_id, task->id);
-  }
-  return task;
+  if (auto st = insert_evidence(conn, meeting_id, task->id, home->id, start, end); !st) return st.take_error();
+  return find_task(conn, user_id, task->id);
 }
 
 }  // namespace tessaly::domain

@@ -48,7 +48,7 @@ Result<ReparsePreview> reparse_preview(store::Connection& conn, std::int64_t use
 Result<ReparseAllResult> reparse_all(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
                                      std::int64_t meeting_id, const MeetingText& input,
                                      std::chrono::system_clock::time_point now);
-// t carries the candidate's fields; evidence [start, end) when a segment holds start.
+// t carries the candidate's fields; its evidence [start, end) must fall into a segment (validation_error).
 Result<Task> adopt_candidate(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id, Task t,
                              std::int64_t start, std::int64_t end, std::int64_t now_ms);
 

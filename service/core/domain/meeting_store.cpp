@@ -11,7 +11,7 @@ using store::Value;
 constexpr std::string_view kMeetingSelect =
     "SELECT m.id, m.title, m.meeting_date, m.source_kind, m.raw_sha256, m.declared_segments, m.parsed_at, "
     "m.parsed_sha256, "
-    "(SELECT COUNT(*) FROM segments s WHERE s.meeting_id = m.id), "
+    "(SELECT COUNT(*) FROM segments s WHERE s.meeting_id = m.id AND s.generation = m.segment_generation), "
     "(SELECT COUNT(*) FROM tasks t WHERE t.meeting_id = m.id AND t.merged_into IS NULL), "
     "(SELECT COUNT(*) FROM tasks t WHERE t.meeting_id = m.id AND t.merged_into IS NULL AND t.status = 'pending') "
     "FROM meetings m ";

@@ -24,10 +24,6 @@ struct AnalysedText {
 Result<AnalysedText> analyse_meeting_text(store::Database& db, const analysis::Analyzer& analyzer, std::int64_t user_id,
                                           std::int64_t meeting_id, const MeetingText& input,
                                           std::chrono::system_clock::time_point now);
-// Adds the candidates whose normalised title the meeting does not have yet; answers how many.
-Result<std::int64_t> add_candidates(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id,
-                                    const std::vector<Segment>& segments,
-                                    const std::vector<analysis::TaskCandidate>& candidates, std::int64_t now_ms);
 // The meeting's tasks that are not absorbed by a merge.
 Result<std::int64_t> count_tasks(store::Connection& conn, std::int64_t meeting_id);
 

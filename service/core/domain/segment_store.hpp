@@ -10,14 +10,11 @@
 
 namespace tessaly::domain {
 
+// The segments of the meeting's current generation (see parse_writer).
 Result<std::vector<Segment>> list_segments(store::Connection& conn, std::int64_t meeting_id);
 Result<std::vector<Evidence>> list_meeting_evidence(store::Connection& conn, std::int64_t meeting_id);
-// Replaces the meeting's segments; evidence that stays moves to the new segment of its span (segment_for_span),
-// evidence that no new segment takes is dropped.
-Result<std::vector<Segment>> replace_segments(store::Connection& conn, std::int64_t meeting_id,
-                                              const std::vector<analysis::SegmentSpan>& spans);
 
-// The segment whose [start, end) holds offset, or nullptr.
+// The segment whose [start, end) holds offset, or nullptr. segments: in text order, as list_segments gives.
 const Segment* segment_holding(const std::vector<Segment>& segments, std::int64_t offset);
 
 // A task's evidence in text order.

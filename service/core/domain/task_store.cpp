@@ -16,10 +16,11 @@ Value stored(E v) {
   return std::string(to_string(v));
 }
 
-// The task and every task absorbed into it, at any depth.
-constexpr std::string_view kTaskFamily =
-    "WITH RECURSIVE fam(id) AS (SELECT CAST($1 AS BIGINT) UNION ALL SELECT t.id FROM tasks t JOIN fam ON t.merged_into "
-    "= fam.id) ";
+// The tasks and every task absorbed into them, at any depth; ids: "$1, $2, ...".
+std::string task_family(const std::string& ids) {
+  return "WITH RECURSIVE fam(id) AS (SELECT id FROM tasks WHERE id IN (" + ids +
+         ") UNION ALL SELECT t.id FROM tasks t JOIN fam ON t.merged_into = fam.id) ";
+}
 
 }  // namespace
 
@@ -123,8 +124,17 @@ Status set_merged_into(store::Connection& conn, std::int64_t task_id, std::optio
   return ok_status();
 }
 
-Status delete_task(store::Connection& conn, std::int64_t task_id) {
-  const std::string family = std::string(kTaskFamily);
+Status delete_task(store::Connection& conn, std::int64_t task_id) { return delete_tasks(conn, {task_id}); }
+
+Status delete_tasks(store::Connection& conn, const std::vector<std::int64_t>& task_ids) {
+  if (task_ids.empty()) return ok_status();
+  std::string ids;
+  store::Params params;
+  for (auto id : task_ids) {
+    ids += (params.empty() ? "$" : ", $") + std::to_string(params.size() + 1);
+    params.emplace_back(id);
+  }
+  const std::string family = task_family(ids);
   const std::string deletes[] = {
       family +
           "DELETE FROM merge_moves WHERE evidence_id IN "
@@ -137,7 +147,7 @@ Status delete_task(store::Connection& conn, std::int64_t task_id) {
       family + "DELETE FROM tasks WHERE id IN (SELECT id FROM fam)",
   };
   for (const auto& sql : deletes) {
-    if (auto r = conn.execute(sql, {task_id}); !r) return r.take_error();
+    if (auto r = conn.execute(sql, params); !r) return r.take_error();
   }
   return ok_status();
 }

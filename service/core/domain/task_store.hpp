@@ -30,6 +30,8 @@ Status set_merged_into(store::Connection& conn, std::int64_t task_id, std::optio
                        std::int64_t updated_at);
 // Removes the task, the tasks it absorbed and their evidence; history of a meeting stays in its log.
 Status delete_task(store::Connection& conn, std::int64_t task_id);
+// The same for several tasks at once (at most a few hundred: one parameter each).
+Status delete_tasks(store::Connection& conn, const std::vector<std::int64_t>& task_ids);
 
 // Normalised titles of every task of the meeting, absorbed ones included.
 Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::int64_t meeting_id);

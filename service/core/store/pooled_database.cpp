@@ -1,12 +1,61 @@
 #include "store/pooled_database.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
+
+#include "store/write_scope.hpp"
 
 namespace tessaly::store {
 namespace {
 
-constexpr int kAttempts = 5;
+using namespace std::chrono_literals;
+
+// A transaction that meets contention (SQLite busy, a PostgreSQL serialization failure or deadlock) runs again
+// after a jittered, growing pause, for as long as this budget lasts; only then is the database unavailable.
+constexpr auto kRetryBudget = 10s;
+constexpr auto kFirstPause = 2ms;
+constexpr auto kLongestPause = 100ms;
+
+// Full jitter: parallel losers of one conflict do not come back in step and collide again.
+std::chrono::microseconds retry_pause(int attempt) {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  const auto ceiling = std::min<std::chrono::microseconds>(kLongestPause, kFirstPause * (1LL << std::min(attempt, 16)));
+  return std::chrono::microseconds(
+      std::uniform_int_distribution<std::int64_t>(ceiling.count() / 4, ceiling.count())(random));
+}
+
+// The scope named by the thread's request, held from before BEGIN until after COMMIT. A transaction inside
+// another one of the same thread keeps the turn it already has.
+class ScopeHold {
+ public:
+  ScopeHold(ScriptConnection& conn, bool write) : conn_(conn) {
+    if (!write || held_) return;
+    key_ = WriteScope::current();
+    if (!key_) return;
+    status_ = conn_.lock_scope(*key_);
+    if (!status_) key_.reset();
+    held_ = key_.has_value();
+  }
+  ~ScopeHold() {
+    if (!key_) return;
+    conn_.unlock_scope(*key_);
+    held_ = false;
+  }
+  ScopeHold(const ScopeHold&) = delete;
+  ScopeHold& operator=(const ScopeHold&) = delete;
+  Status& status() { return status_; }
+  bool locked() const { return key_.has_value(); }
+
+ private:
+  static thread_local bool held_;
+  ScriptConnection& conn_;
+  std::optional<std::int64_t> key_;
+  Status status_ = ok_status();
+};
+
+thread_local bool ScopeHold::held_ = false;
 
 std::int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -36,31 +85,47 @@ Result<std::int64_t> ScriptConnection::insert(std::string_view sql, const Params
 }
 
 PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql,
-                               std::size_t max_connections, ConnectionFactory open)
+                               std::size_t max_connections, ConnectionFactory open, bool take_turns,
+                               std::string scoped_begin_sql)
     : dialect_(std::move(dialect)),
       begin_sql_(std::move(begin_sql)),
       read_begin_sql_(std::move(read_begin_sql)),
+      scoped_begin_sql_(scoped_begin_sql.empty() ? begin_sql_ : std::move(scoped_begin_sql)),
       max_connections_(max_connections),
-      open_(std::move(open)) {}
+      open_(std::move(open)),
+      take_turns_(take_turns) {}
 
-Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) { return lease_and_run(begin_sql_, fn); }
+Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) {
+  return lease_and_run(begin_sql_, fn, true);
+}
 
-Status PooledDatabase::read(const std::function<Status(Connection&)>& fn) { return lease_and_run(read_begin_sql_, fn); }
+Status PooledDatabase::read(const std::function<Status(Connection&)>& fn) {
+  return lease_and_run(read_begin_sql_, fn, false);
+}
 
-Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn) {
+Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn,
+                                     bool write) {
+  // The turn comes before the connection: readers never wait for turns, so a writer waiting for a
+  // connection always gets one.
+  std::optional<WriteTurns::Turn> turn;
+  if (write && take_turns_) turn.emplace(turns_);
   auto leased = lease();
   if (!leased) return leased.take_error();
-  return with_retries(**leased, begin_sql, fn);
+  // Declared after the lease, so the scope is given back before the connection.
+  ScopeHold scope(**leased, write);
+  if (!scope.status()) return scope.status();
+  return with_retries(**leased, scope.locked() ? scoped_begin_sql_ : begin_sql, fn);
 }
 
 Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& begin_sql,
                                     const std::function<Status(Connection&)>& fn) {
   Status result = ok_status();
+  const auto deadline = std::chrono::steady_clock::now() + kRetryBudget;
   for (int attempt = 0;; ++attempt) {
     conn.clear_failure();
     result = run_once(conn, begin_sql, fn);
-    if (result || !conn.last_failure_retryable() || attempt + 1 >= kAttempts) return result;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1)));
+    if (result || !conn.last_failure_retryable() || std::chrono::steady_clock::now() >= deadline) return result;
+    std::this_thread::sleep_for(retry_pause(attempt));
   }
 }
 

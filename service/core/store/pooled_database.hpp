@@ -11,6 +11,7 @@
 
 #include "store/database.hpp"
 #include "store/migrations.hpp"
+#include "store/write_turns.hpp"
 
 namespace tessaly::store {
 
@@ -26,6 +27,10 @@ class ScriptConnection : public Connection {
   virtual bool in_transaction() const = 0;
   virtual bool last_failure_retryable() const = 0;
   virtual void clear_failure() = 0;
+  // Waits until this session holds the scope's turn, and gives it back; nothing where one process is the
+  // only writer (SQLite). Taken before BEGIN, so the transaction's snapshot already sees the writer before.
+  virtual Status lock_scope(std::int64_t) { return ok_status(); }
+  virtual void unlock_scope(std::int64_t) {}
 
  protected:
   // Runs one statement; sets *changes (when given) to the number of rows it changed.
@@ -37,9 +42,11 @@ using ConnectionFactory = std::function<Result<std::unique_ptr<ScriptConnection>
 class PooledDatabase : public Database {
  public:
   // begin_sql starts a transaction that sees and takes everything it touches (BEGIN IMMEDIATE, SERIALIZABLE);
-  // read_begin_sql one that only reads (deferred BEGIN, READ ONLY).
+  // read_begin_sql one that only reads (deferred BEGIN, a READ ONLY snapshot); scoped_begin_sql (empty: as
+  // begin_sql) a write that holds its scope's turn, so that no other writer of its rows runs meanwhile.
+  // take_turns: writers of this process queue in arrival order (for an engine with one writer at a time).
   PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql, std::size_t max_connections,
-                 ConnectionFactory open);
+                 ConnectionFactory open, bool take_turns = false, std::string scoped_begin_sql = {});
 
   Status transact(const std::function<Status(Connection&)>& fn) override;
   Status read(const std::function<Status(Connection&)>& fn) override;
@@ -69,7 +76,7 @@ class PooledDatabase : public Database {
   Result<Lease> lease();
 
  private:
-  Status lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
+  Status lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn, bool write);
   Status run_once(ScriptConnection& conn, const std::string& begin_sql, const std::function<Status(Connection&)>& fn);
   Status with_retries(ScriptConnection& conn, const std::string& begin_sql,
                       const std::function<Status(Connection&)>& fn);
@@ -78,8 +85,11 @@ class PooledDatabase : public Database {
   std::string dialect_;
   std::string begin_sql_;
   std::string read_begin_sql_;
+  std::string scoped_begin_sql_;
   std::size_t max_connections_;
   ConnectionFactory open_;
+  bool take_turns_;
+  WriteTurns turns_;
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<ScriptConnection>> idle_;

@@ -75,6 +75,17 @@ Error PostgresConnection::failure(PGresult* result, std::string_view what) {
   return make_error(ErrorCode::internal, std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_));
 }
 
+Status PostgresConnection::lock_scope(std::int64_t key) {
+  auto r = run("SELECT pg_advisory_lock($1)", {key}, nullptr);
+  if (!r) return r.take_error();
+  return ok_status();
+}
+
+void PostgresConnection::unlock_scope(std::int64_t key) {
+  // A session that broke lost its locks with it; nothing to give back then.
+  if (PQstatus(conn_) == CONNECTION_OK) (void)run("SELECT pg_advisory_unlock($1)", {key}, nullptr);
+}
+
 bool PostgresConnection::in_transaction() const {
   const auto status = PQtransactionStatus(conn_);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;

@@ -22,6 +22,9 @@ class PostgresConnection final : public ScriptConnection {
   // True after a serialization failure or deadlock: the transaction may be retried.
   bool last_failure_retryable() const override { return retryable_; }
   void clear_failure() override { retryable_ = false; }
+  // A session advisory lock on the scope's key.
+  Status lock_scope(std::int64_t key) override;
+  void unlock_scope(std::int64_t key) override;
 
  private:
   explicit PostgresConnection(PGconn* conn) : conn_(conn) {}

@@ -22,13 +22,15 @@ Result<std::unique_ptr<Database>> open_sqlite_database(const std::string& path) 
     if (ec) return make_error(ErrorCode::internal, "无法创建数据库目录 " + parent.string() + ": " + ec.message());
   }
   // BEGIN IMMEDIATE takes the write lock up front: a transaction never fails half-way on a lock upgrade.
-  // Reads begin deferred: under WAL they see a snapshot and never wait for a writer.
-  auto db = std::make_unique<PooledDatabase>("sqlite", "BEGIN IMMEDIATE", "BEGIN", in_memory ? 1 : kMaxConnections,
-                                             [path]() -> Result<std::unique_ptr<ScriptConnection>> {
-                                               auto conn = SqliteConnection::open(path);
-                                               if (!conn) return conn.take_error();
-                                               return std::unique_ptr<ScriptConnection>(std::move(*conn));
-                                             });
+  // Reads begin deferred: under WAL they see a snapshot and never wait for a writer. Writers take turns.
+  auto db = std::make_unique<PooledDatabase>(
+      "sqlite", "BEGIN IMMEDIATE", "BEGIN", in_memory ? 1 : kMaxConnections,
+      [path]() -> Result<std::unique_ptr<ScriptConnection>> {
+        auto conn = SqliteConnection::open(path);
+        if (!conn) return conn.take_error();
+        return std::unique_ptr<ScriptConnection>(std::move(*conn));
+      },
+      true);
   if (auto st = db->migrate(sqlite_migrations(), ""); !st) return st.take_error();
   return std::unique_ptr<Database>(std::move(db));
 }

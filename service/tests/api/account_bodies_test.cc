@@ -20,7 +20,8 @@ TEST(AccountBodies, RefusalsNameTheProblem) {
       {"/api/auth/email-code", "\"sam@example.com\"", 400, {}},
       {"/api/auth/email-code", "{\"email\": \"s\xff@example.com\", \"purpose\": \"login\"}", 400, {}},
       {"/api/auth/email-code", "{\"email\": \"sam@example.com\"", 400, {}},
-      {"/api/auth/email-code", "", 422, {"email", "purpose"}},
+      {"/api/auth/email-code", "", 400, {}},  // an empty body is no JSON object
+      {"/api/auth/email-code", "{}", 422, {"email", "purpose"}},
       {"/api/auth/email-code", R"({"email": "sam@example.com", "purpose": "delete"})", 422, {"purpose"}},
       {"/api/auth/email-code", R"({"email": "sam@example.com", "purpose": 1})", 422, {"purpose"}},
       {"/api/auth/email-code", R"({"email": ["sam@example.com"], "purpose": "login"})", 422, {"email"}},

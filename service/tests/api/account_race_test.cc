@@ -53,6 +53,43 @@ TEST(AccountRace, OneLoginCodeSignsInOnce) {
   EXPECT_EQ(refused.load(), kRacers - 1);
 }
 
+// 199 wrong passwords and the right one at once: the attempts are counted before any password is checked, so
+// at most the limit of them is ever checked, and the address stays locked afterwards.
+TEST(AccountRace, ParallelSignInsCheckNoMoreThanTheLimit) {
+  constexpr int kAttempts = 200, kRight = 100, kLimit = 10;
+  ServerProcess server;
+  sign_up(server, "ada@example.com");
+  std::vector<int> statuses(kAttempts, 0);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> racers;
+  for (int i = 0; i < kAttempts; ++i) {
+    racers.emplace_back([&, i] {
+      HttpConnection conn(server.port());  // connected before the start, so that all arrive together
+      const std::string body = json::serialize(
+          json::object{{"email", "ada@example.com"}, {"password", i == kRight ? "secret123" : "wrong-pass1"}});
+      ++ready;
+      while (ready < kAttempts) std::this_thread::yield();
+      statuses[i] = conn.request("POST", "/api/auth/login", body, {{"Content-Type", "application/json"}}).status;
+    });
+  }
+  for (auto& t : racers) t.join();
+  int checked = 0;
+  for (int i = 0; i < kAttempts; ++i) {
+    const int s = statuses[i];
+    if (i == kRight) {
+      EXPECT_TRUE(s == 200 || s == 429) << s;
+      if (s == 200) ++checked;
+    } else {
+      EXPECT_TRUE(s == 401 || s == 429) << s;
+      if (s == 401) ++checked;
+    }
+  }
+  EXPECT_LE(checked, kLimit);
+  EXPECT_EQ(
+      server.post("/api/auth/login", json::object{{"email", "ada@example.com"}, {"password", "secret123"}}).status,
+      429);
+}
+
 TEST(AccountBodies, HugeValuesAreRefusedNeverFailed) {
   ServerProcess server;
   sign_up(server, "zed@example.com");

@@ -81,18 +81,48 @@ TEST_F(ParseReview, AdoptingCreatesAProofreadTaskWithEvidenceAndHistory) {
   EXPECT_EQ(history.at("items").at(0).at("action"), "create");
   EXPECT_EQ(history.at("items").at(0).at("task_title"), "准备演示环境");
 
-  // Without the text on the device, or outside every segment: the task still comes, without evidence.
-  body["text"] = "";
-  body["title"] = "另一件事";
-  body["evidence_start_offset"] = 100000;
-  body["evidence_end_offset"] = 100004;
-  auto bare = server().post(path(id, "/tasks"), body, token_);
-  ASSERT_EQ(bare.status, 201) << bare.body;
-  EXPECT_EQ(bare.json().at("evidence_count"), 0);
-  // Tasks come in the order of their evidence in the text; those without any come last.
+  // Tasks come in the order of their evidence in the text.
   auto listed = meeting_tasks(id);
-  EXPECT_EQ(listed.back().at("id"), bare.json().at("id"));
   EXPECT_EQ(listed.front().at("id"), task.at("id"));  // its evidence starts the first segment
+}
+
+TEST_F(ParseReview, AdoptionRefusesEvidenceOutsideTheText) {
+  const auto parsed = parsed_meeting();
+  const auto draft = create_meeting();
+  const auto length = static_cast<std::int64_t>(utf8::length(kMinutes));
+  struct Case {
+    std::int64_t meeting;
+    std::string text;
+    std::int64_t start, end;
+    int status;
+  };
+  const Case cases[] = {
+      {parsed, kMinutes, 0, 3, 201},
+      {parsed, kMinutes, length - 2, length + 5, 422},  // runs past the end of the text
+      {parsed, kMinutes, 5, 5, 422},                    // empty span
+      {parsed, kMinutes, 9, 3, 422},
+      {parsed, "", 100000, 100004, 422},  // no text on the device: the segments still bound it
+      {draft, kMinutes, 0, 3, 422},       // nothing parsed yet, so no segment holds it
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const auto before = meeting_tasks(c.meeting).size();
+    json::object body{{"text", c.text},
+                      {"title", "采纳的候选 " + std::to_string(++n)},
+                      {"priority", "medium"},
+                      {"due_granularity", "unknown"},
+                      {"evidence_quote", "任意"},
+                      {"evidence_start_offset", c.start},
+                      {"evidence_end_offset", c.end}};
+    auto reply = server().post(path(c.meeting, "/tasks"), body, token_);
+    EXPECT_EQ(reply.status, c.status) << c.start << ".." << c.end << ": " << reply.body;
+    if (c.status == 201) {
+      EXPECT_EQ(reply.json().at("evidence_count"), 1);
+    } else {
+      EXPECT_EQ(error_code(reply), "validation_error");
+      EXPECT_EQ(meeting_tasks(c.meeting).size(), before) << "a refused adoption left a task";
+    }
+  }
 }
 
 TEST_F(ParseReview, PreviewCountsAndFullReparseDoesExactlyThat) {

@@ -15,7 +15,7 @@ TEST(BodyReaderParse, RefusesAnythingButOneUtf8JsonObject) {
     bool ok;
   };
   const Case cases[] = {
-      {"", true},
+      {"", false},  // an empty body is not JSON
       {"{}", true},
       {" {\"a\": 1} \n", true},
       {"[]", false},

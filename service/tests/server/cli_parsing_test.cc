@@ -109,6 +109,11 @@ TEST(CliParsing, TableOfCases) {
          EXPECT_EQ(o.config.llm->model, "m1");
          EXPECT_EQ(o.config.llm->api_key, "k");
        }},
+      {"code key from env",
+       {},
+       {{"TESSALY_CODE_KEY", std::string(32, 'k')}},
+       true,
+       [](const CliOptions& o) { EXPECT_EQ(o.config.code_key, std::string(32, 'k')); }},
       {"static folder",
        {"--static", "/tmp"},
        {},
@@ -136,6 +141,7 @@ TEST(CliParsing, TableOfCases) {
       {"smtp wrong scheme", {"--smtp-url", "http://localhost", "--mail-from", "a@b.c"}, {}, false},
       {"llm without model", {"--llm-base-url", "http://localhost/v1"}, {}, false},
       {"dev codes env garbage", {}, {{"TESSALY_DEV_CODES", "maybe"}}, false},
+      {"code key too short", {"--code-key", std::string(31, 'k')}, {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 #include <regex>
 
+#include "request_log.hpp"
 #include "support/server_process.hpp"
 
 namespace tessaly::testing {
@@ -39,6 +40,24 @@ TEST(RequestLog, OneLinePerRequestWithoutSecrets) {
   std::istringstream lines(log);
   for (std::string l; std::getline(lines, l);) found = found || std::regex_match(l, shape);
   EXPECT_TRUE(found) << log;
+}
+
+TEST(RequestLog, PathBytesAreEscaped) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::string path, logged;
+  };
+  const Case cases[] = {
+      {"/api/a b", "/api/a%20b"},
+      {"/api/x\r\nGET /api/forged", "/api/x%0D%0AGET%20/api/forged"},
+      {"/api/\x1b[31mred", "/api/%1B[31mred"},                       // terminal escape
+      {"/api/\xff\xfe", "/api/%FF%FE"},                              // not UTF-8
+      {"/api/\xe4\xbc\x9a\xe8\xae\xae", "/api/%E4%BC%9A%E8%AE%AE"},  // UTF-8 too: the log stays ASCII
+      {"/api/tasks?q=secret", "/api/tasks"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(server::format_request_log("GET", c.path, 200, 1ms), "GET " + c.logged + " 200 1.0ms") << c.path;
+  }
 }
 
 }  // namespace

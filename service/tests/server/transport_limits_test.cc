@@ -53,6 +53,12 @@ TEST_F(TransportTest, RefusalsCarryAnErrorBodyAndClose) {
       {"bad content length", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nContent-Length: ten\r\n\r\n", 400, "bad_request"},
       {"bad chunk", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 400,
        "bad_request"},
+      // A coding the server cannot undo would otherwise be read as an empty body.
+      {"gzip transfer coding", "POST /api/tasks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\nabc", 501,
+       "not_implemented"},
+      {"gzip before chunked",
+       "POST /api/tasks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 501,
+       "not_implemented"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +70,18 @@ TEST_F(TransportTest, RefusalsCarryAnErrorBodyAndClose) {
     EXPECT_EQ(reply.header("Content-Type").value_or(""), "application/json; charset=utf-8");
     EXPECT_TRUE(conn.closed_within(10s));
   }
+}
+
+TEST_F(TransportTest, OversizedRequestPipelinedAfterAnotherGetsItsAnswer) {
+  HttpConnection conn(server_->port(), 30s);
+  ASSERT_TRUE(conn.send_raw(
+      "GET /api/health HTTP/1.1\r\nHost: x\r\n\r\n"
+      "POST /api/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 8388609\r\n\r\n{"));
+  EXPECT_EQ(conn.read_reply().status, 200);
+  auto refused = conn.read_reply();
+  EXPECT_EQ(refused.status, 413);
+  EXPECT_EQ(error_code_of(refused), "too_large");
+  EXPECT_TRUE(conn.closed_within(10s));
 }
 
 TEST_F(TransportTest, ChunkedBodyOverTheLimitIsCutOff) {

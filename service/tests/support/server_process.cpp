@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/json/serialize.hpp>
 #include <cerrno>
 #include <cstdlib>
@@ -98,6 +99,10 @@ void ServerProcess::start() {
     if (std::strncmp(*e, "TESSALY_", 8) != 0) env.emplace_back(*e);
   }
   for (const auto& [k, v] : options_.env) env.push_back(k + "=" + v);
+  // Instances sharing PostgreSQL are given their e-mail code key; on SQLite it lives in the data folder.
+  const bool key_given = std::any_of(options_.env.begin(), options_.env.end(),
+                                     [](const auto& kv) { return kv.first == "TESSALY_CODE_KEY"; });
+  if (postgres_ && !key_given) env.push_back("TESSALY_CODE_KEY=" + std::string(kPostgresCodeKey));
 
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

@@ -69,6 +69,9 @@ class ServerProcess {
   int port_ = 0;
 };
 
+// The e-mail code key a service on PostgreSQL is given (TESSALY_CODE_KEY) unless the test sets its own.
+inline constexpr std::string_view kPostgresCodeKey = "test-code-key-for-every-instance-0123456789";
+
 // The tessaly-service binary the tests run.
 std::string service_binary_path();
 
