@@ -18,7 +18,7 @@ const api = vi.hoisted(() => ({
   updateTask: vi.fn(),
   deleteTask: vi.fn(),
 }))
-vi.mock('@/api/endpoints', () => api)
+vi.mock('@/api/tasks', () => api)
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 async function openWith(...tasks: ReturnType<typeof task>[]) {
@@ -123,7 +123,8 @@ describe('row actions', () => {
   })
 
   it.each([
-    [new ApiError(0, 'network_error', 'Network Error'), 'Network Error'],
+    [new ApiError(0, 'network_error', 'Network Error'), '网络异常，请稍后再试'],
+    [new ApiError(404, 'not_found', '待办不存在'), '待办不存在'],
     [undefined, '删除失败'],
   ])('a failed delete shows %s', async (err, text) => {
     await openWith(task())

@@ -14,7 +14,7 @@ const api = vi.hoisted(() => ({
   updateTask: vi.fn(),
   deleteTask: vi.fn(),
 }))
-vi.mock('@/api/endpoints', () => api)
+vi.mock('@/api/tasks', () => api)
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 const open = async () => (page = await mountTaskList())

@@ -1,4 +1,4 @@
-// Mounts the task list with a signed-in store; the calls are the test's mocks of '@/api/endpoints'.
+// Mounts the task list with a signed-in store; the calls are the test's mocks of '@/api/tasks'.
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import type { Task } from '@/api/types'

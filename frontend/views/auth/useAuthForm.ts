@@ -1,7 +1,7 @@
 // State and flows of the sign-in page: three modes, two login methods, the code request and the submit.
 import { computed, nextTick, ref, watch } from 'vue'
 import { useRoute, useRouter, type RouteLocationRaw } from 'vue-router'
-import { ApiError } from '@/api/client'
+import { ApiError, errorText, NETWORK_ERROR_TEXT } from '@/api/errors'
 import {
   clearCodeCooldown,
   codeCooldownSeconds,
@@ -9,7 +9,7 @@ import {
   startCodeCooldown,
   useAuthStore,
 } from '@/stores/auth'
-import { fail, failureText, inform, offerRegistration, succeed, warn } from './authNotices'
+import { fail, inform, offerRegistration, succeed, warn } from './authNotices'
 import { codePurpose, isCode, isEmail, toAuthMode, type LoginMethod } from './rules'
 import { useCodeCooldown } from './useCodeCooldown'
 
@@ -90,7 +90,8 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
   }
 
   function showError(e: unknown) {
-    formError.value = failureText(e)
+    // Only the service's own refusals have words for the user; anything else reads as the network failing.
+    formError.value = errorText(e instanceof ApiError ? e : null, NETWORK_ERROR_TEXT)
     fail(formError.value)
   }
 

@@ -35,11 +35,6 @@ export function metaPieces(task: Pick<Task, 'source' | 'meeting_title' | 'due_da
 export const canConfirm = (status: string) => status === 'pending'
 export const canComplete = (status: string) => status === 'pending' || status === 'confirmed'
 
-/** The failure's own message, or the action's fallback when it carries none. */
-export function failureText(e: unknown, fallback: string): string {
-  return e instanceof Error && e.message !== '' ? e.message : fallback
-}
-
 export const SOURCE_OPTIONS = [
   { value: 'all', label: '全部' },
   { value: 'meeting', label: '会议拆解' },

@@ -15,12 +15,13 @@ struct Mapping {
 };
 
 constexpr Mapping kMappings[] = {
-    {"bad_request", 400, false},        {"unauthorized", 401, true},       {"invalid_credentials", 401, true},
-    {"invalid_code", 401, true},        {"not_found", 404, false},         {"email_not_found", 404, false},
-    {"method_not_allowed", 405, false}, {"timeout", 408, false},           {"email_taken", 409, false},
-    {"nothing_to_undo", 409, false},    {"too_large", 413, false},         {"validation_error", 422, false},
-    {"text_mismatch", 422, false},      {"too_many_requests", 429, false}, {"headers_too_large", 431, false},
-    {"mail_unavailable", 503, false},   {"unavailable", 503, false},       {"internal", 500, true},
+    {"bad_request", 400, false},       {"unauthorized", 401, true},        {"invalid_credentials", 401, true},
+    {"invalid_code", 401, true},       {"code_used_up", 401, false},       {"not_found", 404, false},
+    {"email_not_found", 404, false},   {"method_not_allowed", 405, false}, {"timeout", 408, false},
+    {"email_taken", 409, false},       {"nothing_to_undo", 409, false},    {"too_large", 413, false},
+    {"validation_error", 422, false},  {"text_mismatch", 422, false},      {"too_many_requests", 429, false},
+    {"headers_too_large", 431, false}, {"mail_unavailable", 503, false},   {"unavailable", 503, false},
+    {"internal", 500, true},
 };
 
 const Mapping& mapping_for(const std::string& code) {
