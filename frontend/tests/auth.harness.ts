@@ -33,6 +33,12 @@ export async function mountAuth(path = '/login') {
       await wrapper.find(`#${id}`).setValue(value)
     },
     button: (text: string) => wrapper.findAll('button').find((b) => b.text() === text),
+    /** The button's state; a test fails when no button has the text. */
+    isDisabled(text: string): boolean {
+      const b = wrapper.findAll('button').find((x) => x.text() === text)
+      if (!b) throw new Error(`no button "${text}"`)
+      return (b.element as HTMLButtonElement).disabled
+    },
     async submit() {
       await wrapper.find('form').trigger('submit')
       await flushPromises()

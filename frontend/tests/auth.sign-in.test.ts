@@ -67,7 +67,7 @@ describe('password sign-in', () => {
     await p.submit()
     expect(ui.message.warning).toHaveBeenCalledWith(warning)
     expect(api.login).not.toHaveBeenCalled()
-    expect(p.button('登录')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('登录')).toBe(false)
   })
 
   it.each([
@@ -124,18 +124,40 @@ describe('code sign-in', () => {
     useFakeClock()
     api.sendEmailCode.mockResolvedValue({ dev_code: '424242' })
     api.loginWithCode.mockResolvedValue(authResult)
+    const notice = { close: vi.fn() }
+    ui.message.info.mockReturnValue(notice)
     const p = await codeMode()
     await p.button('获取验证码')!.trigger('click')
     await flushPromises()
     expect(api.sendEmailCode).toHaveBeenCalledWith('c@d.io', 'login')
-    expect(ui.message.info).toHaveBeenCalledWith('开发模式验证码：424242')
-    expect(p.button('60s 后重发')?.attributes('disabled')).toBeDefined()
+    // The notice stays until it is closed, and the code is already in its field.
+    expect(ui.message.info).toHaveBeenCalledWith(
+      expect.objectContaining({ message: '开发模式验证码：424242', duration: 0 }),
+    )
+    expect(p.input('auth-code').element.value).toBe('424242')
+    expect(p.isDisabled('60s 后重发')).toBe(true)
     await vi.advanceTimersByTimeAsync(3000)
-    expect(p.button('57s 后重发')).toBeDefined()
-    await p.type('auth-code', '424242')
+    expect(p.isDisabled('57s 后重发')).toBe(true)
+    expect(notice.close).not.toHaveBeenCalled()
     await p.submit()
+    expect(notice.close).toHaveBeenCalled()
     expect(api.loginWithCode).toHaveBeenCalledWith('c@d.io', '424242')
     expect(p.router.currentRoute.value.path).toBe('/')
+  })
+
+  it('a code spent by wrong tries says so and lets the user ask for a new one at once', async () => {
+    useFakeClock()
+    api.sendEmailCode.mockResolvedValue({})
+    api.loginWithCode.mockRejectedValue(new ApiError(401, 'code_used_up', '验证码已失效，请重新获取验证码'))
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    await p.type('auth-code', '111111')
+    await p.submit()
+    expect(p.wrapper.find('.auth-error').text()).toBe('验证码已失效，请重新获取验证码')
+    expect(ui.message.error).toHaveBeenCalledWith('验证码已失效，请重新获取验证码')
+    expect(p.isDisabled('获取验证码')).toBe(false)
+    expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
   it('says "sent" when the answer has no development code', async () => {
@@ -160,7 +182,7 @@ describe('code sign-in', () => {
     await p.button('获取验证码')!.trigger('click')
     await flushPromises()
     expect(ui.message.error).toHaveBeenCalledWith('请求太频繁')
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
@@ -201,9 +223,9 @@ describe('code cooldown', () => {
     useFakeClock()
     sessionStorage.setItem('quelo.auth.codeUntil', String(Date.now() + 41_200))
     const p = await open('/register')
-    expect(p.button('42s 后重发')?.attributes('disabled')).toBeDefined()
+    expect(p.isDisabled('42s 后重发')).toBe(true)
     await vi.advanceTimersByTimeAsync(42_000)
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
@@ -231,7 +253,7 @@ describe('code cooldown', () => {
     await flushPromises()
     expect(p.button('60s 后重发')).toBeDefined()
     await act(p)
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 

@@ -17,6 +17,10 @@ export async function offerRegistration(router: Router, address: string): Promis
 }
 
 export const warn = (text: string) => void ElMessage.warning(text)
-export const inform = (text: string) => void ElMessage.info(text)
+
+/** The development code stays on screen until it is closed: by the user, a new request or leaving the page. */
+export function showDevCode(code: string): { close(): void } | undefined {
+  return ElMessage.info({ message: `开发模式验证码：${code}`, duration: 0, showClose: true })
+}
 export const succeed = (text: string) => void ElMessage.success(text)
 export const fail = (text: string) => void ElMessage.error(text)

@@ -1,5 +1,5 @@
 // State and flows of the sign-in page: three modes, two login methods, the code request and the submit.
-import { computed, nextTick, ref, watch } from 'vue'
+import { computed, nextTick, onBeforeUnmount, ref, watch } from 'vue'
 import { useRoute, useRouter, type RouteLocationRaw } from 'vue-router'
 import { ApiError, errorText, NETWORK_ERROR_TEXT } from '@/api/errors'
 import {
@@ -9,11 +9,13 @@ import {
   startCodeCooldown,
   useAuthStore,
 } from '@/stores/auth'
-import { fail, inform, offerRegistration, succeed, warn } from './authNotices'
-import { codePurpose, isCode, isEmail, toAuthMode, type LoginMethod } from './rules'
+import { fail, offerRegistration, showDevCode, succeed, warn } from './authNotices'
+import { codePurpose, filterCode, isCode, isEmail, toAuthMode, type LoginMethod } from './rules'
 import { useCodeCooldown } from './useCodeCooldown'
 
 export type AuthField = 'email' | 'code' | 'password'
+
+const CODE_USED_UP = 'code_used_up'
 
 export function useAuthForm(focusField: (field: AuthField) => void) {
   const route = useRoute()
@@ -38,6 +40,12 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
   })
   // A code answer that arrives after the form was reset must not start a countdown on the new form.
   let generation = 0
+  let devNotice: { close(): void } | undefined
+  const closeDevNotice = () => {
+    devNotice?.close()
+    devNotice = undefined
+  }
+  onBeforeUnmount(closeDevNotice)
 
   const usesCode = computed(() => mode.value !== 'login' || method.value === 'code')
 
@@ -58,6 +66,7 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
 
   function resetForm() {
     generation++
+    closeDevNotice()
     cooldown.stop()
     method.value = 'password'
     email.value = initialEmail()
@@ -85,6 +94,7 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
     method.value = next
     code.value = password.value = ''
     formError.value = ''
+    closeDevNotice()
     cooldown.stop()
     focusAfterDraw(focusTarget)
   }
@@ -105,12 +115,16 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
     const mine = generation
     sendingCode.value = true
     formError.value = ''
+    closeDevNotice()
     try {
       const result = await auth.sendCode(address, codePurpose(mode.value))
       if (mine !== generation) return
       const devCode = result?.dev_code
-      if (typeof devCode === 'string' && devCode !== '') inform(`开发模式验证码：${devCode}`)
-      else succeed('验证码已发送')
+      if (typeof devCode === 'string' && devCode !== '') {
+        // Development mode only: the code is put where the user would type it.
+        code.value = filterCode(devCode)
+        devNotice = showDevCode(devCode)
+      } else succeed('验证码已发送')
       cooldown.start(60)
       focusAfterDraw(() => 'code')
     } catch (e) {
@@ -168,6 +182,8 @@ export function useAuthForm(focusField: (field: AuthField) => void) {
       next = await runSubmit(address)
     } catch (e) {
       showError(e)
+      // The code is spent; the service takes a new request at once unless its resend interval still runs.
+      if (e instanceof ApiError && e.code === CODE_USED_UP) cooldown.stop()
     } finally {
       submitting.value = false
     }
