@@ -61,6 +61,7 @@ describe('guard decisions', () => {
     ['/meetings/5/history', 'meeting-history', { id: '5' }],
     ['/debug/storage', 'storage-debug', {}],
     ['/record', 'record', {}],
+    ['/nowhere/at/all?x=1', 'not-found', { pathMatch: ['nowhere', 'at', 'all'] }],
   ])('%s opens %s', async (address, name, params) => {
     const route = await visit(address, true)
     expect(route.name).toBe(name)

@@ -123,7 +123,7 @@ describe('layout', () => {
     expect(wrapper.find('.avatar').text()).toBe('a')
     expect(wrapper.find('.user-email').text()).toBe('alice@example.com')
     const entries = wrapper.findAll('.nav-item')
-    expect(entries.map((e) => e.text())).toEqual(['待办清单', '会议列表', '统计', '存储调试'])
+    expect(entries.map((e) => e.text())).toEqual(['待办清单', '会议列表', '统计', '存储用量'])
     expect(entries.filter((e) => e.classes('active')).map((e) => e.text())).toEqual(['统计'])
   })
 
