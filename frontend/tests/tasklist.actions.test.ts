@@ -59,6 +59,27 @@ describe('task rows', () => {
     ])
   })
 
+  it('a meeting task links its meeting and opens in it; a row without a meeting opens nothing', async () => {
+    const p = await openWith(
+      task({ id: 4, source: 'meeting', meeting_title: '周会', meeting_id: 9 }),
+      task({ id: 5, source: 'manual' }),
+    )
+    const [fromMeeting, manual] = p.rows()
+    expect(fromMeeting.find('.task-meeting').attributes('href')).toBe('/meeting/9')
+    expect(manual.findAll('a')).toHaveLength(0)
+
+    await manual.trigger('click')
+    await flushPromises()
+    expect(p.router.currentRoute.value.fullPath).toBe('/')
+    // A click on a row's button acts, it does not navigate.
+    api.updateTask.mockResolvedValue(task({ id: 4 }))
+    await clickRow(0, '确认')
+    expect(p.router.currentRoute.value.fullPath).toBe('/')
+    await fromMeeting.find('.task-meta').trigger('click')
+    await flushPromises()
+    expect(p.router.currentRoute.value.fullPath).toBe('/meeting/9?task=4')
+  })
+
   it.each([
     ['pending', 'high', ['确认', '完成', '删除'], '待确认', '高'],
     ['confirmed', 'medium', ['完成', '删除'], '已确认', '中'],
