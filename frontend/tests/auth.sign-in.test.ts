@@ -1,20 +1,12 @@
+import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { authResult, mountAuth } from './auth.harness'
+import { authResult, mountAuth } from './support/authPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()
 
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
 const api = vi.hoisted(() => ({
   login: vi.fn(),
   loginWithCode: vi.fn(),
@@ -33,7 +25,7 @@ const open = async (path: string) => (page = await mountAuth(path))
 beforeEach(() => {
   localStorage.clear()
   sessionStorage.clear()
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+  resetMocks(api)
 })
 afterEach(() => {
   page?.unmount()

@@ -1,17 +1,9 @@
+import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { mountTaskList, task } from './tasklist.harness'
+import { mountTaskList, task } from './support/taskListPage'
 
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
 const api = vi.hoisted(() => ({
   queryTasks: vi.fn(),
   createTask: vi.fn(),
@@ -36,7 +28,7 @@ const clickRow = async (i: number, text: string) => {
 }
 
 beforeEach(() => {
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+  resetMocks(api)
 })
 afterEach(() => {
   page?.wrapper.unmount()

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { buildQuery, taskQueryParams } from '@/api/query'
 import { ApiError } from '@/api/errors'
 import { taskQueryOf, type TaskFilters } from '@/views/tasks/taskMeta'
-import { mountTaskList, task } from './tasklist.harness'
+import { mountTaskList, task } from './support/taskListPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()

@@ -1,17 +1,9 @@
+import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { authResult, mountAuth } from './auth.harness'
+import { authResult, mountAuth } from './support/authPage'
 
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
 const api = vi.hoisted(() => ({
   login: vi.fn(),
   loginWithCode: vi.fn(),
@@ -34,7 +26,7 @@ async function fill(p: Awaited<ReturnType<typeof mountAuth>>, fields: Record<str
 beforeEach(() => {
   localStorage.clear()
   sessionStorage.clear()
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+  resetMocks(api)
 })
 afterEach(() => {
   page?.unmount()
