@@ -10,9 +10,6 @@ import { persistToken, readRememberedEmail, readStoredToken, rememberEmail } fro
 import { displayNameOf } from './displayName'
 import { useMeetingStore } from './meeting'
 
-export { clearCodeCooldown, codeCooldownSeconds, readRememberedEmail, startCodeCooldown } from './authPersist'
-export { avatarLetter, displayNameOf } from './displayName'
-
 /** No answer, or the service failed on its side: neither says the token is wrong. */
 function serviceUnreachable(e: unknown): boolean {
   return e instanceof ApiError && (e.status === 0 || e.status >= 500)

@@ -1,7 +1,8 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { createMemoryHistory, createRouter, type RouteRecordRaw } from 'vue-router'
-import { preloadPage, routes } from '@/app/router'
+import { preloadPage } from '@/app/router'
+import { routes } from '@/app/routes'
 import { fakeService } from './support/fakeService'
 import { testRouter } from './support/appRouter'
 
