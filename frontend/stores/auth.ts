@@ -11,7 +11,7 @@ import { displayNameOf } from './displayName'
 import { useMeetingStore } from './meeting'
 
 /** No answer, or the service failed on its side: neither says the token is wrong. */
-function serviceUnreachable(e: unknown): boolean {
+function tokenUndecided(e: unknown): boolean {
   return e instanceof ApiError && (e.status === 0 || e.status >= 500)
 }
 
@@ -94,7 +94,7 @@ export const useAuthStore = defineStore('auth', () => {
     } catch (e) {
       // A sign-in or sign-out meanwhile has decided already.
       if (token.value !== checked) return
-      if (serviceUnreachable(e)) unverified.value = true
+      if (tokenUndecided(e)) unverified.value = true
       else signOutState()
     }
   }
