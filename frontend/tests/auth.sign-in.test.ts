@@ -1,37 +1,14 @@
 import { resetMocks, ui } from './support/widgets'
+import { accountApi as api } from './support/accountApi'
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { authResult, mountAuth } from './support/authPage'
+import { authPageSuite, authResult, type AuthPage } from './support/authPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()
 
-const api = vi.hoisted(() => ({
-  login: vi.fn(),
-  loginWithCode: vi.fn(),
-  sendEmailCode: vi.fn(),
-  register: vi.fn(),
-  resetPassword: vi.fn(),
-  getCurrentUser: vi.fn(),
-  updateNickname: vi.fn(),
-  getHealth: vi.fn(),
-}))
-vi.mock('@/api/account', () => api)
-
-let page: Awaited<ReturnType<typeof mountAuth>> | null = null
-const open = async (path: string) => (page = await mountAuth(path))
-
-beforeEach(() => {
-  localStorage.clear()
-  sessionStorage.clear()
-  resetMocks(api)
-})
-afterEach(() => {
-  page?.unmount()
-  page = null
-  vi.useRealTimers()
-})
+const { open } = authPageSuite(() => resetMocks(api))
 
 describe('password sign-in', () => {
   it.each([
@@ -85,7 +62,6 @@ describe('password sign-in', () => {
   it('prefills the address from the query, else from the remembered one', async () => {
     localStorage.setItem('quelo.auth.email', 'remembered@x.io')
     expect((await open('/login')).input('auth-email').element.value).toBe('remembered@x.io')
-    page!.unmount()
     expect((await open('/login?email=q@x.io')).input('auth-email').element.value).toBe('q@x.io')
   })
 
@@ -224,14 +200,14 @@ describe('code cooldown', () => {
   it.each([
     [
       'switching the login method',
-      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      async (p: AuthPage) => {
         await p.button('密码登录')!.trigger('click')
         await p.button('验证码登录')!.trigger('click')
       },
     ],
     [
       'following a footer link',
-      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      async (p: AuthPage) => {
         await p.router.push('/register')
         await flushPromises()
       },

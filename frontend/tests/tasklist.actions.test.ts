@@ -1,16 +1,9 @@
+import { tasksApi as api } from './support/tasksApi'
 import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
 import { mountTaskList, task } from './support/taskListPage'
-
-const api = vi.hoisted(() => ({
-  queryTasks: vi.fn(),
-  createTask: vi.fn(),
-  updateTask: vi.fn(),
-  deleteTask: vi.fn(),
-}))
-vi.mock('@/api/tasks', () => api)
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 async function openWith(...tasks: ReturnType<typeof task>[]) {

@@ -1,3 +1,4 @@
+import { tasksApi as api } from './support/tasksApi'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { buildQuery, taskQueryParams } from '@/api/query'
@@ -7,14 +8,6 @@ import { mountTaskList, task } from './support/taskListPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()
-
-const api = vi.hoisted(() => ({
-  queryTasks: vi.fn(),
-  createTask: vi.fn(),
-  updateTask: vi.fn(),
-  deleteTask: vi.fn(),
-}))
-vi.mock('@/api/tasks', () => api)
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 const open = async () => (page = await mountTaskList())

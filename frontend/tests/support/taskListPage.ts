@@ -1,5 +1,5 @@
-// Mounts the task list with a signed-in store under a memory router; the calls are the test's mocks of
-// '@/api/tasks'.
+// Mounts the task list with a signed-in store under a memory router; the calls are the mocks of
+// support/tasksApi.
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { defineComponent, h } from 'vue'

@@ -1,5 +1,5 @@
 // What every sign-in form shares: the busy flag, the error line, the failure text and where a success leads.
-import { ref, watch, type Ref } from 'vue'
+import { nextTick, onMounted, ref, watch, type Ref } from 'vue'
 import { useRoute, useRouter, type RouteLocationRaw } from 'vue-router'
 import { ApiError, errorText, NETWORK_ERROR_TEXT } from '@/api/errors'
 import { readRememberedEmail } from '@/stores/authPersist'
@@ -19,6 +19,24 @@ export function useLeaveTarget(): () => RouteLocationRaw {
     const r = route.query.redirect
     return typeof r === 'string' && r !== '' ? r : '/'
   }
+}
+
+/**
+ * When a form is shown: as the page's entry it picks up a running code countdown and focuses the address; after
+ * a mode change it follows the form's focus rule.
+ */
+export function useFormEntry(
+  entry: boolean,
+  resumeCooldown: () => void,
+  focusEmail: () => void,
+  focusByRule: () => void,
+) {
+  onMounted(() => {
+    if (entry) {
+      resumeCooldown()
+      void nextTick(focusEmail)
+    } else focusByRule()
+  })
 }
 
 /** A refused input: warns and gives no next place, so the form stays. */
