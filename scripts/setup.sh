@@ -12,7 +12,7 @@ debian_packages=(
   libsodium-dev libssl-dev libcurl4-openssl-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
   libgtest-dev libgmock-dev
-  chromium fonts-noto-cjk unzip
+  chromium fonts-noto-cjk fonts-noto-color-emoji unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
 )
 bench_packages=(libbenchmark-dev wrk nginx-light libjemalloc2 libmimalloc2.0)

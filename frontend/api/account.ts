@@ -1,7 +1,9 @@
 import { request } from './client'
 import type { AuthResult, CodePurpose, CodeSendResult, Health, RegisterBody, User } from './types'
 
-export const getHealth = () => request<Health>('GET', '/health')
+export const HEALTH_PATH = '/health'
+
+export const getHealth = () => request<Health>('GET', HEALTH_PATH)
 
 export const sendEmailCode = (email: string, purpose: CodePurpose) =>
   request<CodeSendResult>('POST', '/auth/email-code', { body: { email, purpose } })
@@ -18,6 +20,8 @@ export async function resetPassword(email: string, code: string, password: strin
   await request<unknown>('POST', '/auth/reset-password', { body: { email, code, password } })
 }
 
-export const getCurrentUser = () => request<User>('GET', '/auth/me')
+export const ME_PATH = '/auth/me'
 
-export const updateNickname = (nickname: string | null) => request<User>('PATCH', '/auth/me', { body: { nickname } })
+export const getCurrentUser = () => request<User>('GET', ME_PATH)
+
+export const updateNickname = (nickname: string | null) => request<User>('PATCH', ME_PATH, { body: { nickname } })

@@ -1,10 +1,7 @@
 import axios, { AxiosError, type AxiosInstance, type Method } from 'axios'
 import { ApiError, toApiError } from './errors'
 import { withQuery, type QueryParams } from './query'
-
-export { ApiError, errorText, FALLBACK_ERROR_TEXT } from './errors'
-export { buildQuery, taskQueryParams, withQuery } from './query'
-export type { QueryParams, QueryValue } from './query'
+import { reportOutcome } from './reachability'
 
 export const API_BASE = '/api'
 export const DEFAULT_TIMEOUT_MS = 15_000
@@ -54,18 +51,32 @@ function transportMessage(err: AxiosError): string {
   return 'Network Error'
 }
 
-http.interceptors.response.use(undefined, (err: unknown) => {
-  if (!axios.isAxiosError(err)) {
-    const message = err instanceof Error ? err.message : 'Network Error'
-    return Promise.reject(new ApiError(0, 'network_error', message || 'Network Error', []))
-  }
-  const status = err.response?.status ?? 0
-  const path = err.config?.url ?? ''
-  if (status === 401 && !isSignInPath(path)) {
-    window.dispatchEvent(new CustomEvent(UNAUTHORIZED_EVENT))
-  }
-  return Promise.reject(toApiError(status, err.response?.data, transportMessage(err)))
-})
+function reportFailure(err: AxiosError, path: string): void {
+  if (err.response) reportOutcome('answered', path)
+  // A call this page aborted says nothing about the service.
+  else if (err.code !== AxiosError.ERR_CANCELED && transportMessage(err) !== 'Request aborted')
+    reportOutcome('unreachable', path)
+}
+
+http.interceptors.response.use(
+  (res) => {
+    reportOutcome('answered', res.config?.url ?? '')
+    return res
+  },
+  (err: unknown) => {
+    if (!axios.isAxiosError(err)) {
+      const message = err instanceof Error ? err.message : 'Network Error'
+      return Promise.reject(new ApiError(0, 'network_error', message || 'Network Error', []))
+    }
+    const status = err.response?.status ?? 0
+    const path = err.config?.url ?? ''
+    reportFailure(err, path)
+    if (status === 401 && !isSignInPath(path)) {
+      window.dispatchEvent(new CustomEvent(UNAUTHORIZED_EVENT))
+    }
+    return Promise.reject(toApiError(status, err.response?.data, transportMessage(err)))
+  },
+)
 
 export interface CallOptions {
   query?: QueryParams

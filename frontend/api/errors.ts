@@ -13,9 +13,14 @@ export class ApiError extends Error {
 }
 
 export const FALLBACK_ERROR_TEXT = '请求失败'
+export const NETWORK_ERROR_TEXT = '网络异常，请稍后再试'
 
-/** The text a page shows for any failure value; `fallback` names the action when the failure carries no text. */
+/**
+ * The text a page shows for any failure value; `fallback` names the action when the failure carries no text.
+ * A failure without a usable answer carries only the HTTP library's English text, so it reads as the network text.
+ */
 export function errorText(e: unknown, fallback: string = FALLBACK_ERROR_TEXT): string {
+  if (e instanceof ApiError && e.code === 'network_error') return NETWORK_ERROR_TEXT
   if (e instanceof Error && typeof e.message === 'string' && e.message.trim() !== '') return e.message
   return fallback
 }

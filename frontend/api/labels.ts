@@ -66,9 +66,11 @@ export const taskStatusLabel = (status: string | null | undefined): string =>
 export const taskPriorityLabel = (priority: string | null | undefined): string =>
   priority === 'high' || priority === 'medium' ? TASK_PRIORITY_LABELS[priority] : '低'
 
+export const MEETING_SOURCE_PREFIX = '来自会议 · '
+
 /** A task row's source line. */
 export const taskSourceText = (source: string | null | undefined, meetingTitle: string | null | undefined): string =>
-  source === 'meeting' ? `来自会议 · ${meetingTitle ?? UNKNOWN_MEETING}` : TASK_SOURCE_LABELS.manual
+  source === 'meeting' ? `${MEETING_SOURCE_PREFIX}${meetingTitle ?? UNKNOWN_MEETING}` : TASK_SOURCE_LABELS.manual
 
 export const isProofread = (origin: string | null | undefined): boolean => origin === 'manual'
 

@@ -75,6 +75,8 @@ export interface Task {
   updated_at: string
   source: TaskSource | string
   meeting_title?: string | null
+  /** The meeting the task came from; null for tasks added by hand. */
+  meeting_id?: number | null
 }
 
 export interface TaskCreate {

@@ -2,7 +2,8 @@ import type { RouteLocationNormalized, RouteLocationRaw } from 'vue-router'
 
 export interface SessionView {
   readonly initialized: boolean
-  readonly isAuthed: boolean
+  /** Signed in, or holding a stored sign-in that waits for the service to answer. */
+  readonly hasSession: boolean
   bootstrap(): Promise<void>
 }
 
@@ -12,7 +13,7 @@ export async function decideRoute(
   session: SessionView,
 ): Promise<true | RouteLocationRaw> {
   if (!session.initialized) await session.bootstrap()
-  if (to.meta.public === true) return session.isAuthed ? { path: '/' } : true
-  if (session.isAuthed) return true
+  if (to.meta.public === true) return session.hasSession ? { path: '/' } : true
+  if (session.hasSession) return true
   return { path: '/login', query: { redirect: to.fullPath } }
 }

@@ -16,6 +16,7 @@ const MeetingDetailView = () => import('@/views/MeetingDetailView.vue')
 const HistoryView = () => import('@/views/HistoryView.vue')
 const StatsView = () => import('@/views/StatsView.vue')
 const StorageDebugView = () => import('@/views/StorageDebugView.vue')
+const NotFoundView = () => import('@/views/NotFoundView.vue')
 
 export const routes: RouteRecordRaw[] = [
   { path: '/login', name: 'auth-login', component: AuthView, meta: { public: true, authMode: 'login' } },
@@ -39,4 +40,6 @@ export const routes: RouteRecordRaw[] = [
     path: '/meetings/:id',
     redirect: (to) => ({ path: `/meeting/${String(to.params.id)}`, query: to.query, hash: to.hash }),
   },
+  // Last, so it only takes what nothing above matched; not public, so signed-out visitors still go to sign in.
+  { path: '/:pathMatch(.*)*', name: 'not-found', component: NotFoundView, meta: { public: false } },
 ]

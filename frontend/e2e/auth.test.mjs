@@ -67,10 +67,44 @@ describe('sign-in page', () => {
       const code = await requestDevCode(page)
       assert.match((await page.locator('.auth-code-button').textContent()).trim(), /^(60|59)s 后重发$/)
       assert.equal(await page.locator('.auth-code-button').isDisabled(), true)
+      // Development mode puts the code in its field, and its notice stays until the user signs in.
+      assert.equal(await page.locator('#auth-code').inputValue(), code)
+      await page.waitForTimeout(3500)
+      assert.equal(await page.locator('.el-message--info').count(), 1)
+      await page.locator('#auth-code').fill('')
       await page.locator('#auth-code').pressSequentially(`a${code.slice(0, 3)} ${code.slice(3)}9`)
       assert.equal(await page.locator('#auth-code').inputValue(), code)
       await page.locator('#auth-code').press('Enter')
       await page.waitForURL((u) => u.pathname === '/stats')
+      await page.locator('.el-message--info').waitFor({ state: 'detached' })
+    })
+  })
+
+  it('after five wrong codes says the code is spent and lets the user ask again at once', async () => {
+    const account = await createAccount()
+    await withPage(async (page) => {
+      await page.goto('/login')
+      await page.getByRole('button', { name: '验证码登录' }).click()
+      await page.locator('#auth-email').fill(account.email)
+      const code = await requestDevCode(page)
+      const wrong = code.slice(0, 5) + String((Number(code[5]) + 1) % 10)
+      for (let i = 0; i < 5; i++) {
+        await page.locator('#auth-code').fill(wrong)
+        await page.locator('#auth-code').press('Enter')
+        await page.locator('.auth-error').getByText('验证码错误或已过期').waitFor()
+        await page.locator('#auth-code').fill('')
+      }
+      await page.locator('#auth-code').fill(code)
+      await page.locator('#auth-code').press('Enter')
+      await page.locator('.auth-error').getByText('验证码已失效，请重新获取验证码').waitFor()
+      const button = page.locator('.auth-code-button')
+      assert.equal((await button.textContent()).trim(), '获取验证码')
+      assert.equal(await button.isEnabled(), true)
+      // Five identical refusals share one message box instead of stacking over the card (an earlier box may
+      // already have timed out, so at most one is left).
+      const boxes = await page.locator('.el-message--error').filter({ hasText: '验证码错误或已过期' }).count()
+      assert.ok(boxes <= 1, `${boxes} boxes`)
+      assert.equal(pathOf(page), '/login')
     })
   })
 

@@ -1,7 +1,7 @@
 // The task list against the real service: the exact queries its filters send, and the row actions.
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
-import { createAccount, createMeetingTask, createTask } from './support/api.mjs'
+import { call, createAccount, createMeetingTask, createTask } from './support/api.mjs'
 import { launchBrowser, messageText, newPage, openSignedIn } from './support/browser.mjs'
 
 let browser
@@ -55,11 +55,10 @@ describe('task list', () => {
 
     await pick(page, 1, ['待确认', '已完成'])
     assert.deepEqual(queries.slice(1), ['?status=pending', '?status=pending&status=done'])
-    const tags = await page.locator('.tl-filter').nth(1).locator('.el-tag').allTextContents()
-    assert.deepEqual(
-      tags.map((t) => t.trim()),
-      ['待确认', '+ 1'],
-    )
+    // Both choices are named in the 150 px box; no cut-off tag and no count.
+    const summary = page.locator('.tl-filter').nth(1).locator('[data-testid="status-summary"]')
+    assert.equal((await summary.textContent()).trim(), '待确认、已完成')
+    assert.equal(await summary.evaluate((el) => el.scrollWidth <= el.clientWidth), true)
 
     let answered = tasksAnswered(page)
     await page.locator('.tl-search input').fill('a b')
@@ -140,12 +139,61 @@ describe('task list', () => {
 
   it('shows where a meeting task came from', async () => {
     const account = await createAccount()
-    await createMeetingTask(account.token, { meetingTitle: '产品周会', taskTitle: '整理需求清单' })
+    const meeting = await createMeetingTask(account.token, { meetingTitle: '产品周会', taskTitle: '整理需求清单' })
     const { context, page } = await newPage(browser)
     await openSignedIn(page, account.token)
     const r = row(page, '整理需求清单')
     await r.waitFor()
     assert.equal((await r.locator('.task-meta span').first().textContent()).trim(), '来自会议 · 产品周会')
+    assert.equal(await r.locator('.task-meeting').getAttribute('href'), `/meeting/${meeting.id}`)
+    const taskId = (await call('GET', '/tasks', { token: account.token })).json.items[0].id
+    await r.locator('.task-meta').click()
+    await page.waitForURL((u) => u.pathname === `/meeting/${meeting.id}` && u.search === `?task=${taskId}`)
+    await context.close()
+  })
+
+  it('lines up the chips of every row, whatever buttons it has', async () => {
+    const account = await createAccount()
+    await createTask(account.token, { title: '已完成的一条' })
+    await createTask(account.token, { title: '待确认的一条' })
+    const done = (await call('GET', '/tasks', { token: account.token })).json.items.find(
+      (t) => t.title === '已完成的一条',
+    )
+    await call('PATCH', `/tasks/${done.id}`, { token: account.token, body: { status: 'done' } })
+    const { context, page } = await newPage(browser)
+    await openSignedIn(page, account.token)
+    await row(page, '已完成的一条').waitFor()
+    const edges = async (title) => {
+      const chips = row(page, title).locator('.chip')
+      const first = await chips.first().boundingBox()
+      const rowBox = await row(page, title).boundingBox()
+      return {
+        left: Math.round(first.x),
+        gap: Math.round(rowBox.x + rowBox.width - (await chips.last().boundingBox()).x),
+      }
+    }
+    const [pending, finished] = [await edges('待确认的一条'), await edges('已完成的一条')]
+    assert.equal(finished.left, pending.left)
+    assert.equal(finished.gap, pending.gap)
+    await context.close()
+  })
+
+  it('focuses the new task title and creates with Enter', async () => {
+    const account = await createAccount()
+    const { context, page } = await newPage(browser)
+    await openSignedIn(page, account.token)
+    await page.locator('.el-empty').waitFor()
+    await page.getByRole('button', { name: '新建待办' }).click()
+    const title = page.locator('.new-task-dialog').getByPlaceholder('要做什么')
+    await page.waitForFunction(() => document.activeElement?.getAttribute('placeholder') === '要做什么')
+    // Enter on an empty title does nothing; with a title it creates.
+    await page.keyboard.press('Enter')
+    assert.equal(await title.isVisible(), true)
+    await page.keyboard.type('回车就建好')
+    await page.keyboard.press('Enter')
+    assert.equal(await messageText(page, 'success'), '已创建')
+    await row(page, '回车就建好').waitFor()
+    await page.locator('.new-task-dialog').waitFor({ state: 'hidden' })
     await context.close()
   })
 })

@@ -1,7 +1,6 @@
 // Small persisted helpers of the session: a storage failure reads as nothing stored, failed writes are ignored.
 import { TOKEN_KEY } from '@/api/client'
 
-export { TOKEN_KEY }
 export const EMAIL_KEY = 'quelo.auth.email'
 export const CODE_UNTIL_KEY = 'quelo.auth.codeUntil'
 

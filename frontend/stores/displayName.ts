@@ -10,5 +10,19 @@ export function displayNameOf(user: User | null | undefined): string {
   return at >= 0 ? email.slice(0, at) : email
 }
 
-/** The avatar letter: the first UTF-16 unit of the display name. */
-export const avatarLetter = (name: string): string => name.charAt(0)
+type Segmenter = { segment(text: string): Iterable<{ segment: string }> }
+type SegmenterClass = new (locale?: string, options?: { granularity: 'grapheme' }) => Segmenter
+const segmenterClass = (): SegmenterClass | null =>
+  (globalThis as { Intl?: { Segmenter?: SegmenterClass } }).Intl?.Segmenter ?? null
+
+/**
+ * The avatar letter: the display name's first character as the reader sees it (a whole emoji with its modifiers
+ * where the platform segments graphemes, else the first code point), never half of a surrogate pair.
+ */
+export function avatarLetter(name: string, Segmenter: SegmenterClass | null = segmenterClass()): string {
+  if (name === '') return ''
+  if (Segmenter) {
+    for (const { segment } of new Segmenter(undefined, { granularity: 'grapheme' }).segment(name)) return segment
+  }
+  return String.fromCodePoint(name.codePointAt(0)!)
+}

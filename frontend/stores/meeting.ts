@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
-import { errorText } from '@/api/client'
+import { errorText } from '@/api/errors'
 import * as meetingsApi from '@/api/meetings'
 import * as tasksApi from '@/api/tasks'
 import type { Evidence, Meeting, Segment, Task, TaskPatch } from '@/api/types'

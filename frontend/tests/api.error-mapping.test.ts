@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ApiError, errorText, request, UNAUTHORIZED_EVENT } from '@/api/client'
+import { request, UNAUTHORIZED_EVENT } from '@/api/client'
+import { ApiError, errorText } from '@/api/errors'
 import { fakeService, type Reply } from './support/fakeService'
 
 let service: ReturnType<typeof fakeService>
@@ -174,7 +175,11 @@ describe('the bearer token', () => {
 describe('errorText', () => {
   it.each([
     [new ApiError(500, 'error', '服务内部错误'), '服务内部错误'],
-    [new ApiError(0, 'network_error', '  Network Error '), '  Network Error '],
+    [new ApiError(409, 'email_taken', '  已注册 '), '  已注册 '],
+    // The HTTP library's English texts never reach the user.
+    [new ApiError(0, 'network_error', 'Network Error'), '网络异常，请稍后再试'],
+    [new ApiError(0, 'network_error', 'timeout of 15000ms exceeded'), '网络异常，请稍后再试'],
+    [new ApiError(502, 'network_error', 'Request failed with status code 502'), '网络异常，请稍后再试'],
     [new ApiError(400, 'error', ''), '请求失败'],
     [new ApiError(400, 'error', '   '), '请求失败'],
     [new Error('磁盘已满'), '磁盘已满'],

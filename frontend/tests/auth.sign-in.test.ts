@@ -1,45 +1,14 @@
+import { resetMocks, ui } from './support/widgets'
+import { accountApi as api } from './support/accountApi'
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { authResult, mountAuth } from './auth.harness'
+import { authPageSuite, authResult, type AuthPage } from './support/authPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()
 
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
-const api = vi.hoisted(() => ({
-  login: vi.fn(),
-  loginWithCode: vi.fn(),
-  sendEmailCode: vi.fn(),
-  register: vi.fn(),
-  resetPassword: vi.fn(),
-  getCurrentUser: vi.fn(),
-  updateNickname: vi.fn(),
-  getHealth: vi.fn(),
-}))
-vi.mock('@/api/account', () => api)
-
-let page: Awaited<ReturnType<typeof mountAuth>> | null = null
-const open = async (path: string) => (page = await mountAuth(path))
-
-beforeEach(() => {
-  localStorage.clear()
-  sessionStorage.clear()
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
-})
-afterEach(() => {
-  page?.unmount()
-  page = null
-  vi.useRealTimers()
-})
+const { open } = authPageSuite(() => resetMocks(api))
 
 describe('password sign-in', () => {
   it.each([
@@ -67,7 +36,7 @@ describe('password sign-in', () => {
     await p.submit()
     expect(ui.message.warning).toHaveBeenCalledWith(warning)
     expect(api.login).not.toHaveBeenCalled()
-    expect(p.button('登录')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('登录')).toBe(false)
   })
 
   it.each([
@@ -93,7 +62,6 @@ describe('password sign-in', () => {
   it('prefills the address from the query, else from the remembered one', async () => {
     localStorage.setItem('quelo.auth.email', 'remembered@x.io')
     expect((await open('/login')).input('auth-email').element.value).toBe('remembered@x.io')
-    page!.unmount()
     expect((await open('/login?email=q@x.io')).input('auth-email').element.value).toBe('q@x.io')
   })
 
@@ -124,18 +92,40 @@ describe('code sign-in', () => {
     useFakeClock()
     api.sendEmailCode.mockResolvedValue({ dev_code: '424242' })
     api.loginWithCode.mockResolvedValue(authResult)
+    const notice = { close: vi.fn() }
+    ui.message.info.mockReturnValue(notice)
     const p = await codeMode()
     await p.button('获取验证码')!.trigger('click')
     await flushPromises()
     expect(api.sendEmailCode).toHaveBeenCalledWith('c@d.io', 'login')
-    expect(ui.message.info).toHaveBeenCalledWith('开发模式验证码：424242')
-    expect(p.button('60s 后重发')?.attributes('disabled')).toBeDefined()
+    // The notice stays until it is closed, and the code is already in its field.
+    expect(ui.message.info).toHaveBeenCalledWith(
+      expect.objectContaining({ message: '开发模式验证码：424242', duration: 0 }),
+    )
+    expect(p.input('auth-code').element.value).toBe('424242')
+    expect(p.isDisabled('60s 后重发')).toBe(true)
     await vi.advanceTimersByTimeAsync(3000)
-    expect(p.button('57s 后重发')).toBeDefined()
-    await p.type('auth-code', '424242')
+    expect(p.isDisabled('57s 后重发')).toBe(true)
+    expect(notice.close).not.toHaveBeenCalled()
     await p.submit()
+    expect(notice.close).toHaveBeenCalled()
     expect(api.loginWithCode).toHaveBeenCalledWith('c@d.io', '424242')
     expect(p.router.currentRoute.value.path).toBe('/')
+  })
+
+  it('a code spent by wrong tries says so and lets the user ask for a new one at once', async () => {
+    useFakeClock()
+    api.sendEmailCode.mockResolvedValue({})
+    api.loginWithCode.mockRejectedValue(new ApiError(401, 'code_used_up', '验证码已失效，请重新获取验证码'))
+    const p = await codeMode()
+    await p.button('获取验证码')!.trigger('click')
+    await flushPromises()
+    await p.type('auth-code', '111111')
+    await p.submit()
+    expect(p.wrapper.find('.auth-error').text()).toBe('验证码已失效，请重新获取验证码')
+    expect(ui.message.error).toHaveBeenCalledWith('验证码已失效，请重新获取验证码')
+    expect(p.isDisabled('获取验证码')).toBe(false)
+    expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
   it('says "sent" when the answer has no development code', async () => {
@@ -160,7 +150,7 @@ describe('code sign-in', () => {
     await p.button('获取验证码')!.trigger('click')
     await flushPromises()
     expect(ui.message.error).toHaveBeenCalledWith('请求太频繁')
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
@@ -201,23 +191,23 @@ describe('code cooldown', () => {
     useFakeClock()
     sessionStorage.setItem('quelo.auth.codeUntil', String(Date.now() + 41_200))
     const p = await open('/register')
-    expect(p.button('42s 后重发')?.attributes('disabled')).toBeDefined()
+    expect(p.isDisabled('42s 后重发')).toBe(true)
     await vi.advanceTimersByTimeAsync(42_000)
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 
   it.each([
     [
       'switching the login method',
-      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      async (p: AuthPage) => {
         await p.button('密码登录')!.trigger('click')
         await p.button('验证码登录')!.trigger('click')
       },
     ],
     [
       'following a footer link',
-      async (p: Awaited<ReturnType<typeof mountAuth>>) => {
+      async (p: AuthPage) => {
         await p.router.push('/register')
         await flushPromises()
       },
@@ -231,7 +221,7 @@ describe('code cooldown', () => {
     await flushPromises()
     expect(p.button('60s 后重发')).toBeDefined()
     await act(p)
-    expect(p.button('获取验证码')?.attributes('disabled')).toBeUndefined()
+    expect(p.isDisabled('获取验证码')).toBe(false)
     expect(sessionStorage.getItem('quelo.auth.codeUntil')).toBeNull()
   })
 

@@ -1,7 +1,8 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { createMemoryHistory, createRouter, type RouteRecordRaw } from 'vue-router'
-import { preloadPage, routes } from '@/app/router'
+import { preloadPage } from '@/app/router'
+import { routes } from '@/app/routes'
 import { fakeService } from './support/fakeService'
 import { testRouter } from './support/appRouter'
 
@@ -61,6 +62,7 @@ describe('guard decisions', () => {
     ['/meetings/5/history', 'meeting-history', { id: '5' }],
     ['/debug/storage', 'storage-debug', {}],
     ['/record', 'record', {}],
+    ['/nowhere/at/all?x=1', 'not-found', { pathMatch: ['nowhere', 'at', 'all'] }],
   ])('%s opens %s', async (address, name, params) => {
     const route = await visit(address, true)
     expect(route.name).toBe(name)

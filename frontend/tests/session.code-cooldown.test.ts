@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { clearCodeCooldown, codeCooldownSeconds, startCodeCooldown } from '@/stores/auth'
+import { clearCodeCooldown, codeCooldownSeconds, startCodeCooldown } from '@/stores/authPersist'
 
 const KEY = 'quelo.auth.codeUntil'
 const NOW = Date.UTC(2026, 0, 5, 8, 0, 0)

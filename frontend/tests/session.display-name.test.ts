@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { avatarLetter, displayNameOf } from '@/stores/auth'
+import { avatarLetter, displayNameOf } from '@/stores/displayName'
 
 describe('display name', () => {
   it.each([
@@ -14,12 +14,18 @@ describe('display name', () => {
     expect(displayNameOf(user)).toBe(want)
   })
 
+  // The second column is the letter with grapheme segmentation, the third without it (first code point).
   it.each([
-    ['小李', '小'],
-    ['li', 'l'],
-    ['', ''],
-    ['😀x', '\ud83d'],
-  ])('avatar of %s', (name, letter) => {
-    expect(avatarLetter(name)).toBe(letter)
+    ['小李', '小', '小'],
+    ['li', 'l', 'l'],
+    ['', '', ''],
+    ['😀x', '😀', '😀'],
+    ['👍🏽好', '👍🏽', '👍'],
+    ['👨‍👩‍👧 家', '👨‍👩‍👧', '👨'],
+    ['🇨🇳中', '🇨🇳', '🇨'],
+    ['e\u0301t', 'e\u0301', 'e'],
+  ])('avatar of %s', (name, grapheme, codePoint) => {
+    expect(avatarLetter(name)).toBe(grapheme)
+    expect(avatarLetter(name, null)).toBe(codePoint)
   })
 })

@@ -1,24 +1,9 @@
+import { tasksApi as api } from './support/tasksApi'
+import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { mountTaskList, task } from './tasklist.harness'
-
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
-const api = vi.hoisted(() => ({
-  queryTasks: vi.fn(),
-  createTask: vi.fn(),
-  updateTask: vi.fn(),
-  deleteTask: vi.fn(),
-}))
-vi.mock('@/api/endpoints', () => api)
+import { mountTaskList, task } from './support/taskListPage'
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 async function openWith(...tasks: ReturnType<typeof task>[]) {
@@ -36,7 +21,7 @@ const clickRow = async (i: number, text: string) => {
 }
 
 beforeEach(() => {
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
+  resetMocks(api)
 })
 afterEach(() => {
   page?.wrapper.unmount()
@@ -57,6 +42,27 @@ describe('task rows', () => {
       ['来自会议 · 周会', '· 截止 2026-03-01', ' · 负责人 小李'],
       ['手动添加', '· 截止 未设置'],
     ])
+  })
+
+  it('a meeting task links its meeting and opens in it; a row without a meeting opens nothing', async () => {
+    const p = await openWith(
+      task({ id: 4, source: 'meeting', meeting_title: '周会', meeting_id: 9 }),
+      task({ id: 5, source: 'manual' }),
+    )
+    const [fromMeeting, manual] = p.rows()
+    expect(fromMeeting.find('.task-meeting').attributes('href')).toBe('/meeting/9')
+    expect(manual.findAll('a')).toHaveLength(0)
+
+    await manual.trigger('click')
+    await flushPromises()
+    expect(p.router.currentRoute.value.fullPath).toBe('/')
+    // A click on a row's button acts, it does not navigate.
+    api.updateTask.mockResolvedValue(task({ id: 4 }))
+    await clickRow(0, '确认')
+    expect(p.router.currentRoute.value.fullPath).toBe('/')
+    await fromMeeting.find('.task-meta').trigger('click')
+    await flushPromises()
+    expect(p.router.currentRoute.value.fullPath).toBe('/meeting/9?task=4')
   })
 
   it.each([
@@ -123,7 +129,8 @@ describe('row actions', () => {
   })
 
   it.each([
-    [new ApiError(0, 'network_error', 'Network Error'), 'Network Error'],
+    [new ApiError(0, 'network_error', 'Network Error'), '网络异常，请稍后再试'],
+    [new ApiError(404, 'not_found', '待办不存在'), '待办不存在'],
     [undefined, '删除失败'],
   ])('a failed delete shows %s', async (err, text) => {
     await openWith(task())

@@ -1,20 +1,13 @@
+import { tasksApi as api } from './support/tasksApi'
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { buildQuery, taskQueryParams } from '@/api/query'
 import { ApiError } from '@/api/errors'
 import { taskQueryOf, type TaskFilters } from '@/views/tasks/taskMeta'
-import { mountTaskList, task } from './tasklist.harness'
+import { mountTaskList, task } from './support/taskListPage'
 
 // The clock of the test config: timers, their cancellation and Date; the database's scheduling stays real.
 const useFakeClock = () => vi.useFakeTimers()
-
-const api = vi.hoisted(() => ({
-  queryTasks: vi.fn(),
-  createTask: vi.fn(),
-  updateTask: vi.fn(),
-  deleteTask: vi.fn(),
-}))
-vi.mock('@/api/endpoints', () => api)
 
 let page: Awaited<ReturnType<typeof mountTaskList>> | null = null
 const open = async () => (page = await mountTaskList())

@@ -5,10 +5,10 @@ import { baseUrl } from './browser.mjs'
 let counter = 0
 export const uniqueEmail = (tag) => `${tag}-${process.pid}-${Date.now().toString(36)}-${++counter}@e2e.example.com`
 
-export async function call(method, path, { body, token } = {}) {
+export async function call(method, path, { body, token, base = baseUrl } = {}) {
   const headers = { 'Content-Type': 'application/json' }
   if (token) headers.Authorization = `Bearer ${token}`
-  const res = await fetch(`${baseUrl}/api${path}`, {
+  const res = await fetch(`${base}/api${path}`, {
     method,
     headers,
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -32,15 +32,24 @@ async function ok(method, path, opts) {
   return res.json
 }
 
-export async function createAccount({ email = uniqueEmail('user'), password = 'passw0rd!', nickname = null } = {}) {
-  const sent = await ok('POST', '/auth/email-code', { body: { email, purpose: 'register' } })
-  const result = await ok('POST', '/auth/register', { body: { email, code: sent.dev_code, password, nickname } })
+export async function createAccount({
+  email = uniqueEmail('user'),
+  password = 'passw0rd!',
+  nickname = null,
+  base = baseUrl,
+} = {}) {
+  const sent = await ok('POST', '/auth/email-code', { base, body: { email, purpose: 'register' } })
+  const result = await ok('POST', '/auth/register', {
+    base,
+    body: { email, code: sent.dev_code, password, nickname },
+  })
   return { email, password, token: result.token, user: result.user }
 }
 
-export const createTask = (token, body) =>
+export const createTask = (token, body, base = baseUrl) =>
   ok('POST', '/tasks', {
     token,
+    base,
     body: {
       description: null,
       assignee_name: null,

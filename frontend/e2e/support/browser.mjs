@@ -31,8 +31,8 @@ export function launchBrowser() {
   })
 }
 
-export async function newPage(browser, { width = 1280, height = 820 } = {}) {
-  const context = await browser.newContext({ baseURL: baseUrl, viewport: { width, height }, locale: 'zh-CN' })
+export async function newPage(browser, { width = 1280, height = 820, base = baseUrl } = {}) {
+  const context = await browser.newContext({ baseURL: base, viewport: { width, height }, locale: 'zh-CN' })
   const page = await context.newPage()
   return { context, page }
 }

@@ -22,7 +22,7 @@ export function findArtifacts() {
   return { bin, dist }
 }
 
-function freePort() {
+export function freePort() {
   return new Promise((ok, fail) => {
     const srv = createServer()
     srv.once('error', fail)
@@ -52,11 +52,14 @@ async function waitForHealth(baseUrl, child, deadlineMs, spawnFailed) {
   throw new Error(`service did not answer ${baseUrl}/api/health within ${deadlineMs} ms`)
 }
 
-/** Starts the service; its own log is kept (last lines) and handed out by `log()` for failure reports. */
-export async function startService({ quiet = true } = {}) {
+/**
+ * Starts the service; its own log is kept (last lines) and handed out by `log()` for failure reports. With `port`
+ * and `dataDir` a stopped service can be started again at the same address on the same data.
+ */
+export async function startService({ quiet = true, port: fixedPort, dataDir } = {}) {
   const { bin, dist } = findArtifacts()
-  const dir = mkdtempSync(join(tmpdir(), 'tessaly-e2e-'))
-  const port = await freePort()
+  const dir = dataDir ?? mkdtempSync(join(tmpdir(), 'tessaly-e2e-'))
+  const port = fixedPort ?? (await freePort())
   const baseUrl = `http://127.0.0.1:${port}`
   const child = spawn(
     bin,
@@ -97,7 +100,7 @@ export async function startService({ quiet = true } = {}) {
       await exited
       clearTimeout(timer)
     }
-    rmSync(dir, { recursive: true, force: true })
+    if (!dataDir) rmSync(dir, { recursive: true, force: true })
   }
   const log = () => lines.join('\n')
   try {

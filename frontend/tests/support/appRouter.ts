@@ -1,7 +1,8 @@
 // The real route table and guard under a memory history, with every page swapped for a stub.
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, type RouteRecordRaw } from 'vue-router'
-import { decideRoute, routes } from '@/app/router'
+import { decideRoute } from '@/app/guard'
+import { routes } from '@/app/routes'
 import { useAuthStore } from '@/stores/auth'
 
 const Stub = defineComponent({

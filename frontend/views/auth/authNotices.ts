@@ -3,14 +3,6 @@ import type { Router } from 'vue-router'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
-import { ApiError } from '@/api/client'
-import { NETWORK_TEXT } from './rules'
-
-/** The failure's text: the service's message, or the network text when no usable answer came. */
-export function failureText(e: unknown): string {
-  return e instanceof ApiError && e.code !== 'network_error' ? e.message : NETWORK_TEXT
-}
-
 export async function offerRegistration(router: Router, address: string): Promise<void> {
   try {
     await ElMessageBox.confirm('该邮箱还没有注册，是否现在去注册？', '账号未注册', {
@@ -25,6 +17,10 @@ export async function offerRegistration(router: Router, address: string): Promis
 }
 
 export const warn = (text: string) => void ElMessage.warning(text)
-export const inform = (text: string) => void ElMessage.info(text)
+
+/** The development code stays on screen until it is closed: by the user, a new request or leaving the page. */
+export function showDevCode(code: string): { close(): void } | undefined {
+  return ElMessage.info({ message: `开发模式验证码：${code}`, duration: 0, showClose: true })
+}
 export const succeed = (text: string) => void ElMessage.success(text)
 export const fail = (text: string) => void ElMessage.error(text)

@@ -49,5 +49,3 @@ export const MODE_TEXTS: Record<AuthMode, { subtitle: string; submit: string; su
   register: { subtitle: '用邮箱注册，验证码 10 分钟内有效', submit: '注册并登录', submitting: '注册中…' },
   reset: { subtitle: '验证邮箱后设置新密码', submit: '重置密码', submitting: '重置中…' },
 }
-
-export const NETWORK_TEXT = '网络异常，请稍后再试'

@@ -1,4 +1,5 @@
 // What a task row shows besides its title.
+import { MEETING_SOURCE_PREFIX, TASK_SOURCE_LABELS, UNKNOWN_MEETING } from '@/api/labels'
 import type { Task, TaskQuery } from '@/api/types'
 
 export interface TaskFilters {
@@ -23,22 +24,28 @@ export function isFiltered(f: TaskFilters): boolean {
   return f.search.trim() !== '' || f.statuses.length > 0 || f.source !== 'all' || f.priority !== 'all'
 }
 
-export function metaPieces(task: Pick<Task, 'source' | 'meeting_title' | 'due_date' | 'assignee_name'>): string[] {
-  const pieces = [
-    task.source === 'manual' ? '手动添加' : `来自会议 · ${task.meeting_title ?? '未知会议'}`,
-    `· 截止 ${task.due_date ? task.due_date : '未设置'}`,
-  ]
+type MetaTask = Pick<Task, 'source' | 'meeting_title' | 'due_date' | 'assignee_name'>
+
+/** The meta line after the origin piece: the due date and, when set, the owner. */
+export function metaPieces(task: MetaTask): string[] {
+  const pieces = [`· 截止 ${task.due_date ? task.due_date : '未设置'}`]
   if (task.assignee_name) pieces.push(` · 负责人 ${task.assignee_name}`)
   return pieces
 }
 
+/** Where a task came from: by hand, or a meeting (named, and linked when the answer says which). */
+export function originPiece(task: MetaTask & Pick<Task, 'meeting_id'>): {
+  prefix: string
+  meeting: string | null
+  meetingId: number | null
+} {
+  if (task.source === 'manual') return { prefix: TASK_SOURCE_LABELS.manual, meeting: null, meetingId: null }
+  const id = typeof task.meeting_id === 'number' && task.meeting_id > 0 ? task.meeting_id : null
+  return { prefix: MEETING_SOURCE_PREFIX, meeting: task.meeting_title ?? UNKNOWN_MEETING, meetingId: id }
+}
+
 export const canConfirm = (status: string) => status === 'pending'
 export const canComplete = (status: string) => status === 'pending' || status === 'confirmed'
-
-/** The failure's own message, or the action's fallback when it carries none. */
-export function failureText(e: unknown, fallback: string): string {
-  return e instanceof Error && e.message !== '' ? e.message : fallback
-}
 
 export const SOURCE_OPTIONS = [
   { value: 'all', label: '全部' },

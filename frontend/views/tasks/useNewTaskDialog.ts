@@ -2,7 +2,6 @@
 import { nextTick, shallowRef, type Component } from 'vue'
 import { ElMessage } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
-import { failureText } from './taskMeta'
 
 interface DialogHandle {
   show: () => void
@@ -35,8 +34,9 @@ export function useNewTaskDialog() {
   async function openDialog(): Promise<void> {
     try {
       await ensureLoaded()
-    } catch (e) {
-      ElMessage.error(failureText(e, '加载失败'))
+    } catch {
+      // The loader's own error names a file; the user only needs to know the dialog did not come.
+      ElMessage.error('加载失败')
       return
     }
     dialog?.show()

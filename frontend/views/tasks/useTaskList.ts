@@ -3,10 +3,11 @@ import { computed, onBeforeUnmount, reactive, ref, watch } from 'vue'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
-import { deleteTask, queryTasks, updateTask } from '@/api/endpoints'
+import { deleteTask, queryTasks, updateTask } from '@/api/tasks'
+import { errorText } from '@/api/errors'
 import type { Task, TaskStatus } from '@/api/types'
 import { useAuthStore } from '@/stores/auth'
-import { failureText, isFiltered, taskQueryOf, type TaskFilters } from './taskMeta'
+import { isFiltered, taskQueryOf, type TaskFilters } from './taskMeta'
 
 export const SEARCH_DELAY_MS = 300
 
@@ -30,7 +31,7 @@ export function useTaskList() {
       const page = await queryTasks(taskQueryOf(filters))
       if (mine === latest) items.value = Array.isArray(page?.items) ? page.items : []
     } catch (e) {
-      if (mine === latest) error.value = failureText(e, '加载失败')
+      if (mine === latest) error.value = errorText(e, '加载失败')
     } finally {
       if (mine === latest) loading.value = false
     }
@@ -70,7 +71,7 @@ export function useTaskList() {
     try {
       await updateTask(task.id, { status })
     } catch (e) {
-      ElMessage.error(failureText(e, '操作失败'))
+      ElMessage.error(errorText(e, '操作失败'))
       return
     }
     await load()
@@ -89,7 +90,7 @@ export function useTaskList() {
     try {
       await deleteTask(task.id)
     } catch (e) {
-      ElMessage.error(failureText(e, '删除失败'))
+      ElMessage.error(errorText(e, '删除失败'))
       return
     }
     ElMessage.success('已删除')

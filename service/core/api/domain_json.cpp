@@ -59,7 +59,8 @@ json::object task_json(const domain::Task& t) {
           {"evidence_count", t.evidence_count},
           {"updated_at", instant(t.updated_at)},
           {"source", to_string(t.source)},
-          {"meeting_title", nullable(t.meeting_title)}};
+          {"meeting_title", nullable(t.meeting_title)},
+          {"meeting_id", nullable(t.meeting_id)}};
 }
 
 json::object evidence_json(const domain::Evidence& e) {

@@ -22,6 +22,8 @@ constexpr Mapping mapping_for(ErrorCode code) {
     case ErrorCode::invalid_credentials:
     case ErrorCode::invalid_code:
       return {401, true};
+    case ErrorCode::code_used_up:
+      return {401, false};
     case ErrorCode::not_found:
     case ErrorCode::email_not_found:
       return {404, false};

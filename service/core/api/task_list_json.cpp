@@ -84,6 +84,11 @@ void write_task(Writer& w, const domain::Task& t) {
   w.text(to_string(t.source));
   w.key("meeting_title");
   w.opt_text(t.meeting_title);
+  w.key("meeting_id");
+  if (t.meeting_id)
+    w.integer(*t.meeting_id);
+  else
+    w.raw("null");
   w.end_object();
 }
 

@@ -42,5 +42,7 @@ class Accounts {
 };
 
 Error invalid_code_error();
+// The code was spent by too many wrong tries; only a new code helps.
+Error used_up_code_error();
 
 }  // namespace tessaly::auth

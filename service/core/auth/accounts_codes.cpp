@@ -27,6 +27,8 @@ Accounts::Accounts(store::Database& db, const Config& config) : db_(db), config_
 
 Error invalid_code_error() { return make_error(ErrorCode::invalid_code, "验证码错误或已过期"); }
 
+Error used_up_code_error() { return make_error(ErrorCode::code_used_up, "验证码已失效，请重新获取验证码"); }
+
 Result<std::optional<std::string>> Accounts::send_code(const std::string& email, const std::string& purpose,
                                                        TimePoint now) {
   if (!config_.dev_codes && !mailer_) {

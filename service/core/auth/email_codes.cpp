@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "auth/accounts.hpp"
 #include "auth/crypto.hpp"
 
 namespace tessaly::auth {
@@ -61,7 +62,10 @@ Result<bool> consume_code(store::Connection& conn, const std::string& key, const
   if (!rows) return rows.take_error();
   if (rows->empty()) return false;
   const auto& row = rows->front();
-  const bool live = row.int_at(3) == 0 && row.int_at(1) > now_ms && row.int_at(2) < policy.code_max_tries;
+  const bool used = row.int_at(3) != 0;
+  // Told apart from a wrong code so the page can offer a new one; nothing was written, so the rollback is harmless.
+  if (!used && row.int_at(2) >= policy.code_max_tries) return used_up_code_error();
+  const bool live = !used && row.int_at(1) > now_ms;
   if (!live) return false;
   if (!same_digest(row.text_at(0), code_digest(key, email, purpose, code))) {
     auto r =

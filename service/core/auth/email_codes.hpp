@@ -17,7 +17,8 @@ Result<std::string> issue_code(store::Connection& conn, const std::string& key, 
 Status discard_code(store::Connection& conn, const std::string& key, const std::string& email,
                     const std::string& purpose, const std::string& code);
 // True when code is the live code of the address and purpose; it is then used up. A wrong guess counts
-// against the code's tries, so the caller must commit even when this gives false.
+// against the code's tries, so the caller must commit even when this gives false. A code whose tries are spent
+// gives the "code_used_up" error instead.
 Result<bool> consume_code(store::Connection& conn, const std::string& key, const std::string& email,
                           const std::string& purpose, const std::string& code, std::int64_t now_ms,
                           const AuthPolicy& policy);

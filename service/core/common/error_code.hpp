@@ -27,6 +27,7 @@ enum class ErrorCode {
   unavailable,
   internal,
   not_implemented,
+  code_used_up,
 };
 
 constexpr std::string_view to_string(ErrorCode code) {
@@ -69,12 +70,14 @@ constexpr std::string_view to_string(ErrorCode code) {
       return "internal";
     case ErrorCode::not_implemented:
       return "not_implemented";
+    case ErrorCode::code_used_up:
+      return "code_used_up";
   }
   return {};
 }
 
 template <>
-inline constexpr std::size_t kNameCount<ErrorCode> = 19;
+inline constexpr std::size_t kNameCount<ErrorCode> = 20;
 static_assert(names_every_value<ErrorCode>());
 
 }  // namespace tessaly

@@ -10,20 +10,32 @@ std::string other_code(const std::string& code, int n) {
   return wrong;
 }
 
+// The right code after five wrong ones is refused with its own answer, so the page can offer a new code.
 TEST(AccountLimits, FiveWrongTriesUseUpTheCode) {
-  ServerProcess server;
-  sign_up(server, "gus@example.com");
-  const std::string code = dev_code(server, "gus@example.com", "login");
-  for (int i = 0; i < 5; ++i) {
-    const HttpReply r = server.post("/api/auth/login-code",
-                                    json::object{{"email", "gus@example.com"}, {"code", other_code(code, i % 8)}});
-    ASSERT_EQ(r.status, 401) << r.body;
-    EXPECT_EQ(detail_of(r), kBadCode);
+  struct Case {
+    const char* path;
+    const char* purpose;
+  };
+  for (const Case c : {Case{"/api/auth/login-code", "login"}, Case{"/api/auth/reset-password", "reset"}}) {
+    ServerProcess server;
+    sign_up(server, "gus@example.com");
+    const std::string code = dev_code(server, "gus@example.com", c.purpose);
+    auto attempt = [&](const std::string& guess) {
+      return server.post(c.path,
+                         json::object{{"email", "gus@example.com"}, {"code", guess}, {"password", "newpass123"}});
+    };
+    for (int i = 0; i < 5; ++i) {
+      const HttpReply r = attempt(other_code(code, i % 8));
+      ASSERT_EQ(r.status, 401) << c.path << ": " << r.body;
+      EXPECT_EQ(detail_of(r), kBadCode) << c.path;
+    }
+    for (const std::string& guess : {code, other_code(code, 0)}) {
+      const HttpReply r = attempt(guess);
+      EXPECT_EQ(r.status, 401) << c.path << ": the code must be dead after five wrong tries";
+      EXPECT_EQ(detail_of(r), "code_used_up") << c.path << ": " << r.body;
+      EXPECT_EQ(r.json().at("detail").at("message"), "验证码已失效，请重新获取验证码") << c.path;
+    }
   }
-  const HttpReply right =
-      server.post("/api/auth/login-code", json::object{{"email", "gus@example.com"}, {"code", code}});
-  EXPECT_EQ(right.status, 401) << "the code must be dead after five wrong tries";
-  EXPECT_EQ(detail_of(right), kBadCode);
 }
 
 TEST(AccountLimits, FourWrongTriesStillLeaveTheRightCodeWorking) {

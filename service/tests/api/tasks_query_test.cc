@@ -92,7 +92,13 @@ TEST_F(TasksQuery, TotalCountsAllMatchesAndSourcesSplit) {
   EXPECT_EQ(page.at("items").as_array().size(), 2u);
   auto from_meetings = server().get("/api/tasks?source=meeting", token_).json();
   EXPECT_EQ(from_meetings.at("total").as_int64(), meeting_tasks_count);
-  for (const auto& t : from_meetings.at("items").as_array()) EXPECT_EQ(t.at("meeting_title"), "周会");
+  // The meeting's id comes with its title, so the list can link a task to its meeting.
+  for (const auto& t : from_meetings.at("items").as_array()) {
+    EXPECT_EQ(t.at("meeting_title"), "周会");
+    EXPECT_EQ(t.at("meeting_id"), meeting_);
+  }
+  const auto manual = server().get("/api/tasks?source=manual", token_).json();
+  for (const auto& t : manual.at("items").as_array()) EXPECT_TRUE(t.at("meeting_id").is_null());
   EXPECT_EQ(server().get("/api/tasks?limit=0", token_).json().at("items").as_array().size(), 0u);
 }
 

@@ -24,7 +24,7 @@ TEST(ErrorResponse, EveryCodeHasItsStatusAndBodyShape) {
       {ErrorCode::text_mismatch, 422, false},      {ErrorCode::too_many_requests, 429, false},
       {ErrorCode::headers_too_large, 431, false},  {ErrorCode::mail_unavailable, 503, false},
       {ErrorCode::unavailable, 503, false},        {ErrorCode::internal, 500, true},
-      {ErrorCode::not_implemented, 501, false},
+      {ErrorCode::not_implemented, 501, false},    {ErrorCode::code_used_up, 401, false},
   };
   ASSERT_EQ(std::size(cases), kNameCount<ErrorCode>);
   for (const auto& c : cases) {

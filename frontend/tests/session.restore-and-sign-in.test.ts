@@ -1,6 +1,8 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { ApiError, UNAUTHORIZED_EVENT } from '@/api/client'
+import { flushPromises } from '@vue/test-utils'
+import { request, UNAUTHORIZED_EVENT } from '@/api/client'
+import { ApiError } from '@/api/errors'
 import { useAuthStore } from '@/stores/auth'
 import { useMeetingStore } from '@/stores/meeting'
 import { deferred, fakeService, type Reply } from './support/fakeService'
@@ -17,7 +19,10 @@ beforeEach(() => {
   setActivePinia(createPinia())
   service = fakeService()
 })
-afterEach(() => service.restore())
+afterEach(() => {
+  useAuthStore().$dispose()
+  service.restore()
+})
 
 function fillMeetingStore() {
   const m = useMeetingStore()
@@ -54,9 +59,7 @@ describe('bootstrap', () => {
 
   it.each<[string, Reply]>([
     ['refused with 401', { status: 401, body: { detail: '登录已失效，请重新登录' } }],
-    ['unreachable', { fail: 'network' }],
-    ['timed out', { fail: 'timeout' }],
-    ['a server error', { status: 500, body: { detail: '服务内部错误' } }],
+    ['refused with 403', { status: 403, body: { detail: { code: 'forbidden', message: '无权访问' } } }],
   ])('a stored token %s ends signed out with the token removed', async (_n, reply) => {
     localStorage.setItem(TOKEN, 'stale')
     localStorage.setItem(OWNER, '7')
@@ -66,6 +69,46 @@ describe('bootstrap', () => {
     expect([auth.initialized, auth.isAuthed, auth.token]).toEqual([true, false, ''])
     expect(localStorage.getItem(TOKEN)).toBeNull()
     expect(localStorage.getItem(OWNER)).toBeNull()
+  })
+
+  // Only the service's refusal ends a session: a blip at start must not sign the user out.
+  it.each<[string, Reply]>([
+    ['unreachable', { fail: 'network' }],
+    ['timed out', { fail: 'timeout' }],
+    ['a server error', { status: 500, body: { detail: '服务内部错误' } }],
+    ['a proxy error page', { status: 502, body: '<html>Bad Gateway</html>' }],
+  ])('a stored token whose check is %s is kept, unverified', async (_n, reply) => {
+    localStorage.setItem(TOKEN, 'tok-7')
+    localStorage.setItem(OWNER, '7')
+    localStorage.setItem('quelo.auth.email', 'alice@example.com')
+    service.on('GET', '/auth/me', reply)
+    const auth = useAuthStore()
+    await auth.bootstrap()
+    expect([auth.initialized, auth.isAuthed, auth.hasSession, auth.token]).toEqual([true, false, true, 'tok-7'])
+    expect([auth.displayName, auth.accountEmail]).toEqual(['alice', 'alice@example.com'])
+    expect(localStorage.getItem(TOKEN)).toBe('tok-7')
+    expect(localStorage.getItem(OWNER)).toBe('7')
+  })
+
+  it.each<[string, Reply, boolean]>([
+    ['accepts the token', { status: 200, body: alice }, true],
+    ['refuses the token', { status: 401, body: { detail: '登录已失效，请重新登录' } }, false],
+  ])('a kept sign-in is checked again when the service next answers: it %s', async (_n, me, signedIn) => {
+    localStorage.setItem(TOKEN, 'tok-7')
+    service.on('GET', '/auth/me', { fail: 'network' })
+    service.on('GET', '/tasks', { fail: 'network' })
+    const auth = useAuthStore()
+    await auth.bootstrap()
+    await request('GET', '/tasks').catch(() => undefined)
+    expect(service.seen.filter((r) => r.url === '/api/auth/me')).toHaveLength(1)
+
+    service.on('GET', '/auth/me', me)
+    service.on('GET', '/tasks', { status: 200, body: { items: [], total: 0 } })
+    await request('GET', '/tasks')
+    await flushPromises()
+    expect(service.seen.filter((r) => r.url === '/api/auth/me')).toHaveLength(2)
+    expect([auth.isAuthed, auth.hasSession, auth.unverified]).toEqual([signedIn, signedIn, false])
+    expect(localStorage.getItem(TOKEN)).toBe(signedIn ? 'tok-7' : null)
   })
 
   it('returns at once when already initialised', async () => {

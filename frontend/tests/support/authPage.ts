@@ -1,5 +1,6 @@
 // Mounts the sign-in page under a memory router with the three sign-in routes and two plain targets.
 import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
@@ -33,6 +34,12 @@ export async function mountAuth(path = '/login') {
       await wrapper.find(`#${id}`).setValue(value)
     },
     button: (text: string) => wrapper.findAll('button').find((b) => b.text() === text),
+    /** The button's state; a test fails when no button has the text. */
+    isDisabled(text: string): boolean {
+      const b = wrapper.findAll('button').find((x) => x.text() === text)
+      if (!b) throw new Error(`no button "${text}"`)
+      return (b.element as HTMLButtonElement).disabled
+    },
     async submit() {
       await wrapper.find('form').trigger('submit')
       await flushPromises()
@@ -43,3 +50,30 @@ export async function mountAuth(path = '/login') {
 
 export const user = { id: 7, email: 'a@b.co', nickname: null }
 export const authResult = { token: 'tok-1', user }
+
+/**
+ * The set-up every sign-in page test shares: clean storage and mocks before each test, the page unmounted and
+ * the real clock back after it. `open` replaces the page of the test.
+ */
+export type AuthPage = Awaited<ReturnType<typeof mountAuth>>
+
+export function authPageSuite(reset: () => void) {
+  let page: AuthPage | null = null
+  beforeEach(() => {
+    localStorage.clear()
+    sessionStorage.clear()
+    reset()
+  })
+  afterEach(() => {
+    page?.unmount()
+    page = null
+    vi.useRealTimers()
+  })
+  return {
+    async open(path: string) {
+      page?.unmount()
+      page = await mountAuth(path)
+      return page
+    },
+  }
+}

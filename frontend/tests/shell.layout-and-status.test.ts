@@ -1,7 +1,7 @@
-import { flushPromises, mount } from '@vue/test-utils'
+import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { UNAUTHORIZED_EVENT } from '@/api/client'
+import { request, UNAUTHORIZED_EVENT } from '@/api/client'
 import App from '@/app/App.vue'
 import UserMenu from '@/app/UserMenu.vue'
 import { fakeService, type Reply } from './support/fakeService'
@@ -9,6 +9,7 @@ import { testRouter } from './support/appRouter'
 
 const alice = { id: 7, email: 'alice@example.com', nickname: '  ' }
 let service: ReturnType<typeof fakeService>
+enableAutoUnmount(afterEach)
 
 beforeEach(() => {
   localStorage.clear()
@@ -20,11 +21,11 @@ afterEach(() => {
   document.body.innerHTML = ''
 })
 
-async function start(address: string, opts: { signedIn?: boolean; health?: Reply } = {}) {
+async function start(address: string, opts: { signedIn?: boolean; health?: Reply; me?: Reply } = {}) {
   service.on('GET', '/health', opts.health ?? { status: 200, body: { version: '1.2.3' } })
   if (opts.signedIn) {
     localStorage.setItem('quelo.auth.token', 'tok')
-    service.on('GET', '/auth/me', { status: 200, body: alice })
+    service.on('GET', '/auth/me', opts.me ?? { status: 200, body: alice })
   }
   const pinia = createPinia()
   setActivePinia(pinia)
@@ -51,6 +52,64 @@ describe('service status line', () => {
   })
 })
 
+describe('service status line after start', () => {
+  const healthCalls = () => service.seen.filter((r) => r.url === '/api/health').length
+
+  it('follows the calls: no answer is not connected, the next answer of any status connects again', async () => {
+    const { wrapper } = await start('/stats', { signedIn: true })
+    const line = () => wrapper.find('.status-text').text()
+    service.on('GET', '/tasks', { fail: 'network' })
+    await request('GET', '/tasks').catch(() => undefined)
+    await settle()
+    expect(line()).toBe('服务未连接')
+
+    service.on('GET', '/health', { status: 200, body: { version: '1.2.4' } })
+    service.on('GET', '/tasks', { status: 404, body: { detail: { code: 'not_found', message: '未找到' } } })
+    await request('GET', '/tasks').catch(() => undefined)
+    await request('GET', '/tasks').catch(() => undefined)
+    await settle()
+    expect(line()).toBe('服务正常 v1.2.4')
+    expect(healthCalls()).toBe(2)
+  })
+
+  it('a refusing health answer at start is not undone by other answers', async () => {
+    const { wrapper } = await start('/stats', { signedIn: true, health: { status: 503 } })
+    await request('GET', '/auth/me')
+    await settle()
+    expect(wrapper.find('.status-text').text()).toBe('服务未连接')
+    expect(healthCalls()).toBe(1)
+  })
+})
+
+describe('start without the service', () => {
+  it('keeps the stored sign-in and the opened page, and shows the account from the last sign-in', async () => {
+    localStorage.setItem('quelo.auth.email', 'alice@example.com')
+    const { wrapper, path } = await start('/stats?x=1', {
+      signedIn: true,
+      me: { fail: 'network' },
+      health: { fail: 'network' },
+    })
+    await settle()
+    expect(path()).toBe('/stats?x=1')
+    expect(localStorage.getItem('quelo.auth.token')).toBe('tok')
+    expect(wrapper.find('.status-text').text()).toBe('服务未连接')
+    expect([wrapper.find('.user-name').text(), wrapper.find('.user-email').text()]).toEqual([
+      'alice',
+      'alice@example.com',
+    ])
+
+    // The service is back: the next answer verifies the sign-in without moving the user.
+    service.on('GET', '/auth/me', { status: 200, body: { ...alice, nickname: '爱丽丝' } })
+    service.on('GET', '/health', { status: 200, body: { version: '1.2.3' } })
+    service.on('GET', '/stats', { status: 200, body: {} })
+    await request('GET', '/stats')
+    await settle()
+    expect(path()).toBe('/stats?x=1')
+    expect(wrapper.find('.user-name').text()).toBe('爱丽丝')
+    expect(wrapper.find('.status-text').text()).toBe('服务正常 v1.2.3')
+  })
+})
+
 describe('layout', () => {
   it.each(['/login', '/register', '/reset'])('%s shows the page alone', async (address) => {
     const { wrapper } = await start(address)
@@ -64,7 +123,7 @@ describe('layout', () => {
     expect(wrapper.find('.avatar').text()).toBe('a')
     expect(wrapper.find('.user-email').text()).toBe('alice@example.com')
     const entries = wrapper.findAll('.nav-item')
-    expect(entries.map((e) => e.text())).toEqual(['待办清单', '会议列表', '统计', '存储调试'])
+    expect(entries.map((e) => e.text())).toEqual(['待办清单', '会议列表', '统计', '存储用量'])
     expect(entries.filter((e) => e.classes('active')).map((e) => e.text())).toEqual(['统计'])
   })
 

@@ -1,45 +1,15 @@
+import { resetMocks, ui } from './support/widgets'
+import { accountApi as api } from './support/accountApi'
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { ApiError } from '@/api/errors'
-import { authResult, mountAuth } from './auth.harness'
+import { authPageSuite, authResult, type AuthPage } from './support/authPage'
 
-const ui = vi.hoisted(() => ({
-  message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() },
-  confirm: vi.fn(),
-}))
-vi.mock('element-plus', async (orig) => ({
-  ...(await orig<object>()),
-  ElMessage: ui.message,
-  ElMessageBox: { confirm: ui.confirm },
-}))
-const api = vi.hoisted(() => ({
-  login: vi.fn(),
-  loginWithCode: vi.fn(),
-  sendEmailCode: vi.fn(),
-  register: vi.fn(),
-  resetPassword: vi.fn(),
-  getCurrentUser: vi.fn(),
-  updateNickname: vi.fn(),
-  getHealth: vi.fn(),
-}))
-vi.mock('@/api/account', () => api)
+const { open } = authPageSuite(() => resetMocks(api))
 
-let page: Awaited<ReturnType<typeof mountAuth>> | null = null
-const open = async (path: string) => (page = await mountAuth(path))
-
-async function fill(p: Awaited<ReturnType<typeof mountAuth>>, fields: Record<string, string>) {
+async function fill(p: AuthPage, fields: Record<string, string>) {
   for (const [id, value] of Object.entries(fields)) await p.type(id, value)
 }
-
-beforeEach(() => {
-  localStorage.clear()
-  sessionStorage.clear()
-  for (const f of [...Object.values(ui.message), ui.confirm, ...Object.values(api)]) f.mockReset()
-})
-afterEach(() => {
-  page?.unmount()
-  page = null
-})
 
 describe('registration', () => {
   it.each([

@@ -1,6 +1,6 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { ApiError } from '@/api/client'
+import { ApiError } from '@/api/errors'
 import { useMeetingStore } from '@/stores/meeting'
 import { deferred, fakeService } from './support/fakeService'
 import { meeting, segment, task } from './support/records'

@@ -1,6 +1,9 @@
-// Mounts the task list with a signed-in store; the calls are the test's mocks of '@/api/endpoints'.
+// Mounts the task list with a signed-in store under a memory router; the calls are the mocks of
+// support/tasksApi.
 import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
+import { defineComponent, h } from 'vue'
+import { createMemoryHistory, createRouter } from 'vue-router'
 import type { Task } from '@/api/types'
 import { useAuthStore } from '@/stores/auth'
 import TaskListView from '@/views/TaskListView.vue'
@@ -30,10 +33,20 @@ export async function mountTaskList() {
   setActivePinia(pinia)
   const auth = useAuthStore()
   auth.applyToken({ token: 't', user: { id: 1, email: 'a@b.co', nickname: null } })
-  const wrapper = mount(TaskListView, { global: { plugins: [pinia] }, attachTo: document.body })
+  const Blank = defineComponent({ render: () => h('div') })
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      { path: '/', component: Blank },
+      { path: '/meeting/:id', name: 'meeting-detail', component: Blank },
+    ],
+  })
+  await router.push('/')
+  const wrapper = mount(TaskListView, { global: { plugins: [pinia, router] }, attachTo: document.body })
   await flushPromises()
   return {
     wrapper,
+    router,
     auth,
     rows: () => wrapper.findAll('[data-testid="task-row"]'),
     rowButtons: (i: number) =>
