@@ -214,7 +214,7 @@ Status drop_old_segments(store::Database& db, std::int64_t meeting_id) {
         auto removed = conn.execute(
             "DELETE FROM segments WHERE id IN (SELECT s.id FROM segments s JOIN meetings m ON m.id = s.meeting_id "
             "WHERE s.meeting_id = $1 AND s.generation < m.segment_generation "
-            "AND NOT EXISTS (SELECT 1 FROM evidence e WHERE e.segment_id = s.id) ORDER BY s.id LIMIT $2)",
+            "AND NOT EXISTS (SELECT 1 FROM evidence e WHERE e.segment_id = s.id) LIMIT $2)",
             {meeting_id, kRemoveRows});
         if (!removed) return removed.take_error();
         return *removed == kRemoveRows;
@@ -228,7 +228,7 @@ Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t
     if (auto current = current_generation(conn, user_id, meeting_id); !current) return current.take_error();
     auto doomed = conn.query(
         "SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND origin <> 'manual' "
-        "AND status = 'pending' ORDER BY id LIMIT $2",
+        "AND status = 'pending' LIMIT $2",
         {meeting_id, kRemoveTasks});
     if (!doomed) return doomed.take_error();
     std::vector<std::int64_t> ids;
@@ -243,29 +243,30 @@ Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t
 }
 
 Status delete_meeting_in_steps(store::Database& db, std::int64_t user_id, std::int64_t meeting_id) {
-  // Evidence, tasks and segments in slices; the meeting with its history and what is left in the last step.
-  // first: what a slice must undo before its rows can go (takes $1 and $2 as its slice does).
-  struct Slice {
-    std::string_view first, remove;
+  // What ties the meeting's rows to each other goes first, in one statement each; then evidence, tasks and
+  // segments in slices; the meeting with its history and whatever came meanwhile in the last step. A slice
+  // takes any rows of the meeting (no order: sorting them all again for every slice would make it quadratic).
+  auto untied = in_transaction(db, [&](Connection& conn) -> Status {
+    if (auto current = current_generation(conn, user_id, meeting_id); !current) return current.take_error();
+    for (std::string_view sql :
+         {"DELETE FROM merge_moves WHERE change_id IN (SELECT id FROM task_changes WHERE meeting_id = $1)",
+          "UPDATE tasks SET merged_into = NULL WHERE meeting_id = $1 AND merged_into IS NOT NULL"}) {
+      if (auto r = conn.execute(sql, {meeting_id}); !r) return r.take_error();
+    }
+    return ok_status();
+  });
+  if (!untied) return untied;
+  static constexpr std::string_view kSlices[] = {
+      "DELETE FROM evidence WHERE id IN (SELECT id FROM evidence WHERE meeting_id = $1 LIMIT $2)",
+      "DELETE FROM tasks WHERE id IN (SELECT id FROM tasks WHERE meeting_id = $1 LIMIT $2)",
+      "DELETE FROM segments WHERE id IN (SELECT id FROM segments WHERE meeting_id = $1 LIMIT $2)",
   };
-  static constexpr Slice kSlices[] = {
-      {"DELETE FROM merge_moves WHERE evidence_id IN "
-       "(SELECT id FROM evidence WHERE meeting_id = $1 ORDER BY id LIMIT $2)",
-       "DELETE FROM evidence WHERE id IN (SELECT id FROM evidence WHERE meeting_id = $1 ORDER BY id LIMIT $2)"},
-      {"UPDATE tasks SET merged_into = NULL WHERE id IN "
-       "(SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NOT NULL ORDER BY id LIMIT $2)",
-       "DELETE FROM tasks WHERE id IN (SELECT id FROM tasks WHERE meeting_id = $1 ORDER BY id LIMIT $2)"},
-      {"", "DELETE FROM segments WHERE id IN (SELECT id FROM segments WHERE meeting_id = $1 ORDER BY id LIMIT $2)"},
-  };
-  for (const auto& slice : kSlices) {
+  for (std::string_view slice : kSlices) {
     auto st = in_steps(
         db,
         [&](Connection& conn) -> Result<bool> {
           if (auto current = current_generation(conn, user_id, meeting_id); !current) return current.take_error();
-          if (!slice.first.empty()) {
-            if (auto r = conn.execute(slice.first, {meeting_id, kRemoveRows}); !r) return r.take_error();
-          }
-          auto removed = conn.execute(slice.remove, {meeting_id, kRemoveRows});
+          auto removed = conn.execute(slice, {meeting_id, kRemoveRows});
           if (!removed) return removed.take_error();
           return *removed == kRemoveRows;
         },

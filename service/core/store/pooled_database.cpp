@@ -17,6 +17,7 @@ using namespace std::chrono_literals;
 constexpr auto kRetryBudget = 10s;
 constexpr auto kFirstPause = 2ms;
 constexpr auto kLongestPause = 100ms;
+constexpr std::size_t kScopeGates = 256;
 
 // Full jitter: parallel losers of one conflict do not come back in step and collide again.
 std::chrono::microseconds retry_pause(int attempt) {
@@ -93,7 +94,10 @@ PooledDatabase::PooledDatabase(std::string dialect, std::string begin_sql, std::
       scoped_begin_sql_(scoped_begin_sql.empty() ? begin_sql_ : std::move(scoped_begin_sql)),
       max_connections_(max_connections),
       open_(std::move(open)),
-      take_turns_(take_turns) {}
+      take_turns_(take_turns),
+      scope_gates_(new std::recursive_mutex[kScopeGates]) {}
+
+PooledDatabase::~PooledDatabase() = default;
 
 Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) {
   return lease_and_run(begin_sql_, fn, true);
@@ -109,6 +113,10 @@ Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::fu
   // connection always gets one.
   std::optional<WriteTurns::Turn> turn;
   if (write && take_turns_) turn.emplace(turns_);
+  std::unique_lock<std::recursive_mutex> gate;
+  if (auto key = WriteScope::current(); write && key && !take_turns_) {
+    gate = std::unique_lock(scope_gates_[static_cast<std::uint64_t>(*key) % kScopeGates]);
+  }
   auto leased = lease();
   if (!leased) return leased.take_error();
   // Declared after the lease, so the scope is given back before the connection.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class PooledDatabase : public Database {
   // take_turns: writers of this process queue in arrival order (for an engine with one writer at a time).
   PooledDatabase(std::string dialect, std::string begin_sql, std::string read_begin_sql, std::size_t max_connections,
                  ConnectionFactory open, bool take_turns = false, std::string scoped_begin_sql = {});
+  ~PooledDatabase() override;
 
   Status transact(const std::function<Status(Connection&)>& fn) override;
   Status read(const std::function<Status(Connection&)>& fn) override;
@@ -90,6 +92,9 @@ class PooledDatabase : public Database {
   ConnectionFactory open_;
   bool take_turns_;
   WriteTurns turns_;
+  // Writers of one scope wait here, before they lease a connection: a burst of one account's writes, waiting
+  // for its turn, never holds the connections other accounts need. Striped; a shared stripe only means waiting.
+  std::unique_ptr<std::recursive_mutex[]> scope_gates_;
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<ScriptConnection>> idle_;
