@@ -36,6 +36,17 @@ bool is_punct(char32_t c) {
          (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) || c == 0xB7;
 }
 
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::u32string without_controls(std::u32string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (char32_t c : s) {
+    if (!is_control(c)) out.push_back(c);
+  }
+  return out;
+}
+
 char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
 
 bool ends_sentence(std::u32string_view text, std::size_t i) {

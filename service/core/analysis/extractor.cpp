@@ -2,6 +2,7 @@
 
 #include "analysis/due_dates.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/unit_title.hpp"
@@ -15,8 +16,8 @@ std::string slice(const Doc& doc, Span s) {
   return utf8::encode(std::u32string_view(doc.text).substr(s.start, s.size()));
 }
 
-// The quote: the unit without surrounding white space and clause or sentence marks, and without an
-// opening "好的，" / "嗯，" / "另外，" / "OK, " that is set off from the rest.
+}  // namespace
+
 Span evidence_span(const Doc& doc, Span s) {
   auto edge = [&](char32_t c) {
     return is_space(c) || is_clause_sep(c) || is_sentence_end(c) || c == '.' || c == U'、';
@@ -39,6 +40,8 @@ Span evidence_span(const Doc& doc, Span s) {
   }
   return s;
 }
+
+namespace {
 
 // "Alex will clean up the wiki": after an English promise any word but an auxiliary is the verb.
 bool english_promise_has_verb(const Doc& doc, const OwnerFind& owner, Span unit) {
@@ -78,41 +81,64 @@ bool all_labels(const Doc& doc, const Unit& u) {
 
 }  // namespace
 
-Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<TaskCandidate>& out)
-    : doc_(doc), seg_(seg), base_(base), out_(out) {}
+Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<Found>& out,
+                     std::vector<OpenAsk>& asks)
+    : doc_(doc), seg_(seg), base_(base), out_(out), asks_(asks) {}
 
-void Extractor::block(const Block& b, Span range) {
-  if (b.checked || range.empty()) return;
+void Extractor::block(std::size_t bi, Span range) {
+  const Block& b = seg_.blocks[bi];
+  if (b.checked || b.label_only || range.empty() || is_attendee_line(doc_, b.span)) return;
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
-    if (is_question(doc_, sentence) || is_opinion_or_hypothetical(doc_, sentence)) {
+    if (is_opinion_or_hypothetical(doc_, sentence) || is_standing_rule(doc_, sentence)) {
       first_unit = false;
       continue;
+    }
+    if (is_question(doc_, sentence)) {
+      // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
+      // "哪位来跟进？": an open ask that the next turn may answer.
+      if (asks_volunteer(doc_, sentence)) {
+        asks_.push_back(OpenAsk{bi, sentence});
+        first_unit = false;
+        continue;
+      }
+      if (!asks_named_person(doc_, sentence, seg_.names)) {
+        first_unit = false;
+        continue;
+      }
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
     std::erase_if(clauses, [&](const Span& c) { return is_meeting_flow(doc_, c); });
     for (const Unit& unit : group_units(doc_, clauses, seg_.names)) {
-      this->unit(b, unit, first_unit && b.item_owner && range.start <= b.body + 1);
+      this->unit(bi, unit, first_unit && b.item_owner && range.start <= b.body + 1);
       first_unit = false;
     }
   }
 }
 
-void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
+void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
+  const Block& b = seg_.blocks[bi];
   const CueScan cues = scan_cues(doc_, u.span);
   const bool marker = cues.marker || b.in_todo_list;
   const Span action = u.action_clause.empty() ? u.span : u.action_clause;
   if (is_done_or_cancelled(doc_, Span{action.start, u.span.end})) return;
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
-  std::optional<std::string> assignee;
+  std::optional<std::u32string> said;
   if (item_owner_applies && owner.kind != OwnerKind::kPerson) {
-    assignee = slice(doc_, *b.item_owner);
-  } else if (owner.kind == OwnerKind::kPerson) {
-    assignee = slice(doc_, owner.name);
-  } else if (owner.kind == OwnerKind::kSpeaker && b.speaker) {
-    assignee = utf8::encode(*b.speaker);
+    said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
   }
+  if (!said && owner.kind == OwnerKind::kPerson) {
+    said = std::u32string(std::u32string_view(doc_.text).substr(owner.name.start, owner.name.size()));
+  } else if (!said && owner.kind == OwnerKind::kSpeaker && b.speaker) {
+    said = *b.speaker;
+  }
+  if (said) {
+    *said = without_controls(*said);
+    if (said->empty()) said.reset();
+  }
+  std::optional<std::string> assignee;
+  if (said) assignee = utf8::encode(*said);
 
   const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
   // A date said with or after the action is its date; one said before it only when nothing follows
@@ -128,8 +154,9 @@ void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
   const bool owner_signal = owner.kind == OwnerKind::kPerson || owner.kind == OwnerKind::kSpeaker ||
                             owner.kind == OwnerKind::kGroup || assignee.has_value();
   // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
+  // A low-key task counts too ("有时间的话顺手把打印机驱动也更新一下").
   const bool is_task = marker || cues.request || english_imperative(doc_, u.span) ||
-                       (verb && (owner_signal || owner.commitment || due || priority.priority == "high"));
+                       (verb && (owner_signal || owner.commitment || due || priority.priority != "medium"));
   if (!is_task) return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
@@ -162,7 +189,12 @@ void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
   t.evidence_start = static_cast<std::int64_t>(ev.start);
   t.evidence_end = static_cast<std::int64_t>(ev.end);
   t.evidence_quote = slice(doc_, ev);
-  out_.push_back(std::move(t));
+  Found f;
+  f.task = std::move(t);
+  f.block = bi;
+  f.owner = std::move(said);
+  f.asked = f.owner && b.speaker && *f.owner != *b.speaker && owner.kind != OwnerKind::kSpeaker;
+  out_.push_back(std::move(f));
 }
 
 }  // namespace tessaly::analysis

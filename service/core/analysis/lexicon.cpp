@@ -5,12 +5,24 @@
 namespace tessaly::analysis {
 
 Lexicon::Lexicon(std::initializer_list<Entry> entries) {
-  for (const Entry& e : entries) {
-    if (e.word.empty()) continue;
-    const char32_t first = e.word.front();
-    if (first < 0x10000) first_in_bmp_.set(first);
-    buckets_[first].push_back(e);
-  }
+  for (const Entry& e : entries) add(e);
+  sort_buckets();
+}
+
+Lexicon::Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u32string_view>& shared, int shared_tag) {
+  for (const Entry& e : entries) add(e);
+  for (std::u32string_view w : shared) add(Entry{w, shared_tag});
+  sort_buckets();
+}
+
+void Lexicon::add(const Entry& e) {
+  if (e.word.empty()) return;
+  const char32_t first = e.word.front();
+  if (first < 0x10000) first_in_bmp_.set(first);
+  buckets_[first].push_back(e);
+}
+
+void Lexicon::sort_buckets() {
   for (auto& [first, list] : buckets_) {
     std::stable_sort(list.begin(), list.end(),
                      [](const Entry& a, const Entry& b) { return a.word.size() > b.word.size(); });

@@ -32,6 +32,8 @@ class Lexicon {
     int tag = 0;
   };
   Lexicon(std::initializer_list<Entry> entries);
+  // A list with shared entries joined in (e.g. the responsibility verbs), each with the tag given.
+  Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u32string_view>& shared, int shared_tag);
 
   // Longest entry that matches text at i.
   LexHit match_at(std::u32string_view text, std::size_t i) const;
@@ -40,6 +42,8 @@ class Lexicon {
   bool contains(std::u32string_view word) const;
 
  private:
+  void add(const Entry& e);
+  void sort_buckets();
   std::bitset<0x10000> first_in_bmp_;
   std::unordered_map<char32_t, std::vector<Entry>> buckets_;
 };

@@ -15,7 +15,8 @@ using name_words::common_words;
 using name_words::kCompoundSurnames;
 using name_words::kNotInGivenName;
 using name_words::kSurnames;
-using name_words::kTitles;
+using name_words::title_words;
+using name_words::unit_suffixes;
 
 bool is_surname_char(char32_t c) { return kSurnames.find(c) != std::u32string_view::npos; }
 
@@ -37,6 +38,20 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
+std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
+  // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
+  static constexpr std::u32string_view kNotInUnit = U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要";
+  for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
+    const char32_t c = text[i + len - 1];
+    if (!is_han(c) || kNotInUnit.find(c) != std::u32string_view::npos) break;
+    if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
+    if (const LexHit s = unit_suffixes().match_at(text, i + len)) {
+      if (!common_words().match_at(text, i)) return len + s.length;
+    }
+  }
+  return 0;
+}
+
 bool plausible_han_name(std::u32string_view name) {
   if (name.size() < 2 || name.size() > 5 || !all_han(name)) return false;
   if (common_words().match_at(name, 0) || words::heading_words().contains(name)) return false;
@@ -45,9 +60,7 @@ bool plausible_han_name(std::u32string_view name) {
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
-  for (std::u32string_view title : kTitles) {
-    if (rest == title) return true;  // 王总, 李经理
-  }
+  if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) return true;  // 王总, 李经理
   if (rest.empty() || rest.size() > 2 || name.size() > 4) return false;
   // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
   if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
@@ -135,9 +148,23 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
       if (i + len > text.size()) break;
       const std::u32string_view cand = text.substr(i, len);
-      if (plausible_han_name(cand) && followed_like_subject(text, i + len)) return len;
+      if (!plausible_han_name(cand)) continue;
+      // "胡雅琴老师", "邹经理": the title belongs to the name as said.
+      if (const LexHit t = title_words().match_at(text, i + len);
+          t && followed_like_subject(text, i + len + t.length)) {
+        return len + t.length;
+      }
+      if (followed_like_subject(text, i + len)) return len;
     }
+    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
     return 0;
+  }
+  // "M. Ortiz": an initial with a surname is one name.
+  if (is_upper(c) && i + 3 < text.size() && text[i + 1] == '.' && text[i + 2] == ' ' && is_upper(text[i + 3]) &&
+      (i == 0 || !is_word_char(text[i - 1]))) {
+    std::size_t k = i + 4;
+    while (k < text.size() && is_latin(text[k])) ++k;
+    if (k - i >= 5) return k - i;
   }
   if (is_upper(c) && (i == 0 || !is_word_char(text[i - 1]))) {
     // One capitalised word, or two when the second is capitalised too ("Mary Jane").

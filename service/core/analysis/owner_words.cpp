@@ -1,5 +1,7 @@
 #include "analysis/owner_words.hpp"
 
+#include "analysis/words.hpp"
+
 namespace tessaly::analysis::owner_words {
 
 const Lexicon& first_person() {
@@ -19,11 +21,11 @@ const Lexicon& first_person() {
 // After a name at a clause start: what makes it the subject of a task.
 const Lexicon& after_subject() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"会", 1}, {U"这边", 1}, {U"那边", 1}, {U"去", 1}, {U" will", 1},
+  static const Lexicon lex{{
+      {U"来", 1}, {U"会", 1}, {U"这边", 1}, {U"那边", 1}, {U"去", 1}, {U" will", 1},
       {U"'ll", 1}, {U" to ", 1}, {U" is going to", 1}, {U" needs to", 2}, {U" should", 2}, {U" can", 2},
       {U" please", 2}, {U", please", 2}, {U" must", 2}, {U" has to", 2}, {U" owns", 1},
-  };
+  }, words::responsibility_verbs(), 1};
   // clang-format on
   return lex;
 }
@@ -43,9 +45,9 @@ const Lexicon& assigners() {
 
 const Lexicon& phrase_tail() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"这边", 1}, {U"会", 1}, {U"主导", 1}, {U"去", 1}, {U"you", 1},
-  };
+  static const Lexicon lex{{
+      {U"来", 1}, {U"这边", 1}, {U"会", 1}, {U"去", 1}, {U"you", 1},
+  }, words::responsibility_verbs(), 1};
   // clang-format on
   return lex;
 }

@@ -45,7 +45,7 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
   const std::size_t after = p + tail.length;
   if (always) return after;
   // "张伟负责前端": keep 负责 when no verb follows, so that the title still says what.
-  if (doc.text[p] == U'负' || doc.text[p] == U'牵' || doc.text[p] == U'跟') {
+  if (words::responsibility_lexicon().match_at(doc.text, p)) {
     // A verb within a few characters ("负责尽快上线", "负责明天整理") makes 负责 part of the owner phrase.
     for (std::size_t q = after; q < end && q < after + 6 && !is_punct(doc.text[q]);) {
       const LexHit v = words::action_cues().match_at(doc.lower, q);
@@ -117,8 +117,7 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
     }
-    if ((c == U'负' && starts_with_at(doc.text, i, U"负责")) || (c == U'牵' && starts_with_at(doc.text, i, U"牵头")) ||
-        (c == U'跟' && starts_with_at(doc.text, i, U"跟进")) || (c == U'主' && starts_with_at(doc.text, i, U"主导"))) {
+    if (words::responsibility_lexicon().match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }

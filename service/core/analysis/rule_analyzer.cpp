@@ -1,9 +1,13 @@
-// The rule engine behind make_rule_analyzer(): decode once, segment, then read tasks segment by segment.
+// The rule engine behind make_rule_analyzer(): decode once, segment, read the meeting's roster, read tasks
+// segment by segment, join what was agreed over several turns and name owners as the roster knows them.
+// A parse and a range re-parse run the same steps; the range only bounds which words are read.
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
 #include "analysis/extractor.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/turns.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::analysis {
@@ -12,14 +16,57 @@ namespace {
 struct Prepared {
   Doc doc;
   Segmentation seg;
+  Roster roster;
 };
 
 std::optional<Prepared> prepare(std::string_view text) {
   auto decoded = utf8::decode(text);
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
-  Prepared p{make_doc(std::move(*decoded)), {}};
+  Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  p.roster = build_roster(p.doc, p.seg);
   return p;
+}
+
+// Titles and owners never hold control characters: the wire refuses them, and no name needs them.
+bool finish(TaskCandidate& t) {
+  if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
+  if (t.assignee_name) {
+    const auto name = utf8::decode(*t.assignee_name);
+    const std::u32string clean = name ? without_controls(*name) : std::u32string();
+    t.assignee_name = clean.empty() ? std::nullopt : std::optional<std::string>(utf8::encode(clean));
+  }
+  if (t.description) {
+    const auto d = utf8::decode(*t.description);
+    t.description = d ? std::optional<std::string>(utf8::encode(without_controls(*d))) : std::nullopt;
+  }
+  return !t.title.empty();
+}
+
+// The tasks of the blocks that meet [from, to), each read only inside that range.
+std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::size_t to, Date base) {
+  std::vector<Found> found;
+  std::vector<OpenAsk> asks;
+  Extractor extractor(p.doc, p.seg, base, found, asks);
+  for (std::size_t bi = 0; bi < p.seg.blocks.size(); ++bi) {
+    const Block& b = p.seg.blocks[bi];
+    if (b.span.end <= from || b.span.start >= to) continue;
+    extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
+  }
+  // Owners as the meeting knows them: full names for short forms, titles and roles.
+  for (Found& f : found) {
+    if (!f.owner) continue;
+    f.owner = p.roster.resolve(*f.owner);
+    f.task.assignee_name = utf8::encode(*f.owner);
+  }
+  merge_turns(p.doc, p.seg, p.roster, base, asks, found);
+  std::vector<TaskCandidate> tasks;
+  tasks.reserve(found.size());
+  for (Found& f : found) {
+    if (f.task.evidence_end > static_cast<std::int64_t>(to)) continue;  // a merge may not reach past the range
+    if (finish(f.task)) tasks.push_back(std::move(f.task));
+  }
+  return tasks;
 }
 
 class RuleAnalyzer final : public Analyzer {
@@ -28,36 +75,26 @@ class RuleAnalyzer final : public Analyzer {
     Analysis result;
     const auto p = prepare(text);
     if (!p) return result;
-    Extractor extractor(p->doc, p->seg, base_date, result.tasks);
     for (const Block& b : p->seg.blocks) {
       SegmentSpan& seg = result.segments.emplace_back();
       seg.start_offset = static_cast<std::int64_t>(b.span.start);
       seg.end_offset = static_cast<std::int64_t>(b.span.end);
       if (b.speaker) seg.speaker.emplace(utf8::encode(*b.speaker));
       seg.start_ms = b.start_ms;
-      extractor.block(b, Span{std::min(b.body, b.span.end), b.span.end});
     }
+    result.tasks = read_tasks(*p, 0, p->doc.text.size(), base_date);
     return result;
   }
 
   std::vector<TaskCandidate> analyze_range(std::string_view text, std::int64_t start, std::int64_t end,
                                            Date base_date) const override {
-    std::vector<TaskCandidate> tasks;
     const auto p = prepare(text);
-    if (!p) return tasks;
+    if (!p) return {};
     const auto size = static_cast<std::int64_t>(p->doc.text.size());
     start = std::clamp<std::int64_t>(start, 0, size);
     end = std::clamp<std::int64_t>(end, 0, size);
-    if (start >= end) return tasks;
-    const auto from = static_cast<std::size_t>(start);
-    const auto to = static_cast<std::size_t>(end);
-    Extractor extractor(p->doc, p->seg, base_date, tasks);
-    for (const Block& b : p->seg.blocks) {
-      if (b.span.end <= from || b.span.start >= to) continue;
-      const Span range{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)};
-      extractor.block(b, range);
-    }
-    return tasks;
+    if (start >= end) return {};
+    return read_tasks(*p, static_cast<std::size_t>(start), static_cast<std::size_t>(end), base_date);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
 
 namespace tessaly::analysis {
@@ -110,6 +111,48 @@ void push_split(std::u32string_view text, Block block, std::vector<Block>& out) 
   emit(block.span.end);
 }
 
+// A table row: "| a | b |" (the outer bars optional when the row holds at least two).
+bool is_table_row(std::u32string_view text, Span line) {
+  if (line.empty()) return false;
+  if (text[line.start] == '|') return true;
+  int bars = 0;
+  for (std::size_t i = line.start; i < line.end; ++i) bars += text[i] == '|';
+  return bars >= 2;
+}
+
+std::vector<Span> table_cells(std::u32string_view text, Span line) {
+  std::vector<Span> cells;
+  std::size_t start = line.start;
+  if (start < line.end && text[start] == '|') ++start;
+  for (std::size_t i = start; i <= line.end; ++i) {
+    if (i == line.end || text[i] == '|') {
+      if (i == line.end && i == start) break;  // after a closing bar
+      cells.push_back(trim(text, Span{start, i}));
+      start = i + 1;
+    }
+  }
+  return cells;
+}
+
+bool is_rule_row(std::u32string_view text, Span line) {
+  for (std::size_t i = line.start; i < line.end; ++i) {
+    const char32_t c = text[i];
+    if (c != '|' && c != '-' && c != ':' && c != U'—' && c != U'－' && !is_space(c)) return false;
+  }
+  return true;
+}
+
+const Lexicon& owner_column_labels() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"负责人", 1}, {U"责任人", 1}, {U"执行人", 1}, {U"跟进人", 1}, {U"对接人", 1}, {U"负责", 1}, {U"责任部门", 1},
+      {U"负责部门", 1}, {U"承办", 1}, {U"承办人", 1}, {U"经办人", 1}, {U"owner", 1}, {U"owners", 1}, {U"assignee", 1},
+      {U"who", 1}, {U"responsible", 1}, {U"负责方", 1}, {U"责任方", 1}, {U"牵头人", 1}, {U"主责", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
 }  // namespace
 
 Doc make_doc(std::u32string text) {
@@ -144,6 +187,8 @@ Segmentation segment_text(const Doc& doc) {
   std::optional<Block> open;                   // block that later plain lines join
   std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
   bool todo_list = false;
+  bool in_table = false;
+  std::optional<std::size_t> owner_column;  // of the table being read
   auto close = [&] {
     if (open) push_split(text, std::move(*open), seg.blocks);
     open.reset();
@@ -155,12 +200,60 @@ Segmentation segment_text(const Doc& doc) {
       close();
       turn_speaker.reset();
       todo_list = false;
+      in_table = false;
       continue;
     }
-    const Opening o = opening_of(text, ls);
     Block b;
     b.span = ls;
     b.body = ls.start;
+    // Tables: the first row is the header; a row of dashes rules it off; the owner column names each row's owner.
+    if (is_table_row(text, ls)) {
+      close();
+      b.speaker = turn_speaker;
+      if (!in_table || is_rule_row(text, ls)) {
+        b.label_only = true;
+        if (!in_table) {
+          owner_column.reset();
+          const auto cells = table_cells(text, ls);
+          for (std::size_t k = 0; k < cells.size(); ++k) {
+            const LexHit h = owner_column_labels().match_at(doc.lower, cells[k].start);
+            if (h && h.length == cells[k].size()) owner_column = k;
+          }
+        }
+        in_table = true;
+        seg.blocks.push_back(std::move(b));
+        continue;
+      }
+      if (owner_column) {
+        const auto cells = table_cells(text, ls);
+        if (*owner_column < cells.size() && cells[*owner_column].size() >= 1 &&
+            !is_punct(text[cells[*owner_column].start])) {
+          b.item_owner = cells[*owner_column];
+        }
+        b.in_todo_list = true;
+      }
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
+    in_table = false;
+    // "## 进展": a heading labels what follows.
+    if (text[ls.start] == '#') {
+      std::size_t p = ls.start;
+      while (p < ls.end && (text[p] == '#' || is_space(text[p]))) ++p;
+      close();
+      todo_list = false;
+      if (const auto h = list_header_at(doc.lower, p, ls.end)) {  // "## 行动项"
+        b.in_todo_list = true;
+        b.body = h->body;
+        todo_list = h->body == ls.end;
+        open = std::move(b);
+        continue;
+      }
+      b.label_only = true;
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
+    const Opening o = opening_of(text, ls);
 
     const auto th = turn_header_candidate(text, ls);
     if (th && plausible_speaker(str(text, th->first), repeated(str(text, th->first)))) {

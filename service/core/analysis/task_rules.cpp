@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/owners.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -50,6 +51,38 @@ bool is_question(const Doc& doc, Span sentence) {
          starts_with_at(doc.text, s.start, U"能不能") || starts_with_at(doc.text, s.start, U"是不是");
 }
 
+bool asks_named_person(const Doc& doc, Span sentence, const NameBook& names) {
+  const OwnerFind s = subject_at(doc, sentence.start, sentence.end, names);
+  if (s.kind != OwnerKind::kPerson) return false;
+  if (s.vocative) return true;
+  // "@吕婷 周二前能发我吗"
+  return s.name.start > sentence.start && (doc.text[s.name.start - 1] == '@' || doc.text[s.name.start - 1] == U'＠');
+}
+
+bool asks_volunteer(const Doc& doc, Span sentence) {
+  // clang-format off
+  static const Lexicon who{
+      {U"谁", 1}, {U"哪位", 1}, {U"哪个同学", 1}, {U"有没有人", 1}, {U"谁来", 1}, {U"哪位同事", 1}, {U"who", 1},
+      {U"anyone", 1}, {U"anybody", 1}, {U"any volunteers", 1}, {U"somebody", 1}, {U"someone", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(who.find(doc.lower, sentence));
+}
+
+bool is_standing_rule(const Doc& doc, Span sentence) {
+  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+    if (const LexHit h = words::blockers().match_at(doc.lower, i); h && h.tag == words::kRule) return true;
+    // "从下月起…": a rule from a day on.
+    if (doc.text[i] == U'从') {
+      for (std::size_t j = i + 2; j < sentence.end && j <= i + 8; ++j) {
+        if (doc.text[j] == U'起' && !(j + 1 < sentence.end && doc.text[j + 1] == U'来')) return true;
+        if (is_punct(doc.text[j])) break;
+      }
+    }
+  }
+  return false;
+}
+
 bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
@@ -63,7 +96,8 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
     if (h && i + h.length <= s.end) {
-      if (h.tag == words::kCancelled) return true;
+      if (h.tag == words::kCancelled || h.tag == words::kRule || h.tag == words::kNoAction) return true;
+      if (h.tag == words::kStatus && !future) return true;
       if (h.tag == words::kDone) {
         const char32_t c = doc.text[i];
         const bool reported = doc.text[i + h.length - 1] == U'了' || is_latin(c);
@@ -98,9 +132,26 @@ PriorityFind find_priority(const Doc& doc, Span s) {
       ++i;
       continue;
     }
-    (h.tag == words::kHigh ? high : low) = true;
-    found.words.push_back(Span{i, i + h.length});
+    // "P0 故障", "P2 incident": the grade of an incident says nothing about the task's urgency.
+    if (doc.lower[i] == 'p' && is_digit(doc.lower[i + 1])) {
+      std::size_t after = i + h.length;
+      while (after < s.end && is_space(doc.text[after])) ++after;
+      if (words::incident_words().match_at(doc.lower, after)) {
+        i += h.length;
+        continue;
+      }
+    }
+    if (h.tag != 0) {
+      (h.tag == words::kHigh ? high : low) = true;
+      found.words.push_back(Span{i, i + h.length});
+    }
     i += h.length;
+  }
+  // 必须 is urgent when it is about a hazard or today ("必须今天处理", "安全隐患必须整改").
+  if (!high) {
+    if (const LexFound must = words::must_words().find(doc.lower, s)) {
+      if (words::must_contexts().find(doc.lower, s)) high = true;
+    }
   }
   // Urgency wins when both are said ("不急，但周五前务必给到").
   found.priority = high ? "high" : low ? "low" : "medium";

@@ -2,10 +2,25 @@
 
 namespace tessaly::analysis::words {
 
+const std::vector<std::u32string_view>& responsibility_verbs() {
+  static const std::vector<std::u32string_view> list = {U"负责", U"牵头", U"跟进", U"主导", U"统筹", U"主抓", U"分管"};
+  return list;
+}
+
+const Lexicon& responsibility_lexicon() {
+  static const Lexicon lex({}, responsibility_verbs(), 1);
+  return lex;
+}
+
+bool is_responsibility_verb(std::u32string_view word) {
+  const LexHit h = responsibility_lexicon().match_at(word, 0);
+  return h && h.length == word.size();
+}
+
 const Lexicon& action_cues() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", kStrongVerb}, {U"跟进", kStrongVerb}, {U"整理", kStrongVerb}, {U"提交", kStrongVerb}, {U"准备", kStrongVerb},
+  static const Lexicon lex{{
+      {U"整理", kStrongVerb}, {U"提交", kStrongVerb}, {U"准备", kStrongVerb},
       {U"安排", kStrongVerb}, {U"确认", kStrongVerb}, {U"联系", kStrongVerb}, {U"修复", kStrongVerb}, {U"上线", kStrongVerb},
       {U"输出", kStrongVerb}, {U"完成", kStrongVerb}, {U"推进", kStrongVerb}, {U"对接", kStrongVerb}, {U"评审", kStrongVerb},
       {U"更新", kStrongVerb}, {U"发布", kStrongVerb}, {U"处理", kStrongVerb}, {U"调研", kStrongVerb}, {U"测试", kStrongVerb},
@@ -15,7 +30,7 @@ const Lexicon& action_cues() {
       {U"协调", kStrongVerb}, {U"组织", kStrongVerb}, {U"汇总", kStrongVerb}, {U"梳理", kStrongVerb}, {U"验证", kStrongVerb},
       {U"制定", kStrongVerb}, {U"起草", kStrongVerb}, {U"修改", kStrongVerb}, {U"调整", kStrongVerb}, {U"解决", kStrongVerb},
       {U"预约", kStrongVerb}, {U"通知", kStrongVerb}, {U"反馈", kStrongVerb}, {U"回复", kStrongVerb}, {U"核对", kStrongVerb},
-      {U"交付", kStrongVerb}, {U"搭建", kStrongVerb}, {U"迁移", kStrongVerb}, {U"上传", kStrongVerb}, {U"牵头", kStrongVerb},
+      {U"交付", kStrongVerb}, {U"搭建", kStrongVerb}, {U"迁移", kStrongVerb}, {U"上传", kStrongVerb}, 
       {U"预订", kStrongVerb}, {U"订", kWeakVerb}, {U"重构", kStrongVerb}, {U"设计", kStrongVerb}, {U"规划", kStrongVerb},
       {U"演示", kStrongVerb}, {U"分享", kStrongVerb}, {U"合并", kStrongVerb}, {U"合入", kStrongVerb}, {U"合进", kStrongVerb},
       {U"提测", kStrongVerb}, {U"联调", kStrongVerb}, {U"压测", kStrongVerb}, {U"复盘", kStrongVerb}, {U"排期", kWeakVerb},
@@ -57,7 +72,7 @@ const Lexicon& action_cues() {
       {U"notify", kStrongVerb}, {U"remind", kStrongVerb}, {U"collect", kStrongVerb}, {U"summarize", kStrongVerb},
       {U"circulate", kStrongVerb}, {U"write up", kStrongVerb}, {U"reply", kStrongVerb}, {U"respond", kStrongVerb},
       {U"verify", kStrongVerb}, {U"estimate", kStrongVerb},
-  };
+  }, responsibility_verbs(), kStrongVerb};
   // clang-format on
   return lex;
 }

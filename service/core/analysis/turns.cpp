@@ -1,0 +1,168 @@
+#include "analysis/turns.hpp"
+
+#include <algorithm>
+
+#include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
+#include "analysis/owner_words.hpp"
+#include "analysis/task_rules.hpp"
+#include "analysis/titles.hpp"
+#include "common/utf8.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+constexpr std::size_t kTurnsAhead = 3;   // how far a reply may follow its request
+constexpr std::size_t kShortReply = 40;  // a reply longer than this says something of its own
+
+const Lexicon& acceptances() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"好", 1}, {U"好的", 1}, {U"好嘞", 1}, {U"行", 1}, {U"可以", 1}, {U"没问题", 1}, {U"收到", 1}, {U"明白", 1},
+      {U"了解", 1}, {U"嗯", 1}, {U"嗯嗯", 1}, {U"ok", 1}, {U"okay", 1}, {U"sure", 1}, {U"yes", 1}, {U"will do", 1},
+      {U"got it", 1}, {U"on it", 1}, {U"noted", 1}, {U"sounds good", 1}, {U"fine", 1}, {U"agreed", 1}, {U"来不及", 2},
+      {U"恐怕", 2}, {U"可能", 2}, {U"周", 2}, {U"明天", 2}, {U"后天", 2}, {U"那就", 1}, {U"就", 1}, {U"i can", 1},
+      {U"can do", 1}, {U"没事", 1}, {U"放心", 1}, {U"安排", 1}, {U"👌", 1}, {U"👍", 1}, {U"1", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+Span body_of(const Block& b) { return Span{std::min(b.body, b.span.end), b.span.end}; }
+
+// Where the words of a turn start after spaces, fillers and marks.
+std::size_t words_start(const Doc& doc, Span s) {
+  std::size_t p = s.start;
+  while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]) || doc.text[p] == '@')) ++p;
+  return p;
+}
+
+bool opens_with_acceptance(const Doc& doc, Span s) {
+  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
+  return h && h.tag == 1;
+}
+
+// A reply that settles a request: an acceptance, or a short counter-offer with a date.
+bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
+  if (opens_with_acceptance(doc, s)) return true;
+  return s.size() <= kShortReply && !dates.empty();
+}
+
+bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
+  return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
+}
+
+// The day finally agreed in a reply: its last deadline, else its last date.
+std::optional<DuePhrase> last_agreed(const std::vector<DuePhrase>& dates) {
+  std::optional<DuePhrase> any;
+  for (const DuePhrase& d : dates) {
+    if (!d.usable || d.start) continue;
+    any = d;
+  }
+  return any;
+}
+
+void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
+  if (const auto agreed = last_agreed(dates)) {
+    t.due_date = agreed->date;
+    t.due_granularity = agreed->granularity;
+  }
+  const PriorityFind p = find_priority(doc, reply);
+  if (p.priority == "high" || (p.priority == "low" && t.priority == "medium")) t.priority = p.priority;
+  const Span ev = evidence_span(doc, reply);
+  if (!ev.empty() && static_cast<std::int64_t>(ev.end) > t.evidence_end) {
+    t.evidence_end = static_cast<std::int64_t>(ev.end);
+    t.evidence_quote = utf8::encode(std::u32string_view(doc.text).substr(
+        static_cast<std::size_t>(t.evidence_start), static_cast<std::size_t>(t.evidence_end - t.evidence_start)));
+  }
+}
+
+// "我来跟吧", "I'll take it": the answer to a call for a volunteer.
+bool volunteers(const Doc& doc, Span s) {
+  const std::size_t p = words_start(doc, s);
+  std::size_t q = p;
+  if (const LexHit h = acceptances().match_at(doc.lower, q); h && h.tag == 1) {
+    q += h.length;
+    while (q < s.end && (is_space(doc.text[q]) || is_punct(doc.text[q]))) ++q;
+  }
+  const LexHit fp = owner_words::first_person().match_at(doc.lower, q);
+  return fp && fp.tag == 1;
+}
+
+}  // namespace
+
+void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+                 const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
+  const auto& blocks = seg.blocks;
+  std::vector<bool> absorbed(found.size(), false);
+  // Tasks by block, so that a reply's own tasks are found without a scan.
+  std::vector<std::vector<std::size_t>> by_block(blocks.size());
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (found[k].block < blocks.size()) by_block[found[k].block].push_back(k);
+  }
+
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (absorbed[k] || !f.asked || f.block >= blocks.size()) continue;
+    const auto& asker = blocks[f.block].speaker;
+    bool replied = false;
+    for (std::size_t bi = f.block + 1; bi < blocks.size() && bi <= f.block + kTurnsAhead; ++bi) {
+      const Block& b = blocks[bi];
+      if (!b.speaker) break;
+      const Span body = body_of(b);
+      const auto dates = find_due_dates(doc.text, doc.lower, body, base);
+      if (same_person(roster, b.speaker, f.owner)) {
+        if (!settles(doc, body, dates)) break;
+        apply_reply(doc, body, dates, f.task);
+        for (std::size_t j : by_block[bi]) absorbed[j] = j != k;
+        replied = true;
+        continue;
+      }
+      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortReply && by_block[bi].empty() &&
+          settles(doc, body, dates)) {
+        apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
+      }
+      break;
+    }
+  }
+
+  // Calls for a volunteer answered in the next turn.
+  std::vector<Found> added;
+  for (const OpenAsk& ask : asks) {
+    const std::size_t bi = ask.block + 1;
+    if (bi >= blocks.size() || !blocks[bi].speaker || !blocks[ask.block].speaker) continue;
+    const Block& b = blocks[bi];
+    const Span body = body_of(b);
+    if (!volunteers(doc, body)) continue;
+    Found f;
+    const Span ev = evidence_span(doc, Span{ask.sentence.start, body.end});
+    if (ev.empty()) continue;
+    const auto dates = find_due_dates(doc.text, doc.lower, Span{ask.sentence.start, body.end}, base);
+    std::vector<Span> cut;
+    for (const DuePhrase& d : dates) cut.push_back(d.span);
+    f.task.title = make_title(doc, ask.sentence, cut);
+    if (f.task.title.empty()) continue;
+    f.task.assignee_name = utf8::encode(*b.speaker);
+    f.owner = *b.speaker;
+    f.block = ask.block;
+    f.task.evidence_start = static_cast<std::int64_t>(ev.start);
+    f.task.evidence_end = static_cast<std::int64_t>(ev.start);
+    f.task.priority = find_priority(doc, ask.sentence).priority;
+    f.task.confidence = 0.7;
+    apply_reply(doc, ev, dates, f.task);
+    for (std::size_t j : by_block[bi]) absorbed[j] = true;
+    added.push_back(std::move(f));
+  }
+
+  std::vector<Found> kept;
+  kept.reserve(found.size() + added.size());
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (!absorbed[k]) kept.push_back(std::move(found[k]));
+  }
+  for (Found& f : added) kept.push_back(std::move(f));
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Found& a, const Found& b) { return a.task.evidence_start < b.task.evidence_start; });
+  found = std::move(kept);
+}
+
+}  // namespace tessaly::analysis
