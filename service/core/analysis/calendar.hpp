@@ -57,6 +57,15 @@ inline std::optional<Date> month_day(Date base, int month, int day) {
   return d.ok() ? std::optional<Date>{d} : std::nullopt;
 }
 
+// The first of a month named without a year ("3月底", "end of April"): this year unless the whole month has
+// passed.
+inline std::optional<Date> month_start(Date base, int month) {
+  if (month < 1 || month > 12) return std::nullopt;
+  Date d{base.year(), std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{1}};
+  if (sys_days{last_of_month(d)} < sys_days{base}) d = Date{d.year() + std::chrono::years{1}, d.month(), d.day()};
+  return d;
+}
+
 // A day of the month without a month: this month, or next month once it has passed; clamped to the month's end.
 inline std::optional<Date> day_of_month(Date base, int day) {
   if (day < 1 || day > 31) return std::nullopt;

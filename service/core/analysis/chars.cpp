@@ -53,6 +53,11 @@ bool ends_sentence(std::u32string_view text, std::size_t i) {
   const char32_t c = text[i];
   if (is_sentence_end(c)) return true;
   if (c != '.') return false;
+  // "M. Ortiz": an initial is no sentence end.
+  if (i >= 1 && is_upper(text[i - 1]) && (i == 1 || !is_latin(text[i - 2])) && i + 2 < text.size() &&
+      text[i + 1] == ' ' && is_upper(text[i + 2])) {
+    return false;
+  }
   return i + 1 >= text.size() || is_space(text[i + 1]);
 }
 

@@ -149,9 +149,19 @@ std::optional<DateMatch> weekday(Reader r, Date base) {
   return DateMatch{r.p - start, d, "day"};
 }
 
-// "March 15", "Mar 15th", "15 March"
+// "March 15", "Mar 15th", "15 March", "end of April"
 std::optional<DateMatch> month_name(Reader r, Date base) {
   const std::size_t start = r.p;
+  if (r.word(U"end")) {
+    r.spaces();
+    if (!r.word(U"of")) return std::nullopt;
+    r.spaces();
+    const LexHit m = r.lex(months());
+    if (!m) return std::nullopt;
+    const auto first = cal::month_start(base, m.tag);
+    if (!first) return std::nullopt;
+    return DateMatch{r.p - start, cal::last_of_month(*first), "day"};
+  }
   if (const LexHit m = r.lex(months())) {
     r.spaces();
     const int d = r.day_number();

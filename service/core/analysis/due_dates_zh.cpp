@@ -101,7 +101,7 @@ Match month_phrase(Cursor c, Date base) {
     const auto date = cal::month_day(base, m.value, d.value);
     return date ? day_match(c.p - start, *date) : std::nullopt;
   }
-  const auto first = cal::month_day(base, m.value, 1);
+  const auto first = cal::month_start(base, m.value);
   if (!first) return std::nullopt;
   if (c.eat_any(U"底", U"末")) return day_match(c.p - start, cal::last_of_month(*first));
   if (c.eat_any(U"初")) return day_match(c.p - start, *first, "month");
@@ -285,7 +285,7 @@ Match fixed_phrase(Cursor c, Date base) {
       // Holidays: 国庆 1–7 Oct, 元旦 1 Jan, 五一 1–5 May. "国庆后第一个工作日": the first weekday after.
       const int month = hit.tag == 50 ? 10 : hit.tag == 51 ? 1 : 5;
       const int last_day = hit.tag == 50 ? 7 : hit.tag == 51 ? 1 : 5;
-      const auto first = cal::month_day(base, month, 1);
+      const auto first = cal::month_start(base, month);
       if (!first) return std::nullopt;
       std::size_t len = n;
       if (c.text.substr(c.p + len, 1) == U"节") ++len;

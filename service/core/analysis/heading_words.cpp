@@ -6,7 +6,7 @@ namespace tessaly::analysis::words {
 const Lexicon& group_subjects() {
   // clang-format off
   static const Lexicon lex{
-      {U"大家好", 0}, {U"各位好", 0}, {U"大家", 1}, {U"各组", 1}, {U"各位", 1}, {U"我们", 1}, {U"咱们", 1}, {U"所有人", 1}, {U"全体", 1}, {U"全员", 1}, {U"团队", 1},
+      {U"大家好", 0}, {U"各位好", 0}, {U"大家", 1}, {U"各组", 1}, {U"各位", 1}, {U"我们", 1}, {U"咱们", 1}, {U"所有人", 1}, {U"all", 1}, {U"全体成员", 1}, {U"每人", 1}, {U"各位老师", 1}, {U"各位家长", 1}, {U"全体", 1}, {U"全员", 1}, {U"团队", 1},
       {U"各部门", 1}, {U"每个人", 1}, {U"大伙", 1}, {U"各团队", 1}, {U"everyone", 1}, {U"everybody", 1}, {U"we", 1},
       {U"we'll", 1}, {U"team", 1}, {U"the team", 1}, {U"all of us", 1}, {U"each team", 1}, {U"you all", 1},
       {U"let's", 1},
@@ -55,7 +55,7 @@ const Lexicon& speaker_roles() {
       {U"甲方", 1}, {U"乙方", 1}, {U"老板", 1}, {U"领导", 1}, {U"组长", 1}, {U"经理", 1}, {U"总监", 1}, {U"主管", 1}, {U"嘉宾", 1},
       {U"前端", 1}, {U"后端", 1}, {U"说话人1", 1}, {U"说话人2", 1}, {U"说话人3", 1}, {U"说话人4", 1}, {U"pm", 1}, {U"qa", 1},
       {U"ceo", 1}, {U"cto", 1}, {U"hr", 1}, {U"host", 1}, {U"chair", 1}, {U"moderator", 1}, {U"speaker 1", 1},
-      {U"speaker 2", 1}, {U"speaker 3", 1}, {U"speaker 4", 1},
+      {U"speaker", 1}, {U"说话人", 1}, {U"speaker 2", 1}, {U"speaker 3", 1}, {U"speaker 4", 1},
   };
   // clang-format on
   return lex;

@@ -108,6 +108,12 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (words::heading_words().contains(lower) || words::list_headers().contains(lower)) return false;
   if (words::priorities().match_at(lower, 0).length == lower.size()) return false;  // "Urgent:", "紧急："
   if (words::speaker_roles().contains(lower)) return true;
+  // "发言人3", "说话人 2", "Speaker 1": a role numbered by the transcript.
+  std::size_t cut = lower.size();
+  while (cut > 0 && (is_digit(lower[cut - 1]) || lower[cut - 1] == ' ')) --cut;
+  if (cut < lower.size() && cut > 0 && words::speaker_roles().contains(std::u32string_view(lower).substr(0, cut))) {
+    return true;
+  }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
   // A short Han name that opens several turns is a speaker even with a rare surname or a nickname.

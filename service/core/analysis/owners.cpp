@@ -30,6 +30,10 @@ std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
     LexHit h = words::fillers().match_at(doc.lower, i);
     if (!h) h = words::connectors().match_at(doc.lower, i);
     if (!h) h = words::hedges().match_at(doc.lower, i);  // "Maybe I'll...", "可能我来..."
+    if (!h) {  // "行 那小刘你…", "好，张伟…": a reply set off before the subject
+      const LexHit r = words::replies().match_at(doc.lower, i);
+      if (r && i + r.length < end && (is_space(doc.text[i + r.length]) || is_punct(doc.text[i + r.length]))) h = r;
+    }
     if (!h || i + h.length > end) break;
     if (doc.lower[i] == U'我' || doc.lower[i] == U'把') break;
     i += h.length;
@@ -102,6 +106,9 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
       const std::size_t len = at_name_length(doc, i + 1, unit.end);
+      if (len > 0 && words::group_subjects().match_at(doc.lower, i + 1).length == len) {
+        return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1 + len}, false};  // "@所有人"
+      }
       if (len > 0) return person(Span{i + 1, i + 1 + len}, Span{i, i + 1 + len}, false);
       continue;
     }
@@ -111,6 +118,13 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       // "交给我吧", "让我来": the speaker takes it.
       if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让')) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, extend_tail(doc, at + 1, unit.end, true)}, true, false};
+      }
+      // "ask the legal team to…": a team named in English.
+      if (starts_with_at(doc.lower, at, U"the ")) {
+        const std::size_t team = doc.lower.find(U" team", at);
+        if (team != std::u32string::npos && team < at + 30 && team + 5 <= unit.end) {
+          return person(Span{at, team + 5}, Span{i, team + 5}, false);
+        }
       }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);

@@ -53,13 +53,18 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
     if (b.span.end <= from || b.span.start >= to) continue;
     extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
   }
-  // Owners as the meeting knows them: full names for short forms, titles and roles.
+  // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
+  // anywhere in the meeting join the roster first.
+  Roster roster = p.roster;
+  for (const Found& f : found) {
+    if (f.owner) roster.add(*f.owner);
+  }
   for (Found& f : found) {
     if (!f.owner) continue;
-    f.owner = p.roster.resolve(*f.owner);
+    f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
   }
-  merge_turns(p.doc, p.seg, p.roster, base, asks, found);
+  merge_turns(p.doc, p.seg, roster, base, asks, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {

@@ -106,6 +106,13 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
         if (!reported || !future) return true;
       }
     }
+    // "还有四十多笔没有提交": work not done yet, reported.
+    if (const LexHit v = words::action_cues().match_at(doc.lower, i);
+        v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && i >= s.start + 1 &&
+        (doc.text[i - 1] == U'没' || doc.text[i - 1] == U'未' ||
+         (i >= s.start + 2 && doc.text[i - 2] == U'没' && doc.text[i - 1] == U'有'))) {
+      if (!words::action_cues().find(doc.lower, Span{s.start, i}).hit || !future) return true;
+    }
     // A verb of work directly followed by 了 ("提交了报告") reports, unless a word of the future says otherwise.
     const LexHit v = words::action_cues().match_at(doc.lower, i);
     if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && !future) {

@@ -4,6 +4,7 @@
 
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
@@ -89,6 +90,11 @@ bool volunteers(const Doc& doc, Span s) {
   return fp && fp.tag == 1;
 }
 
+// "发言人3", "Speaker 2": a label that says nothing about who speaks.
+bool is_generic_label(std::u32string_view s) {
+  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+}
+
 }  // namespace
 
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
@@ -111,8 +117,18 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       if (!b.speaker) break;
       const Span body = body_of(b);
       const auto dates = find_due_dates(doc.text, doc.lower, body, base);
-      if (same_person(roster, b.speaker, f.owner)) {
+      // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
+      // answer too (transcripts name speakers "发言人3", not as the request named them).
+      const bool next_accepts =
+          bi == f.block + 1 && !same_person(roster, b.speaker, asker) && opens_with_acceptance(doc, body);
+      if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         if (!settles(doc, body, dates)) break;
+        // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
+        if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
+            !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
+          f.owner = roster.resolve(*b.speaker);
+          f.task.assignee_name = utf8::encode(*f.owner);
+        }
         apply_reply(doc, body, dates, f.task);
         for (std::size_t j : by_block[bi]) absorbed[j] = j != k;
         replied = true;
