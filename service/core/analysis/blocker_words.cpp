@@ -29,7 +29,7 @@ const Lexicon& blockers() {
       {U"下次再议", kCancelled}, {U"延后讨论", kCancelled}, {U"改天再", kCancelled}, {U"暂缓", kCancelled},
       {U"押后", kCancelled}, {U"以后再说", kCancelled}, {U"回头再说", kCancelled}, {U"再定", kCancelled},
       {U"待议", kCancelled}, {U"另行通知", kCancelled}, {U"postpone", kCancelled}, {U"defer", kCancelled},
-      {U"deferred", kCancelled}, {U"revisit", kCancelled}, {U"park this", kCancelled}, {U"parked", kCancelled},
+      {U"deferred", kCancelled}, {U"park this", kCancelled}, {U"parked", kCancelled},
       {U"table this", kCancelled}, {U"not an action item", kCancelled}, {U"later discussion", kCancelled},
       {U"next time", kCancelled},
       // Proposals nobody took on.

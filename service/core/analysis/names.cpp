@@ -40,7 +40,8 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
 
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
-  static constexpr std::u32string_view kNotInUnit = U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要";
+  static constexpr std::u32string_view kNotInUnit =
+      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会";
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     if (!is_han(c) || kNotInUnit.find(c) != std::u32string_view::npos) break;
