@@ -53,7 +53,7 @@ const Lexicon& action_cues() {
       {U"架构设计", 0}, {U"交互设计", 0}, {U"视觉设计", 0}, {U"用户反馈", 0}, {U"客户反馈", 0}, {U"检查清单", 0},
       // More verbs of work.
       {U"接入", kStrongVerb}, {U"出一个", kWeakVerb}, {U"出个", kWeakVerb}, {U"出一份", kWeakVerb}, {U"拉出来", kWeakVerb},
-      {U"催", kWeakVerb}, {U"盯", kWeakVerb}, {U"报", kWeakVerb}, {U"交", kWeakVerb}, {U"采购", kStrongVerb}, {U"拍", kWeakVerb}, {U"跑一下", kWeakVerb}, {U"跑一遍", kWeakVerb}, {U"跑通", kStrongVerb},
+      {U"催", kWeakVerb}, {U"盯", kWeakVerb}, {U"交上来", kWeakVerb}, {U"报上来", kWeakVerb}, {U"采购", kStrongVerb}, {U"拍", kWeakVerb}, {U"跑一下", kWeakVerb}, {U"跑一遍", kWeakVerb}, {U"跑通", kStrongVerb},
       {U"待办", kMarker}, {U"行动项", kMarker}, {U"todo", kMarker}, {U"to do", kMarker}, {U"to-do", kMarker},
       {U"action item", kMarker}, {U"action items", kMarker}, {U"action:", kMarker}, {U"ai:", kMarker},
       {U"need to", kRequest}, {U"needs to", kRequest}, {U"have to", kRequest}, {U"has to", kRequest},

@@ -215,7 +215,11 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
-      if (latin && !known && !starts_with_at(doc.lower, after, U", please")) return {};
+      // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
+      const bool asked =
+          starts_with_at(doc.lower, after, U", please") || starts_with_at(doc.lower, after, U", can you") ||
+          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you");
+      if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
       return v;

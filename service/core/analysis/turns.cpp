@@ -8,6 +8,7 @@
 #include "analysis/owner_words.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
+#include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::analysis {
@@ -90,6 +91,15 @@ bool volunteers(const Doc& doc, Span s) {
   return fp && fp.tag == 1;
 }
 
+// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
+// One that opens with "另外" / "顺便" / "also" adds work of its own.
+bool absorbable(const Doc& doc, const TaskCandidate& t) {
+  const auto start = static_cast<std::size_t>(t.evidence_start);
+  const LexHit c = words::connectors().match_at(doc.lower, start);
+  const bool adds = (c && c.length >= 2) || words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  return utf8::length(t.title) <= 6 && !adds;
+}
+
 // "发言人3", "Speaker 2": a label that says nothing about who speaks.
 bool is_generic_label(std::u32string_view s) {
   return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
@@ -122,15 +132,25 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const bool next_accepts =
           bi == f.block + 1 && !same_person(roster, b.speaker, asker) && opens_with_acceptance(doc, body);
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
-        if (!settles(doc, body, dates)) break;
+        // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
+        Span settle = body;
+        for (std::size_t j : by_block[bi]) {
+          if (!absorbable(doc, found[j].task)) {
+            settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
+          }
+        }
+        settle = trim(doc.text, settle);
+        if (settle.empty()) break;
+        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base);
+        if (!settles(doc, settle, settle_dates)) break;
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
             !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
           f.owner = roster.resolve(*b.speaker);
           f.task.assignee_name = utf8::encode(*f.owner);
         }
-        apply_reply(doc, body, dates, f.task);
-        for (std::size_t j : by_block[bi]) absorbed[j] = j != k;
+        apply_reply(doc, settle, settle_dates, f.task);
+        for (std::size_t j : by_block[bi]) absorbed[j] = j != k && absorbable(doc, found[j].task);
         replied = true;
         continue;
       }
