@@ -89,7 +89,8 @@ TEST(MeetingRules, LowKeyTasksAndDeadlines) {
 }
 
 TEST(MeetingRules, ControlCharactersNeverReachTitlesOrOwners) {
-  const std::string minutes = std::string("张\0伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期", 62);
+  const std::string nul(1, '\0');
+  const std::string minutes = "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期";
   const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-03-11"));
   ASSERT_FALSE(a.tasks.empty());
   for (const TaskCandidate& t : a.tasks) {
