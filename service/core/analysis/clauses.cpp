@@ -59,6 +59,14 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
+    } else if (is_space(c) && i > start && is_han(doc.text[i - 1]) && i + 1 < sentence.end) {
+      // Spoken transcripts carry no marks: a pause between Chinese words ends a clause.
+      std::size_t next = i;
+      while (next < sentence.end && is_space(doc.text[next])) ++next;
+      if (next < sentence.end && is_han(doc.text[next])) {
+        cut(i, next);
+        i = next - 1;
+      }
     } else if (c == ' ' && cue_since_start && starts_with_at(doc.lower, i, U" and ")) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||

@@ -33,7 +33,9 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
   if (after >= text.size()) return true;
   const char32_t c = text[after];
   if (is_space(c) || is_punct(c) || is_digit(c) || c == '@') return true;
-  return static_cast<bool>(after_name().match_at(text, after));
+  if (after_name().match_at(text, after)) return true;
+  const LexHit v = words::action_cues().match_at(text, after);
+  return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
 
 }  // namespace

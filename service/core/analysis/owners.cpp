@@ -224,6 +224,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       v.vocative = !starts_with_at(doc.lower, after, U", please");
       return v;
     }
+    // "Rachel can you send…": addressed without a comma.
+    if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
+                  starts_with_at(doc.lower, after, U"would you "))) {
+      OwnerFind v = person(name, Span{i, after}, false);
+      v.vocative = true;
+      return v;
+    }
     if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
       const std::size_t tail = extend_tail(doc, i + len, end, false);
       return person(name, Span{i, latin ? i + len + h.length : tail}, h.tag == 1);

@@ -141,6 +141,13 @@ std::u32string Roster::resolve(std::u32string_view said) const {
   return name;
 }
 
+void Roster::add_to(NameBook& book) const {
+  for (const auto& [name, full] : full_) book.add(name);
+  for (const auto& [form, full] : short_) {
+    if (!full.empty() && form.size() >= 2) book.add(form);
+  }
+}
+
 bool is_attendee_line(const Doc& doc, Span line) {
   std::size_t p = line.start;
   while (p < line.end && (is_space(doc.text[p]) || doc.text[p] == '#' || doc.text[p] == '*')) ++p;
@@ -190,7 +197,12 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     for (std::size_t len = 3; len >= 2; --len) {
       if (i + len >= text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
-      if (full_han_name(cand) && title_words().match_at(text, i + len)) {
+      if (!full_han_name(cand)) continue;
+      // With a title ("胡雅琴老师"), or a three-character name in a list ("孟凡宇 苏雅静都在", "张伟、李娜").
+      const char32_t next = text[i + len];
+      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
+                                       next == U'都' || next == U'，' || next == ',');
+      if (title_words().match_at(text, i + len) || listed) {
         roster.add(cand);
         break;
       }

@@ -19,6 +19,8 @@ class Roster {
   // "张伟（前端）": the role names that person.
   void add_role(std::u32string_view role, std::u32string_view name);
   std::u32string resolve(std::u32string_view said) const;
+  // Every full name and every short form that names one person, so that the name rules know them.
+  void add_to(NameBook& book) const;
 
  private:
   void add_short_form(std::u32string key, const std::u32string& full);

@@ -7,6 +7,7 @@
 #include "analysis/extractor.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "common/utf8.hpp"
 
@@ -25,6 +26,7 @@ std::optional<Prepared> prepare(std::string_view text) {
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
   p.roster = build_roster(p.doc, p.seg);
+  p.roster.add_to(p.seg.names);
   return p;
 }
 
@@ -41,6 +43,21 @@ bool finish(TaskCandidate& t) {
     t.description = d ? std::optional<std::string>(utf8::encode(without_controls(*d))) : std::nullopt;
   }
   return !t.title.empty();
+}
+
+// "…flaky checkout test? It's failing every other run, quite urgent.": a turn with one task and an urgency
+// cue outside it gives the task that urgency.
+void apply_turn_urgency(const Prepared& p, std::vector<Found>& found) {
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (f.block >= p.seg.blocks.size() || f.task.priority != "medium") continue;
+    const bool alone =
+        (k == 0 || found[k - 1].block != f.block) && (k + 1 == found.size() || found[k + 1].block != f.block);
+    if (!alone) continue;
+    const Block& b = p.seg.blocks[f.block];
+    const PriorityFind turn = find_priority(p.doc, Span{std::min(b.body, b.span.end), b.span.end});
+    f.task.priority = turn.priority;
+  }
 }
 
 // The tasks of the blocks that meet [from, to), each read only inside that range.
@@ -65,6 +82,7 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
     f.task.assignee_name = utf8::encode(*f.owner);
   }
   merge_turns(p.doc, p.seg, roster, base, asks, found);
+  apply_turn_urgency(p, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {

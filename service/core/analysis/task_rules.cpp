@@ -70,8 +70,18 @@ bool asks_volunteer(const Doc& doc, Span sentence) {
 }
 
 bool is_standing_rule(const Doc& doc, Span sentence) {
+  // "From April, all claims …": a rule from a month on.
+  if (starts_with_at(doc.lower, sentence.start, U"from ")) {
+    static const Lexicon months{{U"january", 1},  {U"february", 1}, {U"march", 1},  {U"april", 1},     {U"may", 1},
+                                {U"june", 1},     {U"july", 1},     {U"august", 1}, {U"september", 1}, {U"october", 1},
+                                {U"november", 1}, {U"december", 1}, {U"now on", 1}, {U"monday", 1},    {U"today", 1}};
+    if (months.match_at(doc.lower, sentence.start + 5)) return true;
+  }
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
-    if (const LexHit h = words::blockers().match_at(doc.lower, i); h && h.tag == words::kRule) return true;
+    if (const LexHit h = words::blockers().match_at(doc.lower, i);
+        h && (h.tag == words::kRule || h.tag == words::kNoAction)) {
+      return true;
+    }
     // "从下月起…": a rule from a day on.
     if (doc.text[i] == U'从') {
       for (std::size_t j = i + 2; j < sentence.end && j <= i + 8; ++j) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kTurnsAhead = 3;   // how far a reply may follow its request
 constexpr std::size_t kShortReply = 40;  // a reply longer than this says something of its own
+constexpr std::size_t kShortClose = 12;  // the asker's closing word ("可以", "那就周四吧")
 
 const Lexicon& acceptances() {
   // clang-format off
@@ -154,7 +155,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         replied = true;
         continue;
       }
-      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortReply && by_block[bi].empty() &&
+      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
           settles(doc, body, dates)) {
         apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
       }
