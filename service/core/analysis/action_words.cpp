@@ -53,7 +53,8 @@ const Lexicon& action_cues() {
       {U"评审会", 0}, {U"更新日志", 0}, {U"改版", 0}, {U"接口设计", 0}, {U"方案设计", 0}, {U"系统设计", 0},
       {U"架构设计", 0}, {U"交互设计", 0}, {U"视觉设计", 0}, {U"用户反馈", 0}, {U"客户反馈", 0}, {U"检查清单", 0},
       // More verbs of work.
-      {U"接入", kStrongVerb}, {U"通知是", 0}, {U"的通知", 0}, {U"tidy up", kStrongVerb}, {U"refresh", kStrongVerb},
+      {U"接入", kStrongVerb}, {U"找一下", kWeakVerb}, {U"分析一下", kWeakVerb}, {U"给到", kWeakVerb},
+      {U"培训一下", kWeakVerb}, {U"培训完", kWeakVerb}, {U"整改", kStrongVerb}, {U"拍几张", kWeakVerb}, {U"通知是", 0}, {U"的通知", 0}, {U"tidy up", kStrongVerb}, {U"refresh", kStrongVerb},
       {U"look at", kWeakVerb}, {U"sort out", kStrongVerb}, {U"index", kWeakVerb}, {U"put together", kStrongVerb}, {U"出一个", kWeakVerb}, {U"出个", kWeakVerb}, {U"出一份", kWeakVerb}, {U"拉出来", kWeakVerb},
       {U"催", kWeakVerb}, {U"盯", kWeakVerb}, {U"交上来", kWeakVerb}, {U"报上来", kWeakVerb}, {U"采购", kStrongVerb}, {U"拍", kWeakVerb}, {U"跑一下", kWeakVerb}, {U"跑一遍", kWeakVerb}, {U"跑通", kStrongVerb},
       {U"待办", kMarker}, {U"行动项", kMarker}, {U"todo", kMarker}, {U"to do", kMarker}, {U"to-do", kMarker},

@@ -56,7 +56,8 @@ const Lexicon& blockers() {
       {U"are to be", kRule}, {U"from next month", kRule}, {U"from next week", kRule}, {U"下月起", kRule},
       {U"下周起", kRule}, {U"本月起", kRule}, {U"下个月起", kRule}, {U"明天起", kRule}, {U"今天起", kRule},
       {U"本周起", kRule}, {U"下学期起", kRule}, {U"记得参加", kRule}, {U"准时参加", kRule}, {U"别迟到", kRule},
-      {U"不要迟到", kRule}, {U"准时参会", kRule}, {U"取消，改为", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"没有其他事项", kNoAction}, {U"starting next", kRule}, {U"is moving to", kRule}, {U"will be held", kRule},
+      {U"不要迟到", kRule}, {U"准时参会", kRule}, {U"取消，改为", kRule}, {U"通知：", kRule}, {U"通知:", kRule}, {U"公告：", kRule}, {U"公司通知", kRule},
+      {U"学校通知", kRule}, {U"所里通知", kRule}, {U"院办通知", kRule}, {U"强调，", kRule}, {U"公司规定", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"没有其他事项", kNoAction}, {U"starting next", kRule}, {U"is moving to", kRule}, {U"will be held", kRule},
       // Nothing to follow up.
       {U"没有需要跟进", kNoAction}, {U"没有待办", kNoAction}, {U"无待办", kNoAction}, {U"暂无", kNoAction},
       {U"没有行动项", kNoAction}, {U"无行动项", kNoAction}, {U"没有新的任务", kNoAction}, {U"没有遗留", kNoAction},

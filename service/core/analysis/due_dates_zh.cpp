@@ -125,6 +125,10 @@ Match short_date(Cursor c, Date base) {
   const char32_t next = c.peek();
   static constexpr std::u32string_view kUnits = U"万千百亿元块倍个天周小分秒版%‰.:/-";
   if (kUnits.find(next) != std::u32string_view::npos || is_latin(next)) return std::nullopt;
+  // "4.2 release", "v3.1 版本": a single-digit day after a point reads as a version.
+  if (sep == '.' && d.length == 1 && (next == ' ' || is_han(next)) && next != U'前' && next != U'号' && next != U'日') {
+    return std::nullopt;
+  }
   if (sep == '/' && d.length == 1 && m.length == 1 && next != U'前' && next != U'号' && next != U'日') {
     return std::nullopt;  // "1/2" reads as a fraction more often than as 1 February
   }

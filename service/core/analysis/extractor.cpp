@@ -1,6 +1,7 @@
 #include "analysis/extractor.hpp"
 
 #include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
@@ -66,6 +67,24 @@ bool english_imperative(const Doc& doc, Span unit) {
   if (p >= unit.end || !is_latin(doc.text[p])) return false;
   const LexHit h = words::action_cues().match_at(doc.lower, p);
   return h && (h.tag == words::kStrongVerb || h.tag == words::kWeakVerb);
+}
+
+// "本月工作安排", "二、下一步计划": a short line without marks that ends in a word naming a part of the minutes.
+bool is_heading_line(const Doc& doc, const Block& b, bool addressed) {
+  if (addressed || b.in_todo_list || b.speaker || b.span.size() > 14) return false;
+  for (std::size_t i = b.body; i < b.span.end; ++i) {
+    if (is_clause_sep(doc.text[i]) || is_sentence_end(doc.text[i])) return false;
+  }
+  // clang-format off
+  static const Lexicon endings{
+      {U"安排", 1}, {U"计划", 1}, {U"事项", 1}, {U"进展", 1}, {U"情况", 1}, {U"总结", 1}, {U"纪要", 1}, {U"周会", 1},
+      {U"例会", 1}, {U"会议", 1}, {U"汇报", 1}, {U"工作", 1}, {U"部署", 1}, {U"要点", 1}, {U"议程", 1}, {U"复盘", 1},
+  };
+  // clang-format on
+  for (std::size_t len = 2; len <= 2 && len <= b.span.size(); ++len) {
+    if (endings.match_at(doc.lower, b.span.end - len).length == len) return true;
+  }
+  return false;
 }
 
 bool all_labels(const Doc& doc, const Unit& u) {
@@ -161,6 +180,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
   if (!cues.any() && all_labels(doc_, u)) return;
+  // "华东区销售周会 行动项": a heading that names the list to come, with no work in it.
+  if (cues.marker && !cues.strong_verb && !cues.weak_verb && !cues.request && !b.in_todo_list && !owner_signal) return;
+  if (is_heading_line(doc_, b, owner_signal || owner.commitment || cues.request)) return;
 
   std::vector<Span> cut;
   cut.push_back(owner.phrase);

@@ -179,6 +179,15 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   i = skip_openers(doc, i, end);
   if (i >= end) return {};
+  // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.
+  if ((doc.text[i] == '@' || doc.text[i] == U'＠') && i + 1 < end) {
+    const std::size_t len = at_name_length(doc, i + 1, end);
+    if (len > 0 && words::group_subjects().match_at(doc.lower, i + 1).length != len) {
+      OwnerFind v = person(Span{i + 1, i + 1 + len}, Span{i, i + 1 + len}, false);
+      v.vocative = true;
+      return v;
+    }
+  }
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
     i = skip_spaces(doc.lower, i + (doc.lower[i + 1] == 'i' ? 3 : 7), end);
   }

@@ -190,19 +190,23 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
-    if (!is_han(text[i]) ||
-        (i > 0 && is_han(text[i - 1]) && kBeforeName.find(text[i - 1]) == std::u32string_view::npos)) {
-      continue;
-    }
+    if (!is_han(text[i])) continue;
+    const bool after_break =
+        i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     for (std::size_t len = 3; len >= 2; --len) {
       if (i + len >= text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
       if (!full_han_name(cand)) continue;
-      // With a title ("胡雅琴老师"), or a three-character name in a list ("孟凡宇 苏雅静都在", "张伟、李娜").
+      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
       const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
                                        next == U'都' || next == U'，' || next == ',');
-      if (title_words().match_at(text, i + len) || listed) {
+      // Set off by a pause or a word that introduces a person: with a title, or any three-character name
+      // ("段佳琪明白" after a space).
+      const bool paused = i == 0 || is_space(text[i - 1]);
+      const bool bare = len == 3 && paused && !name_words::after_name().match_at(text, i + 2) &&
+                        !name_words::after_name().match_at(text, i + 3);
+      if ((after_break && title_words().match_at(text, i + len)) || listed || bare) {
         roster.add(cand);
         break;
       }

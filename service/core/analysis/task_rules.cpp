@@ -96,6 +96,10 @@ bool is_standing_rule(const Doc& doc, Span sentence) {
 bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
+    if (h && h.tag == 0) {
+      i += h.length - 1;
+      continue;
+    }
     if (h && (h.tag == words::kOpinion || h.tag == words::kHypothetical)) return true;
   }
   return false;
@@ -105,6 +109,10 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
   const bool future = static_cast<bool>(words::future_markers().find(doc.lower, s));
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
+    if (h && h.tag == 0) {  // "时间待定", "if you get a chance": words that hold a blocker but are none
+      i += h.length - 1;
+      continue;
+    }
     if (h && i + h.length <= s.end) {
       if (h.tag == words::kCancelled || h.tag == words::kRule || h.tag == words::kNoAction) return true;
       if (h.tag == words::kStatus && !future) return true;

@@ -1,6 +1,7 @@
 #include "analysis/turns.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
@@ -15,7 +16,7 @@ namespace tessaly::analysis {
 namespace {
 
 constexpr std::size_t kTurnsAhead = 3;   // how far a reply may follow its request
-constexpr std::size_t kShortReply = 40;  // a reply longer than this says something of its own
+constexpr std::size_t kShortReply = 64;  // a reply longer than this says something of its own
 constexpr std::size_t kShortClose = 12;  // the asker's closing word ("可以", "那就周四吧")
 
 const Lexicon& acceptances() {
@@ -98,7 +99,17 @@ bool absorbable(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
   const LexHit c = words::connectors().match_at(doc.lower, start);
   const bool adds = (c && c.length >= 2) || words::priorities().match_at(doc.lower, start).tag == words::kLow;
-  return utf8::length(t.title) <= 6 && !adds;
+  // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
+  const std::string& q = t.evidence_quote;
+  const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
+                       q.find(" this") != std::string::npos;
+  return (utf8::length(t.title) <= 6 || pronoun) && !adds;
+}
+
+// Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
+bool speaks(const Roster& roster, const std::unordered_set<std::u32string>& speakers,
+            const std::optional<std::u32string>& who) {
+  return who && speakers.contains(roster.resolve(*who));
 }
 
 // "发言人3", "Speaker 2": a label that says nothing about who speaks.
@@ -112,6 +123,10 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
   const auto& blocks = seg.blocks;
   std::vector<bool> absorbed(found.size(), false);
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : blocks) {
+    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+  }
   // Tasks by block, so that a reply's own tasks are found without a scan.
   std::vector<std::vector<std::size_t>> by_block(blocks.size());
   for (std::size_t k = 0; k < found.size(); ++k) {
@@ -130,8 +145,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const auto dates = find_due_dates(doc.text, doc.lower, body, base);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
-      const bool next_accepts =
-          bi == f.block + 1 && !same_person(roster, b.speaker, asker) && opens_with_acceptance(doc, body);
+      const bool next_accepts = bi == f.block + 1 && !same_person(roster, b.speaker, asker) &&
+                                (opens_with_acceptance(doc, body) || !speaks(roster, speakers, f.owner));
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
         Span settle = body;
