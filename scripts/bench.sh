@@ -8,4 +8,8 @@ for b in analysis service ui host; do
     echo "== bench/$b"
     bash "bench/$b/run.sh"
   fi
+  if [ "$b" = analysis ]; then
+    echo "== bench/analysis/score"
+    bench/analysis/score --part dev  # the held-out part is scored by hand, only to check generalisation
+  fi
 done

@@ -16,6 +16,7 @@ PRIORITIES = ("high", "medium", "low")
 FILE_NAME = re.compile(r"^(\d{3})-([a-z]+)\.json$")
 KEYS = {"kind", "lang", "setting", "base_date", "text", "tasks", "non_tasks"}
 TASK_KEYS = {"quote", "owner", "due", "priority"}
+MAX_QUOTE_LINES = 8  # a task agreed over turns quotes them all; longer than this is a slip
 
 
 class CorpusError(Exception):
@@ -75,6 +76,8 @@ def check_meeting(name, m):
         q = t["quote"]
         if not isinstance(q, str) or not q.strip():
             problems.append(f"{where}: empty quote")
+        elif q.count("\n") >= MAX_QUOTE_LINES:
+            problems.append(f"{where}: quote spans more than {MAX_QUOTE_LINES} lines: {q!r}")
         elif q not in text:
             problems.append(f"{where}: quote not in text: {q!r}")
         elif text.count(q) > 1:
@@ -82,8 +85,13 @@ def check_meeting(name, m):
         quotes.append(q)
         if t["owner"] is not None and (not isinstance(t["owner"], str) or t["owner"] != t["owner"].strip() or not t["owner"]):
             problems.append(f"{where}: owner must be a trimmed name or null")
-        if t["due"] is not None and parse_date(t["due"]) is None:
-            problems.append(f"{where}: bad due {t['due']!r}")
+        if t["due"] is not None:
+            due, base = parse_date(t["due"]), parse_date(m["base_date"])
+            if due is None:
+                problems.append(f"{where}: bad due {t['due']!r}")
+            elif base is not None and due < base:
+                # Nobody is given a deadline that has already passed: such a date is an annotation slip.
+                problems.append(f"{where}: due {t['due']} is before the base date")
         if t["priority"] not in PRIORITIES:
             problems.append(f"{where}: bad priority {t['priority']!r}")
     if not isinstance(m["non_tasks"], list):
@@ -91,6 +99,8 @@ def check_meeting(name, m):
     for q in m["non_tasks"]:
         if not isinstance(q, str) or not q.strip():
             problems.append("empty non_task")
+        elif "\n" in q:
+            problems.append(f"non_task spans lines: {q!r}")
         elif q not in text:
             problems.append(f"non_task not in text: {q!r}")
         elif text.count(q) > 1:
