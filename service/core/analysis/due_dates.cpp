@@ -49,6 +49,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     }
     DuePhrase phrase{Span{i, i + m->length}, m->date, m->granularity, false};
     const int year = static_cast<int>(m->date.year());
+    phrase.vague = m->vague;
     phrase.usable = !m->vague && m->date.ok() && year >= 1 && year <= 9999;
     // Words that make it a limit: "在周五前", "by Friday". Look back over at most one space.
     for (std::size_t back = 1; back <= 14 && back <= i - s.start; ++back) {
@@ -86,6 +87,14 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
       break;
     }
+    // "每天下班前", "every Friday": a routine, no one day to be due on.
+    for (std::u32string_view w :
+         {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
+          std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {
+      if (phrase.span.start >= s.start + w.size() && starts_with_at(lower, phrase.span.start - w.size(), w)) {
+        phrase.usable = false;
+      }
+    }
     {
       // "运动会(11月3号)前两天": a number of days counted from the date.
       std::size_t p = phrase.span.end;
@@ -109,6 +118,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       while (after < end && lower[after] == ' ') ++after;
       const LexHit st = start_words().match_at(lower, after);
       phrase.start = st && st.tag == 1 && !phrase.deadline;
+      // "start the security review today": a start said before its day.
+      for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
+        const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;
+        const std::u32string_view before = lower.substr(from, phrase.span.start - from);
+        if (!phrase.deadline && before.find(w) != std::u32string_view::npos &&
+            before.find(U',') == std::u32string_view::npos) {
+          phrase.start = true;
+        }
+      }
       // "starting Monday", "from Friday on"
       for (std::u32string_view w : {std::u32string_view(U"starting "), std::u32string_view(U"from ")}) {
         if (phrase.span.start >= s.start + w.size() && starts_with_at(lower, phrase.span.start - w.size(), w)) {

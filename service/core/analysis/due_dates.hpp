@@ -30,6 +30,7 @@ struct DuePhrase {
   std::string granularity = "day";  // "day", "week", "month"
   bool deadline = false;            // said as a limit (前, 之前, by, before)
   bool start = false;               // when work begins ("明天开始整理"), not when it is due
+  bool vague = false;               // "下周", "next week": a time without a day
   bool usable = true;               // false when the day falls outside the years 0001-9999 the wire can carry
 };
 

@@ -2,6 +2,7 @@
 #include "analysis/calendar.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
@@ -90,6 +91,17 @@ Match full_date(Cursor c, Date base) {
 // 3月15日, 三月十五号, 3月底, 3月初, 3月中, 3月
 Match month_phrase(Cursor c, Date base) {
   const std::size_t start = c.p;
+  // 下月15日, 下个月二十号: that day of next month.
+  if (c.eat_any(U"下个月", U"下月")) {
+    const NumberAt d = number_at(c.text, c.p);
+    if (!d) return std::nullopt;
+    c.p += d.length;
+    if (!c.eat_any(U"日", U"号")) return std::nullopt;
+    const Date first = cal::first_of_next_month(base);
+    const Date day{first.year(), first.month(), std::chrono::day{static_cast<unsigned>(d.value)}};
+    if (!day.ok()) return std::nullopt;
+    return day_match(c.p - start, day);
+  }
   const NumberAt m = number_at(c.text, c.p);
   if (!m || m.value < 1 || m.value > 12) return std::nullopt;
   c.p += m.length;
@@ -287,6 +299,8 @@ Match fixed_phrase(Cursor c, Date base) {
     case 51:
     case 52: {
       // Holidays: 国庆 1–7 Oct, 元旦 1 Jan, 五一 1–5 May. "国庆后第一个工作日": the first weekday after.
+      // "严国庆", "张五一": part of a person's name, not the holiday.
+      if (c.p > 0 && is_han(c.text[c.p - 1]) && plausible_han_name(c.text.substr(c.p - 1, n + 1))) return std::nullopt;
       const int month = hit.tag == 50 ? 10 : hit.tag == 51 ? 1 : 5;
       const int last_day = hit.tag == 50 ? 7 : hit.tag == 51 ? 1 : 5;
       const auto first = cal::month_start(base, month);

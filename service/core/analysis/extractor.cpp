@@ -1,5 +1,7 @@
 #include "analysis/extractor.hpp"
 
+#include <algorithm>
+
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
@@ -168,6 +170,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   }
   const auto due = pick_due_date(from_action.empty() ? dates : from_action);
   const PriorityFind priority = find_priority(doc_, u.span);
+  // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
+  const bool said_day =
+      std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
 
   const bool verb = cues.strong_verb || cues.weak_verb || english_promise_has_verb(doc_, owner, u.span);
   const bool owner_signal = owner.kind == OwnerKind::kPerson || owner.kind == OwnerKind::kSpeaker ||
@@ -175,7 +180,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
   // A low-key task counts too ("有时间的话顺手把打印机驱动也更新一下").
   const bool is_task = marker || cues.request || english_imperative(doc_, u.span) ||
-                       (verb && (owner_signal || owner.commitment || due || priority.priority != "medium"));
+                       (verb && (owner_signal || owner.commitment || said_day || priority.priority != "medium"));
   if (!is_task) return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.

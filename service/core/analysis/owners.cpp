@@ -71,6 +71,27 @@ OwnerFind person(Span name, Span phrase, bool commitment) {
   return OwnerFind{OwnerKind::kPerson, name, phrase, commitment, false};
 }
 
+// "[the] <one or two words> team|department|office|group" before " to " or " will" (or any one or two words
+// after "Action:"): the unit's name, without "the".
+Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_action) {
+  std::size_t p = i;
+  if (starts_with_at(doc.lower, p, U"the ")) p += 4;
+  const std::size_t from = p;
+  for (int words = 0; words < 3 && p < end; ++words) {
+    std::size_t q = p;
+    while (q < end && is_latin(doc.text[q])) ++q;
+    if (q == p) return {};
+    const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
+    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
+    const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
+    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ");
+    if (verb_next && (unit_word || (after_action && words <= 1))) return Span{from, q};
+    if (q >= end || doc.text[q] != ' ') return {};
+    p = q + 1;
+  }
+  return {};
+}
+
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
   if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
@@ -188,8 +209,22 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       return v;
     }
   }
+  bool after_action = false;
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
     i = skip_spaces(doc.lower, i + (doc.lower[i + 1] == 'i' ? 3 : 7), end);
+    after_action = true;
+  }
+  // "Data team to…", "The SEN team will…", "Action: pharmacy to…": a team or unit named in English.
+  if (const Span team = english_unit_at(doc, i, end, after_action); !team.empty()) {
+    return person(team, Span{i, team.end}, true);
+  }
+  // "前端这边…", "测试那边…": a role, read as the one holding it when the meeting says who.
+  if (const LexHit role = words::speaker_roles().match_at(doc.lower, i); role && is_han(doc.text[i])) {
+    const std::size_t after = skip_spaces(doc.lower, i + role.length, end);
+    if (starts_with_at(doc.text, after, U"这边") || starts_with_at(doc.text, after, U"那边") ||
+        starts_with_at(doc.text, after, U"负责") || starts_with_at(doc.text, after, U"你")) {
+      return person(Span{i, i + role.length}, Span{i, after}, false);
+    }
   }
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
   if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
@@ -233,9 +268,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       v.vocative = !starts_with_at(doc.lower, after, U", please");
       return v;
     }
-    // "Rachel can you send…": addressed without a comma.
+    // "Rachel can you send…", "Greta you own…": addressed without a comma.
     if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
-                  starts_with_at(doc.lower, after, U"would you "))) {
+                  starts_with_at(doc.lower, after, U"would you ") || starts_with_at(doc.lower, after, U"you "))) {
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = true;
       return v;

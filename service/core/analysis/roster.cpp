@@ -3,6 +3,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -204,8 +205,14 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
       const bool paused = i == 0 || is_space(text[i - 1]);
-      const bool bare = len == 3 && paused && !name_words::after_name().match_at(text, i + 2) &&
-                        !name_words::after_name().match_at(text, i + 3);
+      const auto verb_at = [&](std::size_t p) {
+        const LexHit v = words::action_cues().match_at(text, p);
+        return name_words::after_name().match_at(text, p) ||
+               (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
+      };
+      // "费晓东这就去", "何静这就发": a name before words that follow a subject.
+      const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
+                                   (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
       if ((after_break && title_words().match_at(text, i + len)) || listed || bare) {
         roster.add(cand);
         break;

@@ -55,7 +55,9 @@ void apply_turn_urgency(const Prepared& p, std::vector<Found>& found) {
         (k == 0 || found[k - 1].block != f.block) && (k + 1 == found.size() || found[k + 1].block != f.block);
     if (!alone) continue;
     const Block& b = p.seg.blocks[f.block];
-    const PriorityFind turn = find_priority(p.doc, Span{std::min(b.body, b.span.end), b.span.end});
+    // The turn, and the replies the task's evidence reaches into.
+    const std::size_t end = std::max(b.span.end, static_cast<std::size_t>(f.task.evidence_end));
+    const PriorityFind turn = find_priority(p.doc, Span{std::min(b.body, b.span.end), end});
     f.task.priority = turn.priority;
   }
 }

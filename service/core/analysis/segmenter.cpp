@@ -1,5 +1,6 @@
 #include "analysis/segmenter.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "analysis/lexicon.hpp"
@@ -65,6 +66,17 @@ std::u32string without_role(const std::u32string& n) {
   std::size_t end = open;
   while (end > 0 && is_space(n[end - 1])) --end;
   return n.substr(0, end);
+}
+
+// "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
+std::u32string without_unit(const std::u32string& n) {
+  const std::size_t cut = n.find_last_of(U" -·－—");
+  if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
+    return n.substr(cut + 1);
+  }
+  if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
+  return n;
 }
 
 // Splits a long block at sentence ends (and, for run-on text, anywhere) into pieces of bounded size.
@@ -279,6 +291,9 @@ Segmentation segment_text(const Doc& doc) {
         name = std::move(n);
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
+      } else if (std::u32string person = without_unit(n);
+                 person.size() < n.size() && plausible_speaker(person, false)) {
+        name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }
     const auto marker = list_marker_at(text, p, ls.end);

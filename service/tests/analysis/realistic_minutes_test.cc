@@ -126,7 +126,7 @@ TEST(RealisticMinutes, Retrospective) {
           {"梳理线上告警", "王强", "2026-12-31", "day", "medium", "线上告警我来负责梳理，月底前给出改进方案",
            Sure::kYes},
           {"整理代码评审的规范", "赵敏", std::nullopt, "unknown", "medium", "代码评审的规范，赵敏牵头整理一下"},
-          {"下次迭代每天更新一下任务状态", std::nullopt, "2026-12-18", "day", "medium",
+          {"下次迭代每天更新一下任务状态", std::nullopt, std::nullopt, "unknown", "medium",  // a routine: no one day
            "下次迭代大家每天下班前更新一下任务状态"},
       });
 }
