@@ -111,7 +111,7 @@ void Extractor::block(std::size_t bi, Span range) {
   if (b.checked || b.label_only || range.empty() || is_attendee_line(doc_, b.span)) return;
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
-    if (is_opinion_or_hypothetical(doc_, sentence) || is_standing_rule(doc_, sentence)) {
+    if (is_opinion_or_rule(doc_, sentence)) {
       first_unit = false;
       continue;
     }

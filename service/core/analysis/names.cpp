@@ -1,6 +1,7 @@
 #include "analysis/names.hpp"
 
 #include <algorithm>
+#include <bitset>
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
@@ -18,9 +19,20 @@ using name_words::kSurnames;
 using name_words::title_words;
 using name_words::unit_suffixes;
 
-bool is_surname_char(char32_t c) { return kSurnames.find(c) != std::u32string_view::npos; }
+// Looked up for every character of a meeting, so a table rather than a search.
+bool is_surname_char(char32_t c) {
+  static const std::bitset<0x10000> table = [] {
+    std::bitset<0x10000> t;
+    for (char32_t s : kSurnames) t.set(s);
+    return t;
+  }();
+  return c < 0x10000 && table.test(c);
+}
 
 std::size_t surname_length(std::u32string_view name) {
+  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
+  if (name.empty()) return 0;
+  if (kCompoundStarts.find(name[0]) == std::u32string_view::npos) return is_surname_char(name[0]) ? 1 : 0;
   for (std::u32string_view compound : kCompoundSurnames) {
     if (name.substr(0, compound.size()) == compound) return compound.size();
   }
@@ -40,6 +52,11 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
+bool may_start_name(char32_t c) {
+  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
+  return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
+}
+
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
   static constexpr std::u32string_view kNotInUnit =
@@ -56,7 +73,11 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
 }
 
 bool plausible_han_name(std::u32string_view name) {
-  if (name.size() < 2 || name.size() > 5 || !all_han(name)) return false;
+  if (name.size() < 2 || name.size() > 5) return false;
+  // Cheap tests first: every name starts with a surname, 小, 老 or a compound surname.
+  const char32_t first = name[0];
+  if (!is_surname_char(first) && first != U'小' && first != U'老' && surname_length(name) == 0) return false;
+  if (!all_han(name)) return false;
   if (common_words().match_at(name, 0) || words::heading_words().contains(name)) return false;
   // 小王, 老李
   if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老') && is_surname_char(name[1])) return true;

@@ -35,6 +35,9 @@ class NameBook {
 // word, punctuation), which keeps "马上提交" or "周五前" from reading as names.
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book);
 
+// Whether a full Han name can start with c (a surname's first character).
+bool may_start_name(char32_t c);
+
 // Length of a department's or unit's name at text[i] (设备科, 人事部, 数学组), 0 when none.
 std::size_t unit_name_length(std::u32string_view text, std::size_t i);
 

@@ -105,20 +105,29 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
 void Roster::add(std::u32string_view said) {
   const std::u32string name = without_title(said);
   if (name.empty() || name.size() > 20) return;
+  if (full_.contains(name)) return;  // its short forms are in already
   if (full_han_name(name)) {
     full_.emplace(name, name);
     short_.erase(name);
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
-    for (std::u32string_view prefix : {U"小", U"老"}) add_short_form(std::u32string(prefix) + surname, name);
+    const auto joined = [](std::u32string_view a, std::u32string_view b) {
+      std::u32string s;
+      s.reserve(a.size() + b.size());
+      s.append(a);
+      s.append(b);
+      return s;
+    };
+    for (std::u32string_view prefix : {U"小", U"老"}) add_short_form(joined(prefix, surname), name);
     static const std::u32string_view kTitles[] = {
         U"总",   U"经理", U"老师", U"主任", U"工", U"总监", U"医生",   U"律师", U"主管", U"组长", U"科长", U"部长",
         U"院长", U"校长", U"老板", U"姐",   U"哥", U"处长", U"护士长", U"师傅", U"大夫", U"书记", U"教授"};
-    for (std::u32string_view t : kTitles) add_short_form(surname + std::u32string(t), name);
+    for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
     if (given.size() == 2) add_short_form(given, name);
-    add_short_form(U"小" + given.substr(given.size() - 1), name);
-    add_short_form(U"阿" + given.substr(given.size() - 1), name);
+    const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
+    add_short_form(joined(U"小", last), name);
+    add_short_form(joined(U"阿", last), name);
     return;
   }
   if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos) {
@@ -191,7 +200,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
-    if (!is_han(text[i])) continue;
+    if (!is_han(text[i]) || !may_start_name(text[i])) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     for (std::size_t len = 3; len >= 2; --len) {

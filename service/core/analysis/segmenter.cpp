@@ -200,7 +200,7 @@ Segmentation segment_text(const Doc& doc) {
   std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
   bool todo_list = false;
   bool in_table = false;
-  std::optional<std::size_t> owner_column;  // of the table being read
+  std::size_t owner_column = std::u32string::npos;  // of the table being read (npos: none)
   auto close = [&] {
     if (open) push_split(text, std::move(*open), seg.blocks);
     open.reset();
@@ -225,7 +225,7 @@ Segmentation segment_text(const Doc& doc) {
       if (!in_table || is_rule_row(text, ls)) {
         b.label_only = true;
         if (!in_table) {
-          owner_column.reset();
+          owner_column = std::u32string::npos;
           const auto cells = table_cells(text, ls);
           for (std::size_t k = 0; k < cells.size(); ++k) {
             const LexHit h = owner_column_labels().match_at(doc.lower, cells[k].start);
@@ -236,11 +236,11 @@ Segmentation segment_text(const Doc& doc) {
         seg.blocks.push_back(std::move(b));
         continue;
       }
-      if (owner_column) {
+      if (owner_column != std::u32string::npos) {
         const auto cells = table_cells(text, ls);
-        if (*owner_column < cells.size() && cells[*owner_column].size() >= 1 &&
-            !is_punct(text[cells[*owner_column].start])) {
-          b.item_owner = cells[*owner_column];
+        if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
+            !is_punct(text[cells[owner_column].start])) {
+          b.item_owner = cells[owner_column];
         }
         b.in_todo_list = true;
       }

@@ -93,6 +93,28 @@ bool is_standing_rule(const Doc& doc, Span sentence) {
   return false;
 }
 
+bool is_opinion_or_rule(const Doc& doc, Span sentence) {
+  if (starts_with_at(doc.lower, sentence.start, U"from ") && is_standing_rule(doc, sentence)) return true;
+  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+    const LexHit h = words::blockers().match_at(doc.lower, i);
+    if (h && h.tag == 0) {
+      i += h.length - 1;
+      continue;
+    }
+    if (h && (h.tag == words::kOpinion || h.tag == words::kHypothetical || h.tag == words::kRule ||
+              h.tag == words::kNoAction)) {
+      return true;
+    }
+    if (doc.text[i] == U'从') {  // "从下月起…": a rule from a day on
+      for (std::size_t j = i + 2; j < sentence.end && j <= i + 8; ++j) {
+        if (doc.text[j] == U'起' && !(j + 1 < sentence.end && doc.text[j + 1] == U'来')) return true;
+        if (is_punct(doc.text[j])) break;
+      }
+    }
+  }
+  return false;
+}
+
 bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
@@ -124,16 +146,16 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
         if (!reported || !future) return true;
       }
     }
+    const LexHit v = words::action_cues().match_at(doc.lower, i);
+    const bool work = v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
     // "还有四十多笔没有提交": work not done yet, reported.
-    if (const LexHit v = words::action_cues().match_at(doc.lower, i);
-        v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && i >= s.start + 1 &&
+    if (work && !future && i >= s.start + 1 &&
         (doc.text[i - 1] == U'没' || doc.text[i - 1] == U'未' ||
          (i >= s.start + 2 && doc.text[i - 2] == U'没' && doc.text[i - 1] == U'有'))) {
-      if (!words::action_cues().find(doc.lower, Span{s.start, i}).hit || !future) return true;
+      return true;
     }
     // A verb of work directly followed by 了 ("提交了报告") reports, unless a word of the future says otherwise.
-    const LexHit v = words::action_cues().match_at(doc.lower, i);
-    if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb) && !future) {
+    if (work && !future) {
       // "写完了", "弄好了": a result before 了 reports as well.
       std::size_t after = i + v.length;
       if (after + 1 < s.end && std::u32string_view(U"完好掉齐").find(doc.text[after]) != std::u32string_view::npos) {

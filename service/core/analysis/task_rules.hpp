@@ -42,6 +42,8 @@ bool asks_volunteer(const Doc& doc, Span sentence);
 // A standing rule or announcement ("报销一律走新流程", "从下月起值班表改为两班倒", "From now on …").
 bool is_standing_rule(const Doc& doc, Span sentence);
 bool is_opinion_or_hypothetical(const Doc& doc, Span s);
+// Either of the two above, in one pass: a sentence that gives no task whatever else it says.
+bool is_opinion_or_rule(const Doc& doc, Span sentence);
 bool is_done_or_cancelled(const Doc& doc, Span s);
 bool is_meeting_flow(const Doc& doc, Span clause);  // "今天主要过一下发布计划" (flow_talk.cpp)
 bool is_hedged(const Doc& doc, Span s);
