@@ -119,14 +119,19 @@ void Extractor::block(std::size_t bi, Span range) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
       // "哪位来跟进？": an open ask that the next turn may answer.
       if (asks_volunteer(doc_, sentence)) {
-        asks_.push_back(OpenAsk{bi, sentence});
+        asks_.push_back(OpenAsk{bi, sentence, true});
         first_unit = false;
         continue;
       }
       if (!asks_named_person(doc_, sentence, seg_.names)) {
+        if (b.speaker && asks_for_work(doc_, sentence)) asks_.push_back(OpenAsk{bi, sentence, false});
         first_unit = false;
         continue;
       }
+    } else if (b.speaker && asks_volunteer(doc_, sentence) && sentence.size() <= 40) {
+      asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
+      first_unit = false;
+      continue;
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
     std::erase_if(clauses, [&](const Span& c) { return is_meeting_flow(doc_, c); });
@@ -221,6 +226,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   f.block = bi;
   f.owner = std::move(said);
   f.asked = f.owner && b.speaker && *f.owner != *b.speaker && owner.kind != OwnerKind::kSpeaker;
+  f.open = !f.owner && b.speaker && (owner.kind == OwnerKind::kAddressee || owner.kind == OwnerKind::kNone);
   out_.push_back(std::move(f));
 }
 

@@ -17,12 +17,15 @@ struct Found {
   std::size_t block = 0;                // index into the segmentation's blocks
   std::optional<std::u32string> owner;  // as the text names it, before the roster reads it
   bool asked = false;                   // asked of someone other than the speaker
+  bool open = false;                    // asked of nobody named ("你…", or no one): the one who answers takes it
 };
 
 // A question that asks for a volunteer ("哪位来跟进？", "Who can take this?"), kept for the answer after it.
+// A question put to nobody by name ("周五前能拿到签字版吗？", "can you patch the nodes by Oct 20?"), likewise.
 struct OpenAsk {
   std::size_t block = 0;
   Span sentence;
+  bool volunteer = true;  // false: a request to whoever answers
 };
 
 class Extractor {

@@ -59,11 +59,24 @@ bool asks_named_person(const Doc& doc, Span sentence, const NameBook& names) {
   return s.name.start > sentence.start && (doc.text[s.name.start - 1] == '@' || doc.text[s.name.start - 1] == U'＠');
 }
 
+bool asks_for_work(const Doc& doc, Span sentence) {
+  // clang-format off
+  static const Lexicon modal{
+      {U"能", 1}, {U"可以", 1}, {U"能不能", 1}, {U"能否", 1}, {U"方便", 1}, {U"can you", 1}, {U"could you", 1},
+      {U"would you", 1}, {U"can someone", 1}, {U"能帮", 1},
+  };
+  // clang-format on
+  const CueScan cues = scan_cues(doc, sentence);
+  return (cues.strong_verb || cues.weak_verb) && modal.find(doc.lower, sentence);
+}
+
 bool asks_volunteer(const Doc& doc, Span sentence) {
   // clang-format off
   static const Lexicon who{
-      {U"谁", 1}, {U"哪位", 1}, {U"哪个同学", 1}, {U"有没有人", 1}, {U"谁来", 1}, {U"哪位同事", 1}, {U"who", 1},
-      {U"anyone", 1}, {U"anybody", 1}, {U"any volunteers", 1}, {U"somebody", 1}, {U"someone", 1},
+      {U"谁来", 1}, {U"谁 来", 1}, {U"谁负责", 1}, {U"谁能", 1}, {U"谁可以", 1}, {U"谁有空", 1}, {U"谁去", 1},
+      {U"哪位", 1}, {U"哪个同学", 1}, {U"有没有人", 1}, {U"哪位同事", 1}, {U"who can", 1}, {U"who will", 1},
+      {U"who wants", 1}, {U"who's taking", 1}, {U"who is taking", 1}, {U"anyone want", 1}, {U"any volunteers", 1},
+      {U"who could", 1}, {U"who'll", 1}, {U"anyone can", 1}, {U"anyone able", 1},
   };
   // clang-format on
   return static_cast<bool>(who.find(doc.lower, sentence));

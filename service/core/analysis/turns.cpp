@@ -90,7 +90,15 @@ bool volunteers(const Doc& doc, Span s) {
     while (q < s.end && (is_space(doc.text[q]) || is_punct(doc.text[q]))) ++q;
   }
   const LexHit fp = owner_words::first_person().match_at(doc.lower, q);
-  return fp && fp.tag == 1;
+  if (fp && fp.tag == 1) return true;
+  // "我 来 吧": a spoken transcript with a pause inside the words.
+  if (q < s.end && doc.text[q] == U'我') {
+    std::size_t r = q + 1;
+    while (r < s.end && is_space(doc.text[r])) ++r;
+    return r < s.end &&
+           (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以"));
+  }
+  return false;
 }
 
 // A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
@@ -135,7 +143,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
 
   for (std::size_t k = 0; k < found.size(); ++k) {
     Found& f = found[k];
-    if (absorbed[k] || !f.asked || f.block >= blocks.size()) continue;
+    if (absorbed[k] || !(f.asked || f.open) || f.block >= blocks.size()) continue;
     const auto& asker = blocks[f.block].speaker;
     bool replied = false;
     for (std::size_t bi = f.block + 1; bi < blocks.size() && bi <= f.block + kTurnsAhead; ++bi) {
@@ -146,7 +154,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       const bool next_accepts = bi == f.block + 1 && !same_person(roster, b.speaker, asker) &&
-                                (opens_with_acceptance(doc, body) || !speaks(roster, speakers, f.owner));
+                                (opens_with_acceptance(doc, body) || f.open || !speaks(roster, speakers, f.owner));
+      if (f.open && !next_accepts) break;
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
         Span settle = body;
@@ -165,6 +174,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           f.owner = roster.resolve(*b.speaker);
           f.task.assignee_name = utf8::encode(*f.owner);
         }
+        if (f.open) {  // "那你下周一之前把报表出一下" / "下周一有点赶，下周二可以吗": the one who answers
+          f.owner = roster.resolve(*b.speaker);
+          f.task.assignee_name = utf8::encode(*f.owner);
+          f.open = false;
+        }
         apply_reply(doc, settle, settle_dates, f.task);
         for (std::size_t j : by_block[bi]) absorbed[j] = j != k && absorbable(doc, found[j].task);
         replied = true;
@@ -178,18 +192,20 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     }
   }
 
-  // Calls for a volunteer answered in the next turn.
+  // Calls for a volunteer, and requests to nobody by name, answered in the next turn.
   std::vector<Found> added;
   for (const OpenAsk& ask : asks) {
     const std::size_t bi = ask.block + 1;
     if (bi >= blocks.size() || !blocks[bi].speaker || !blocks[ask.block].speaker) continue;
     const Block& b = blocks[bi];
     const Span body = body_of(b);
-    if (!volunteers(doc, body)) continue;
+    if (same_person(roster, b.speaker, blocks[ask.block].speaker)) continue;
+    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base);
+    if (ask.volunteer ? !volunteers(doc, body) : !settles(doc, body, reply_dates)) continue;
     Found f;
     const Span ev = evidence_span(doc, Span{ask.sentence.start, body.end});
     if (ev.empty()) continue;
-    const auto dates = find_due_dates(doc.text, doc.lower, Span{ask.sentence.start, body.end}, base);
+    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
     std::vector<Span> cut;
     for (const DuePhrase& d : dates) cut.push_back(d.span);
     f.task.title = make_title(doc, ask.sentence, cut);
@@ -199,9 +215,22 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     f.block = ask.block;
     f.task.evidence_start = static_cast<std::int64_t>(ev.start);
     f.task.evidence_end = static_cast<std::int64_t>(ev.start);
-    f.task.priority = find_priority(doc, ask.sentence).priority;
     f.task.confidence = 0.7;
-    apply_reply(doc, ev, dates, f.task);
+    // The reply's day wins over the question's; the asker's closing "OK，下周二" may settle it last.
+    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    if (const auto asked_day = pick_due_date(ask_dates)) {
+      f.task.due_date = asked_day->date;
+      f.task.due_granularity = asked_day->granularity;
+    }
+    apply_reply(doc, Span{ev.start, body.end}, reply_dates, f.task);
+    f.task.priority = find_priority(doc, Span{ask.sentence.start, body.end}).priority;
+    if (bi + 1 < blocks.size() && same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
+      const Span close = body_of(blocks[bi + 1]);
+      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base);
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
+        apply_reply(doc, close, close_dates, f.task);
+      }
+    }
     for (std::size_t j : by_block[bi]) absorbed[j] = true;
     added.push_back(std::move(f));
   }

@@ -102,9 +102,9 @@ TEST(RealisticMinutes, RequirementsReview) {
       "张伟：交互稿请小陈本周内更新一下。\n"
       "张伟：这个方案大家有没有意见？\n",
       {
-          {"产品补充一下文档", std::nullopt, std::nullopt, "unknown", "medium",
-           "积分规则这块还不清楚，需要产品补充一下文档"},
-          {"补充积分规则", "张伟", "2026-12-22", "day", "medium", "积分规则我来补充，下周二前发出来", Sure::kYes},
+          // Asked of nobody by name and taken on in the next turn: one task, the one who answered owns it.
+          {"产品补充一下文档", "张伟", "2026-12-22", "day", "medium",
+           "积分规则这块还不清楚，需要产品补充一下文档。\n张伟：好，积分规则我来补充，下周二前发出来"},
           {"接口设计：出一版初稿", "王强", "2026-12-24", "day", "medium", "接口设计由我负责，周四前出一版初稿",
            Sure::kYes},
           {"更新交互稿", "小陈", "2026-12-20", "week", "medium", "交互稿请小陈本周内更新一下", Sure::kYes},
