@@ -18,7 +18,7 @@ const Lexicon& blockers() {
       {U"若是", kHypothetical}, {U"if possible", 0}, {U"if needed", 0}, {U"if necessary", 0}, {U"有空的话", 0},
       {U"有时间的话", 0}, {U"if anyone has time", 0}, {U"if anyone's free", 0}, {U"if you get a chance", 0},
       {U"if i get time", 0}, {U"if i get a chance", 0}, {U"if you have time", 0}, {U"if time permits", 0},
-      {U"if you can", 0}, {U"时间待定", 0}, {U"日期待定", 0}, {U"时间另行通知", 0}, {U"if", kHypothetical}, {U"unless", kHypothetical}, {U"in case", kHypothetical},
+      {U"if you can", 0}, {U"if i have time", 0}, {U"if i get time", 0}, {U"if i have a spare", 0}, {U"if anyone has time", 0}, {U"if anyone has a spare", 0}, {U"if someone has time", 0}, {U"if you get time", 0}, {U"if anyone's free", 0}, {U"if anyone is free", 0}, {U"if you're free", 0}, {U"if i have a spare moment", 0}, {U"if time allows", 0}, {U"if somebody has time", 0}, {U"if anyone gets a chance", 0}, {U"if you get a minute", 0}, {U"时间待定", 0}, {U"日期待定", 0}, {U"时间另行通知", 0}, {U"if", kHypothetical}, {U"unless", kHypothetical}, {U"in case", kHypothetical},
       {U"suppose", kHypothetical}, {U"assuming", kHypothetical}, {U"取消", kCancelled}, {U"不用", kCancelled},
       {U"不需要", kCancelled}, {U"不必", kCancelled}, {U"无需", kCancelled}, {U"没必要", kCancelled}, {U"先不", kCancelled},
       {U"暂不", kCancelled}, {U"不做", kCancelled}, {U"搁置", kCancelled}, {U"cancel", kCancelled},

@@ -19,7 +19,7 @@ const Lexicon& priorities() {
       {U"不强求", kLow}, {U"抽空", kLow}, {U"闲下来", kLow}, {U"p3", kLow}, {U"p4", kLow}, {U"when you have time", kLow},
       {U"when i have time", kLow}, {U"when you get a chance", kLow}, {U"when i get a chance", kLow},
       {U"if time permits", kLow}, {U"low priority", kLow}, {U"no rush", kLow}, {U"not urgent", kLow},
-      {U"nice to have", kLow}, {U"whenever", kLow}, {U"if you have time", kLow}, {U"no hurry", kLow},
+      {U"nice to have", kLow}, {U"whenever", kLow}, {U"if you have time", kLow}, {U"if i have time", kLow}, {U"if i get time", kLow}, {U"if i have a spare", kLow}, {U"if anyone has time", kLow}, {U"if anyone has a spare", kLow}, {U"if someone has time", kLow}, {U"if you get time", kLow}, {U"if anyone's free", kLow}, {U"if anyone is free", kLow}, {U"if you're free", kLow}, {U"if i have a spare moment", kLow}, {U"if time allows", kLow}, {U"if somebody has time", kLow}, {U"if anyone gets a chance", kLow}, {U"if you get a minute", kLow}, {U"no hurry", kLow},
       // Words that hold a cue but are none: ordering things, and grades of an incident.
       {U"优先考虑", 0}, {U"优先级", 0}, {U"不紧急", kLow}, {U"不太急", kLow}, {U"紧急程度", 0},
   };
