@@ -67,6 +67,18 @@ std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   return j - i;
 }
 
+// "@解放路店-小潘": the person after the unit.
+Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
+  std::size_t len = at_name_length(doc, i, end);
+  if (len == 0) return {};
+  std::size_t j = i + len;
+  if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
+    const std::size_t more = at_name_length(doc, j + 1, end);
+    if (more > 0) return Span{j + 1, j + 1 + more};
+  }
+  return Span{i, j};
+}
+
 OwnerFind person(Span name, Span phrase, bool commitment) {
   return OwnerFind{OwnerKind::kPerson, name, phrase, commitment, false};
 }
@@ -126,11 +138,11 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
-      const std::size_t len = at_name_length(doc, i + 1, unit.end);
-      if (len > 0 && words::group_subjects().match_at(doc.lower, i + 1).length == len) {
-        return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1 + len}, false};  // "@所有人"
+      const Span m = mention_at(doc, i + 1, unit.end);
+      if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length == m.size()) {
+        return OwnerFind{OwnerKind::kGroup, {}, Span{i, m.end}, false};  // "@所有人"
       }
-      if (len > 0) return person(Span{i + 1, i + 1 + len}, Span{i, i + 1 + len}, false);
+      if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
     if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
@@ -202,9 +214,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (i >= end) return {};
   // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.
   if ((doc.text[i] == '@' || doc.text[i] == U'＠') && i + 1 < end) {
-    const std::size_t len = at_name_length(doc, i + 1, end);
-    if (len > 0 && words::group_subjects().match_at(doc.lower, i + 1).length != len) {
-      OwnerFind v = person(Span{i + 1, i + 1 + len}, Span{i, i + 1 + len}, false);
+    const Span m = mention_at(doc, i + 1, end);
+    if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length != m.size()) {
+      OwnerFind v = person(m, Span{i, m.end}, false);
       v.vocative = true;
       return v;
     }
@@ -289,9 +301,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
 }
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
-  if (OwnerFind explicit_owner = explicit_assignment(doc, unit, names); explicit_owner.kind != OwnerKind::kNone) {
-    return explicit_owner;
-  }
+  const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
+  // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
+  if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
   for (std::size_t start : clause_starts) {
@@ -307,6 +319,7 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) && vocative.kind != OwnerKind::kNone) {
     return vocative;
   }
+  if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
     if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;

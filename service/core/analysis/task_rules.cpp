@@ -1,6 +1,7 @@
 #include "analysis/task_rules.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/owners.hpp"
 #include "analysis/words.hpp"
@@ -106,7 +107,7 @@ bool is_standing_rule(const Doc& doc, Span sentence) {
   return false;
 }
 
-bool is_opinion_or_rule(const Doc& doc, Span sentence) {
+static bool opinion_or_rule(const Doc& doc, Span sentence) {
   if (starts_with_at(doc.lower, sentence.start, U"from ") && is_standing_rule(doc, sentence)) return true;
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
@@ -128,7 +129,7 @@ bool is_opinion_or_rule(const Doc& doc, Span sentence) {
   return false;
 }
 
-bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
+static bool opinion_or_hypothetical(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
     if (h && h.tag == 0) {
@@ -140,7 +141,9 @@ bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
   return false;
 }
 
-bool is_done_or_cancelled(const Doc& doc, Span s) {
+namespace {
+
+bool done_or_cancelled(const Doc& doc, Span s) {
   const bool future = static_cast<bool>(words::future_markers().find(doc.lower, s));
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
@@ -178,6 +181,35 @@ bool is_done_or_cancelled(const Doc& doc, Span s) {
     }
   }
   return false;
+}
+
+// Spoken transcripts put pauses inside phrases ("我 觉得", "已经 发 出来 了", "先 不 列为"): the word rules read
+// such a span with the pauses between Chinese characters taken out.
+std::optional<Doc> without_pauses(const Doc& doc, Span s) {
+  std::u32string out;
+  bool any = false;
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    const char32_t c = doc.text[i];
+    if (is_space(c) && !out.empty() && is_han(out.back())) {
+      std::size_t next = i;
+      while (next < s.end && is_space(doc.text[next])) ++next;
+      if (next < s.end && is_han(doc.text[next])) {
+        any = true;
+        i = next - 1;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  if (!any) return std::nullopt;
+  return make_doc(std::move(out));
+}
+
+}  // namespace
+
+bool is_done_or_cancelled(const Doc& doc, Span s) {
+  if (const auto d = without_pauses(doc, s)) return done_or_cancelled(*d, Span{0, d->text.size()});
+  return done_or_cancelled(doc, s);
 }
 
 bool is_hedged(const Doc& doc, Span s) { return static_cast<bool>(words::hedges().find(doc.lower, s)); }
@@ -237,6 +269,20 @@ double confidence(const ScoreInputs& in) {
   score = std::min(score, 0.95);
   if (in.hedged) score = std::min(score * 0.6, 0.45);
   return static_cast<double>(static_cast<int>(score * 100 + 0.5)) / 100;
+}
+
+}  // namespace tessaly::analysis
+
+namespace tessaly::analysis {
+
+bool is_opinion_or_rule(const Doc& doc, Span sentence) {
+  if (const auto d = without_pauses(doc, sentence)) return opinion_or_rule(*d, Span{0, d->text.size()});
+  return opinion_or_rule(doc, sentence);
+}
+
+bool is_opinion_or_hypothetical(const Doc& doc, Span s) {
+  if (const auto d = without_pauses(doc, s)) return opinion_or_hypothetical(*d, Span{0, d->text.size()});
+  return opinion_or_hypothetical(doc, s);
 }
 
 }  // namespace tessaly::analysis

@@ -105,8 +105,10 @@ bool volunteers(const Doc& doc, Span s) {
 // One that opens with "另外" / "顺便" / "also" adds work of its own.
 bool absorbable(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
-  const LexHit c = words::connectors().match_at(doc.lower, start);
-  const bool adds = (c && c.length >= 2) || words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
+                            {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
+  const bool adds = static_cast<bool>(more.match_at(doc.lower, start)) ||
+                    words::priorities().match_at(doc.lower, start).tag == words::kLow;
   // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
   const std::string& q = t.evidence_quote;
   const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
