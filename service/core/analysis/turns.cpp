@@ -47,9 +47,24 @@ bool opens_with_acceptance(const Doc& doc, Span s) {
 }
 
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
+// An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
+bool moves_on(const Doc& doc, Span s) {
+  static const Lexicon next{{U"还有", 1},   {U"另外", 1}, {U"然后", 1},      {U"接下来", 1},
+                            {U"下一个", 1}, {U"next", 1}, {U"moving on", 1}, {U"another", 1}};
+  std::size_t p = words_start(doc, s);
+  if (const LexHit h = acceptances().match_at(doc.lower, p)) p += h.length;
+  for (int guard = 0; guard < 4 && p < s.end; ++guard) {
+    while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+    const LexHit f = words::fillers().match_at(doc.lower, p);
+    if (!f) break;
+    p += f.length;
+  }
+  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p));
+}
+
 bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
-  if (opens_with_acceptance(doc, s)) return true;
-  return s.size() <= kShortReply && !dates.empty();
+  if (opens_with_acceptance(doc, s) && s.size() <= kShortReply && !moves_on(doc, s)) return true;
+  return s.size() <= kShortReply && !dates.empty() && !moves_on(doc, s);
 }
 
 bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
@@ -155,8 +170,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const auto dates = find_due_dates(doc.text, doc.lower, body, base);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
-      const bool next_accepts = bi == f.block + 1 && !same_person(roster, b.speaker, asker) &&
-                                (opens_with_acceptance(doc, body) || f.open || !speaks(roster, speakers, f.owner));
+      // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
+      const bool next_accepts =
+          !same_person(roster, b.speaker, asker) &&
+          ((bi == f.block + 1 && (opens_with_acceptance(doc, body) || f.open || !speaks(roster, speakers, f.owner))) ||
+           (opens_with_acceptance(doc, body) && volunteers(doc, body)));
       if (f.open && !next_accepts) break;
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
@@ -169,6 +187,12 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         settle = trim(doc.text, settle);
         if (settle.empty()) break;
         const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base);
+        // "done already, sent it this morning": nothing is left to do.
+        if (same_person(roster, b.speaker, f.owner) && is_done_or_cancelled(doc, settle) &&
+            !opens_with_acceptance(doc, settle)) {
+          absorbed[k] = true;
+          break;
+        }
         if (!settles(doc, settle, settle_dates)) break;
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
