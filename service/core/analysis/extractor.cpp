@@ -151,7 +151,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
   std::optional<std::u32string> said;
-  if (item_owner_applies && owner.kind != OwnerKind::kPerson) {
+  if (item_owner_applies && (owner.kind != OwnerKind::kPerson || b.table_row)) {
     said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
   }
   if (!said && owner.kind == OwnerKind::kPerson) {

@@ -64,6 +64,12 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
 std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i;
   while (j < end && j - i < 20 && !is_space(doc.text[j]) && !is_punct(doc.text[j])) ++j;
+  // "@C. Romano": an initial and a surname.
+  if (j == i + 1 && is_upper(doc.text[i]) && j + 2 < end && doc.text[j] == '.' && doc.text[j + 1] == ' ' &&
+      is_upper(doc.text[j + 2])) {
+    j += 2;
+    while (j < end && is_latin(doc.text[j])) ++j;
+  }
   return j - i;
 }
 
@@ -221,6 +227,21 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       return v;
     }
   }
+  // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific.
+  for (std::u32string_view h :
+       {std::u32string_view(U"mr "), std::u32string_view(U"mrs "), std::u32string_view(U"ms "),
+        std::u32string_view(U"dr "), std::u32string_view(U"mr. "), std::u32string_view(U"mrs. "),
+        std::u32string_view(U"ms. "), std::u32string_view(U"dr. "), std::u32string_view(U"prof ")}) {
+    if (starts_with_at(doc.lower, i, h) && i + h.size() < end && is_upper(doc.text[i + h.size()])) {
+      i += h.size();
+      break;
+    }
+  }
+  // "各病区护士长…", "每个组长…": everyone of a kind, no one owner.
+  if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
+      !words::group_subjects().match_at(doc.lower, i)) {
+    return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
+  }
   bool after_action = false;
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
     i = skip_spaces(doc.lower, i + (doc.lower[i + 1] == 'i' ? 3 : 7), end);
@@ -282,7 +303,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     // "Rachel can you send…", "Greta you own…": addressed without a comma.
     if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
-                  starts_with_at(doc.lower, after, U"would you ") || starts_with_at(doc.lower, after, U"you "))) {
+                  starts_with_at(doc.lower, after, U"would you ") || starts_with_at(doc.lower, after, U"you ") ||
+                  starts_with_at(doc.lower, after, U"you're "))) {
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = true;
       return v;

@@ -68,6 +68,20 @@ std::u32string without_role(const std::u32string& n) {
   return n.substr(0, end);
 }
 
+bool unit_label(std::u32string_view n) {
+  if (n.size() < 2 || n.size() > 8) return false;
+  for (char32_t c : n) {
+    if (!is_han(c)) return false;
+  }
+  if (unit_name_length(n, 0) == n.size()) return true;
+  static constexpr std::u32string_view kEndings[] = {U"分包", U"总包",   U"监理", U"业主", U"甲方", U"乙方", U"施工方",
+                                                     U"物业", U"项目部", U"仓储", U"班组", U"车间", U"工会"};
+  for (std::u32string_view e : kEndings) {
+    if (n.ends_with(e)) return true;
+  }
+  return false;
+}
+
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
   const std::size_t cut = n.find_last_of(U" -·－—");
@@ -241,6 +255,7 @@ Segmentation segment_text(const Doc& doc) {
         if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
             !is_punct(text[cells[owner_column].start])) {
           b.item_owner = cells[owner_column];
+          b.table_row = true;
         }
         b.in_todo_list = true;
       }
@@ -298,6 +313,15 @@ Segmentation segment_text(const Doc& doc) {
     }
     const auto marker = list_marker_at(text, p, ls.end);
     const auto header = list_header_at(doc.lower, marker ? marker->body : p, ls.end);
+    // "总包：6月20日前完成…", "机电分包：配合…": a unit before the colon owns the line.
+    if (o.name && !name && !marker && !header && unit_label(str(text, o.name->name))) {
+      close();
+      b.speaker = turn_speaker;
+      b.item_owner = o.name->name;
+      b.body = o.name->body;
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
 
     if (name && !todo_list && !marker) {  // a speaker's turn
       close();
