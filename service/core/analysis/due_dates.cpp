@@ -87,7 +87,8 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
       break;
     }
-    // "每天下班前", "every Friday": a routine, no one day to be due on.
+    // "每天下班前", "每周五", "every Friday": a routine, no one day to be due on.
+    if (phrase.span.start > s.start && text[phrase.span.start - 1] == U'每') phrase.usable = false;
     for (std::u32string_view w :
          {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
           std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {

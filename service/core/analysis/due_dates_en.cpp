@@ -149,9 +149,18 @@ std::optional<DateMatch> weekday(Reader r, Date base) {
   return DateMatch{r.p - start, d, "day"};
 }
 
-// "March 15", "Mar 15th", "15 March", "end of April"
+// "March 15", "Mar 15th", "15 March", "end of April", "the 28th"
 std::optional<DateMatch> month_name(Reader r, Date base) {
   const std::size_t start = r.p;
+  if (r.word(U"the")) {
+    r.spaces();
+    const std::size_t at = r.p;
+    const int d = r.day_number();
+    // Only an ordinal ("28th") names a day of the month; "the 3" is a count.
+    if (!d || r.p - at < 3 || !is_latin(r.s[r.p - 1])) return std::nullopt;
+    const auto date = cal::day_of_month(base, d);
+    return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
+  }
   if (r.word(U"end")) {
     r.spaces();
     if (!r.word(U"of")) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
@@ -45,20 +46,30 @@ bool finish(TaskCandidate& t) {
   return !t.title.empty();
 }
 
-// "…flaky checkout test? It's failing every other run, quite urgent.": a turn with one task and an urgency
-// cue outside it gives the task that urgency.
-void apply_turn_urgency(const Prepared& p, std::vector<Found>& found) {
+// "…flaky checkout test? It's failing every other run, quite urgent.": a turn with one task gives it the
+// urgency and the day it says outside the task's own words.
+void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found) {
   for (std::size_t k = 0; k < found.size(); ++k) {
     Found& f = found[k];
-    if (f.block >= p.seg.blocks.size() || f.task.priority != "medium") continue;
+    if (f.block >= p.seg.blocks.size()) continue;
     const bool alone =
         (k == 0 || found[k - 1].block != f.block) && (k + 1 == found.size() || found[k + 1].block != f.block);
     if (!alone) continue;
     const Block& b = p.seg.blocks[f.block];
-    // The turn, and the replies the task's evidence reaches into.
-    const std::size_t end = std::max(b.span.end, static_cast<std::size_t>(f.task.evidence_end));
-    const PriorityFind turn = find_priority(p.doc, Span{std::min(b.body, b.span.end), end});
-    f.task.priority = turn.priority;
+    const auto evidence_end = static_cast<std::size_t>(f.task.evidence_end);
+    if (f.task.priority == "medium") {
+      // The turn, and the replies the task's evidence reaches into.
+      const std::size_t end = std::max(b.span.end, evidence_end);
+      f.task.priority = find_priority(p.doc, Span{std::min(b.body, b.span.end), end}).priority;
+    }
+    // "Daniel, can you share the battlecard? Next Monday at the latest.": the day said after it in the turn.
+    if (!f.task.due_date && evidence_end < b.span.end) {
+      if (const auto due =
+              pick_due_date(find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base))) {
+        f.task.due_date = due->date;
+        f.task.due_granularity = due->granularity;
+      }
+    }
   }
 }
 
@@ -84,7 +95,7 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
     f.task.assignee_name = utf8::encode(*f.owner);
   }
   merge_turns(p.doc, p.seg, roster, base, asks, found);
-  apply_turn_urgency(p, found);
+  apply_turn_context(p, base, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {

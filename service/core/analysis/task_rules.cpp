@@ -8,6 +8,32 @@
 
 namespace tessaly::analysis {
 
+namespace {
+
+// Spoken transcripts put pauses inside phrases ("我 觉得", "已经 发 出来 了", "先 不 列为"): the word rules read
+// such a span with the pauses between Chinese characters taken out.
+std::optional<Doc> without_pauses(const Doc& doc, Span s) {
+  std::u32string out;
+  bool any = false;
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    const char32_t c = doc.text[i];
+    if (is_space(c) && !out.empty() && is_han(out.back())) {
+      std::size_t next = i;
+      while (next < s.end && is_space(doc.text[next])) ++next;
+      if (next < s.end && is_han(doc.text[next])) {
+        any = true;
+        i = next - 1;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  if (!any) return std::nullopt;
+  return make_doc(std::move(out));
+}
+
+}  // namespace
+
 CueScan scan_cues(const Doc& doc, Span s) {
   CueScan scan;
   bool first = true;
@@ -183,28 +209,6 @@ bool done_or_cancelled(const Doc& doc, Span s) {
   return false;
 }
 
-// Spoken transcripts put pauses inside phrases ("我 觉得", "已经 发 出来 了", "先 不 列为"): the word rules read
-// such a span with the pauses between Chinese characters taken out.
-std::optional<Doc> without_pauses(const Doc& doc, Span s) {
-  std::u32string out;
-  bool any = false;
-  for (std::size_t i = s.start; i < s.end; ++i) {
-    const char32_t c = doc.text[i];
-    if (is_space(c) && !out.empty() && is_han(out.back())) {
-      std::size_t next = i;
-      while (next < s.end && is_space(doc.text[next])) ++next;
-      if (next < s.end && is_han(doc.text[next])) {
-        any = true;
-        i = next - 1;
-        continue;
-      }
-    }
-    out.push_back(c);
-  }
-  if (!any) return std::nullopt;
-  return make_doc(std::move(out));
-}
-
 }  // namespace
 
 bool is_done_or_cancelled(const Doc& doc, Span s) {
@@ -243,6 +247,14 @@ PriorityFind find_priority(const Doc& doc, Span s) {
   if (!high) {
     if (const LexFound must = words::must_words().find(doc.lower, s)) {
       if (words::must_contexts().find(doc.lower, s)) high = true;
+    }
+  }
+  // Spoken with pauses inside the words ("不能 再拖", "不 着急"): read again without them.
+  if (!high && !low) {
+    if (const auto d = without_pauses(doc, s)) {
+      const PriorityFind again = find_priority(*d, Span{0, d->text.size()});
+      high = again.priority == "high";
+      low = again.priority == "low";
     }
   }
   // Urgency wins when both are said ("不急，但周五前务必给到").
