@@ -41,6 +41,61 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
   }
 }
 
+TEST(MeetingRules, EnglishPatterns) {
+  struct Case {
+    const char* minutes;
+    std::optional<std::string> owner;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      {"Ana, can you send the deck by Friday?", "Ana", "2026-03-13"},
+      {"Priya: @Jonas can you update the guide by Wednesday?", "Jonas", "2026-03-11"},
+      {"R. Mendes to prepare the forecast by the end of the month.", "R. Mendes", "2026-03-31"},
+      {"Dr Kwame Boateng will audit the summaries before end of April.", "Kwame Boateng", "2026-04-30"},
+      {"Data team to estimate the effort within two weeks.", "Data team", "2026-03-25"},
+      {"Action: pharmacy to review the stock list.", "pharmacy", std::nullopt},
+      {"Helen will ask the legal team to review the template.", "the legal team", std::nullopt},
+      {"If anyone has time, clean up the stale flags, low priority.", std::nullopt, std::nullopt},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, c.owner);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+  }
+}
+
+TEST(MeetingRules, CuesAndDaysSaidAroundTheTask) {
+  struct Case {
+    const char* minutes;
+    const char* priority;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      // Said after the task in the same turn.
+      {"Tom: Ana, can you share the battlecard? Next Monday at the latest, it's urgent.", "high", "2026-03-16"},
+      // Said by the one who takes it on.
+      {"张伟：李娜，合同周五前发法务。\n李娜：好的，这个今晚前务必处理掉。", "high", "2026-03-11"},
+      // Said with pauses inside the words of a spoken transcript.
+      {"发言人1 00:00:05\n小柏 你 今天 把 这 三份 补齐 这个 不能 再拖 了", "high", "2026-03-11"},
+      // A routine has no one day.
+      {"张伟：小李每周五下班前汇总一次周报。", "medium", std::nullopt},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+    expect_invariants(c.minutes, a);
+  }
+}
+
 TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   const std::string minutes =
       "张伟：吕婷，招标文件周二前能发我吗？\n"

@@ -1,5 +1,6 @@
 // Parse answers stay storable whatever the text holds: control characters (U+0000 included) never reach a
-// task's title or owner and the candidates they give can be adopted; a due date past the year 9999 is no date.
+// task's title or owner and the candidates they give can be adopted; a due date past the year 9999 is no date;
+// broken surrogates in the body are refused.
 #include "common/utf8.hpp"
 #include "domain_fixture.hpp"
 
@@ -65,6 +66,17 @@ TEST_F(ParseTextEdges, DatesPastTheYear9999AreNoDates) {
   const auto same_day = meeting_tasks(parse(today, "9999-12-31"));
   ASSERT_EQ(same_day.size(), 1u);
   EXPECT_EQ(same_day[0].at("due_date"), "9999-12-31");
+}
+
+TEST_F(ParseTextEdges, BrokenSurrogatesInTheBodyAreRefusedAndChangeNothing) {
+  auto id = create_meeting("张伟：我来整理会议纪要，明天提交。");
+  const http::Headers headers{{"Authorization", "Bearer " + token_}, {"Content-Type", "application/json"}};
+  for (const char* text : {R"("张伟：我来\ud800整理")", R"("\udc00\ud800张伟")", R"("张伟\ud83d")"}) {
+    const std::string body = std::string(R"({"text":)") + text + R"(,"base_date":"2026-12-20"})";
+    auto reply = server().request("POST", path(id, "/parse"), body, headers);
+    EXPECT_TRUE(reply.status == 400 || reply.status == 422) << body << " " << reply.status << " " << reply.body;
+  }
+  EXPECT_TRUE(meeting_tasks(id).empty());
 }
 
 }  // namespace
