@@ -53,7 +53,8 @@ const Lexicon& action_cues() {
       {U"评审会", 0}, {U"更新日志", 0}, {U"改版", 0}, {U"接口设计", 0}, {U"方案设计", 0}, {U"系统设计", 0},
       {U"架构设计", 0}, {U"交互设计", 0}, {U"视觉设计", 0}, {U"用户反馈", 0}, {U"客户反馈", 0}, {U"检查清单", 0},
       // More verbs of work.
-      {U"接入", kStrongVerb}, {U"标记", kStrongVerb}, {U"理一下", kWeakVerb}, {U"统一一下", kWeakVerb}, {U"问一下", kWeakVerb},
+      {U"接入", kStrongVerb}, {U"上交", kStrongVerb}, {U"完善", kStrongVerb}, {U"出一下", kWeakVerb}, {U"列个", kWeakVerb},
+      {U"接好", kWeakVerb}, {U"迁完", kWeakVerb}, {U"标记", kStrongVerb}, {U"理一下", kWeakVerb}, {U"统一一下", kWeakVerb}, {U"问一下", kWeakVerb},
       {U"盯紧", kWeakVerb}, {U"打个电话", kWeakVerb}, {U"搭一下", kWeakVerb}, {U"填一下", kWeakVerb}, {U"清一下", kWeakVerb},
       {U"暂停", kStrongVerb}, {U"定稿", kStrongVerb}, {U"评估", kStrongVerb}, {U"归档", kStrongVerb}, {U"加完", kWeakVerb},
       {U"告诉我", kWeakVerb}, {U"清理", kStrongVerb}, {U"分一下", kWeakVerb}, {U"讲讲", kWeakVerb}, {U"带一下", kWeakVerb},

@@ -154,6 +154,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   if (item_owner_applies && (owner.kind != OwnerKind::kPerson || b.table_row)) {
     said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
   }
+  if (!said && b.speaker_owns && owner.kind != OwnerKind::kPerson && owner.kind != OwnerKind::kGroup) said = *b.speaker;
   if (!said && owner.kind == OwnerKind::kPerson) {
     said = std::u32string(std::u32string_view(doc_.text).substr(owner.name.start, owner.name.size()));
   } else if (!said && owner.kind == OwnerKind::kSpeaker && b.speaker) {

@@ -125,6 +125,14 @@ bool plausible_latin_name(std::u32string_view name) {
   return word_count >= 1;
 }
 
+bool mixed_name(std::u32string_view name) {
+  const std::size_t space = name.find(U' ');
+  if (space == std::u32string_view::npos || space < 2 || name.size() - space - 1 > 2 || name.size() - space - 1 < 1) {
+    return false;
+  }
+  return plausible_latin_name(name.substr(0, space)) && is_surname_char(name[space + 1]) && is_han(name.back());
+}
+
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (name.empty() || name.size() > 20) return false;
   std::u32string lower(name);
@@ -140,6 +148,7 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
+  if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
   // A short Han name that opens several turns is a speaker even with a rare surname or a nickname.
   return seen_repeatedly && name.size() >= 2 && name.size() <= 4 && all_han(name) && !common_words().match_at(name, 0);
 }

@@ -13,6 +13,8 @@ namespace tessaly::analysis {
 bool plausible_han_name(std::u32string_view name);
 // One to three capitalised ASCII words, at most 20 characters, not a pronoun or common sentence opener.
 bool plausible_latin_name(std::u32string_view name);
+// An English given name with a Chinese surname ("Anna 黄").
+bool mixed_name(std::u32string_view name);
 // What may stand before a speaker's colon: a role, a Han or Latin name, not a heading word ("注意", "Note").
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly);
 

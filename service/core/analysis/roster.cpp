@@ -130,6 +130,11 @@ void Roster::add(std::u32string_view said) {
     add_short_form(joined(U"阿", last), name);
     return;
   }
+  if (mixed_name(name)) {  // "Ray 刘": "Ray" is him
+    full_.emplace(name, name);
+    add_short_form(name.substr(0, name.find(U' ')), name);
+    return;
+  }
   if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos) {
     full_.emplace(name, name);
     add_short_form(name.substr(0, name.find(U' ')), name);

@@ -10,6 +10,7 @@
 #include "analysis/segmenter.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
+#include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::analysis {
@@ -21,11 +22,42 @@ struct Prepared {
   Roster roster;
 };
 
+// Whether a turn's words open with work to do ("完善 latency 告警", "国庆后第一个工作日上交…"), not with a
+// subject, an answer or a report.
+bool opens_with_work(const Doc& doc, const Block& b, Date base) {
+  std::size_t p = b.body;
+  while (p < b.span.end && is_space(doc.text[p])) ++p;
+  if (p >= b.span.end) return false;
+  const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
+  if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
+  while (p < b.span.end && is_space(doc.text[p])) ++p;
+  const LexHit v = words::action_cues().match_at(doc.lower, p);
+  return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
+}
+
+// "柳如风：完善 latency 告警，两周内" / "荣浩：上交教学进度表": a run of lines, each a different person's name and
+// work said without a subject, is an action list; each name owns its line.
+void mark_action_lists(const Doc& doc, Segmentation& seg) {
+  const Date any{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+  std::vector<bool> work(seg.blocks.size(), false);
+  for (std::size_t i = 0; i < seg.blocks.size(); ++i) {
+    const Block& b = seg.blocks[i];
+    work[i] = b.speaker && !b.in_todo_list && b.body > b.span.start && opens_with_work(doc, b, any);
+  }
+  for (std::size_t i = 0; i < seg.blocks.size(); ++i) {
+    if (!work[i]) continue;
+    const bool prev = i > 0 && work[i - 1] && seg.blocks[i - 1].speaker != seg.blocks[i].speaker;
+    const bool next = i + 1 < seg.blocks.size() && work[i + 1] && seg.blocks[i + 1].speaker != seg.blocks[i].speaker;
+    seg.blocks[i].speaker_owns = prev || next;
+  }
+}
+
 std::optional<Prepared> prepare(std::string_view text) {
   auto decoded = utf8::decode(text);
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  mark_action_lists(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   p.roster.add_to(p.seg.names);
   return p;
