@@ -212,6 +212,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       if (i + len >= text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
       if (!full_han_name(cand)) continue;
+      // "胡护士长": a surname and a title, not a three-character name.
+      if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
       const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||

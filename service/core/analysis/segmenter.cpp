@@ -358,8 +358,13 @@ Segmentation segment_text(const Doc& doc) {
       if (marker || todo_list) {
         if (const auto nc = name_colon_at(text, b.body, ls.end)) {
           const std::u32string n = str(text, nc->name);
-          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size()) {
+          const std::u32string person = without_unit(n);
+          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n)) {
             b.item_owner = nc->name;
+            b.body = nc->body;
+          } else if (person.size() < n.size() && plausible_speaker(person, false)) {
+            // "德育处谢晓雯：…": the person after the unit
+            b.item_owner = Span{nc->name.end - person.size(), nc->name.end};
             b.body = nc->body;
           }
         }
