@@ -57,7 +57,12 @@ const Lexicon& blockers() {
       {U"下周起", kRule}, {U"本月起", kRule}, {U"下个月起", kRule}, {U"明天起", kRule}, {U"今天起", kRule},
       {U"本周起", kRule}, {U"下学期起", kRule}, {U"记得参加", kRule}, {U"准时参加", kRule}, {U"别迟到", kRule},
       {U"不要迟到", kRule}, {U"准时参会", kRule}, {U"取消，改为", kRule}, {U"通知：", kRule}, {U"通知:", kRule}, {U"公告：", kRule}, {U"公司通知", kRule},
-      {U"学校通知", kRule}, {U"所里通知", kRule}, {U"院办通知", kRule}, {U"强调，", kRule}, {U"公司规定", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"没有其他事项", kNoAction}, {U"starting next", kRule}, {U"is moving to", kRule}, {U"will be held", kRule},
+      {U"学校通知", kRule}, {U"所里通知", kRule}, {U"院办通知", kRule}, {U"强调，", kRule}, {U"公司规定", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"没有其他需要", kNoAction}, {U"没有其他", kNoAction},
+      {U"长期执行", kRule}, {U"长期的要求", kRule}, {U"长期要求", kRule}, {U"本月开始，", kRule},
+      {U"下个月开始所有", kRule}, {U"先不定", kCancelled}, {U"会再讨论", kCancelled}, {U"周再讨论", kCancelled}, {U"次再讨论", kCancelled}, {U"后再讨论", kCancelled},
+      {U"月再讨论", kCancelled}, {U"agreed not to", kCancelled},
+      {U"not something we can decide", kCancelled}, {U"suggested", kOpinion}, {U"想申请", kOpinion},
+      {U"我想", kOpinion}, {U"我们能不能", kOpinion}, {U"听取了", kDone}, {U"went out", kDone}, {U"没有其他事项", kNoAction}, {U"starting next", kRule}, {U"is moving to", kRule}, {U"will be held", kRule},
       // Nothing to follow up.
       {U"没有需要跟进", kNoAction}, {U"没有待办", kNoAction}, {U"无待办", kNoAction}, {U"暂无", kNoAction},
       {U"没有行动项", kNoAction}, {U"无行动项", kNoAction}, {U"没有新的任务", kNoAction}, {U"没有遗留", kNoAction},
@@ -89,6 +94,11 @@ const Lexicon& future_markers() {
       {U"by", 1}, {U"to get", 1}, {U"should", 1}, {U"must", 1},
   };
   // clang-format on
+  return lex;
+}
+
+const Lexicon& universal_words() {
+  static const Lexicon lex{{U"所有", 1}, {U"一律", 1}, {U"都要", 1}, {U"全部", 1}, {U"all ", 1}, {U"every", 1}};
   return lex;
 }
 

@@ -89,6 +89,30 @@ bool is_heading_line(const Doc& doc, const Block& b, bool addressed) {
   return false;
 }
 
+bool has_pauses(const Doc& doc, Span s) {
+  for (std::size_t i = s.start + 1; i + 1 < s.end; ++i) {
+    if (is_space(doc.text[i]) && is_han(doc.text[i - 1]) && is_han(doc.text[i + 1])) return true;
+  }
+  return false;
+}
+
+bool spoken_flow(const Doc& doc, Span sentence, const std::vector<Span>& clauses, const NameBook& names) {
+  if (clauses.size() < 2) return false;
+  bool pauses = false;
+  for (std::size_t i = sentence.start + 1; i + 1 < sentence.end && !pauses; ++i) {
+    pauses = is_space(doc.text[i]) && is_han(doc.text[i - 1]) && is_han(doc.text[i + 1]);
+  }
+  if (!pauses) return false;
+  bool flow = false;
+  for (std::size_t k = 0; k < clauses.size() && k < 3; ++k) flow = flow || is_meeting_flow(doc, clauses[k]);
+  if (!flow) return false;
+  for (const Span& c : clauses) {
+    const OwnerFind s = subject_at(doc, c.start, c.end, names);
+    if (s.kind == OwnerKind::kPerson || (s.kind == OwnerKind::kSpeaker && s.commitment)) return false;
+  }
+  return true;
+}
+
 bool all_labels(const Doc& doc, const Unit& u) {
   for (std::size_t k = 0; k < u.clause_starts.size(); ++k) {
     const std::size_t end = k + 1 < u.clause_starts.size() ? u.clause_starts[k + 1] : u.span.end;
@@ -134,6 +158,12 @@ void Extractor::block(std::size_t bi, Span range) {
       continue;
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
+    // Spoken, a sentence that opens the meeting ("我们开始 今天主要 review 一下…") is flow talk all through,
+    // unless someone is named or takes something on in it.
+    if (spoken_flow(doc_, sentence, clauses, seg_.names)) {
+      first_unit = false;
+      continue;
+    }
     std::erase_if(clauses, [&](const Span& c) { return is_meeting_flow(doc_, c); });
     for (const Unit& unit : group_units(doc_, clauses, seg_.names)) {
       this->unit(bi, unit, first_unit && b.item_owner && range.start <= b.body + 1);
@@ -148,6 +178,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   const bool marker = cues.marker || b.in_todo_list;
   const Span action = u.action_clause.empty() ? u.span : u.action_clause;
   if (is_done_or_cancelled(doc_, Span{action.start, u.span.end})) return;
+  // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
+  if (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span)) return;
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
   std::optional<std::u32string> said;

@@ -145,9 +145,11 @@ static bool opinion_or_rule(const Doc& doc, Span sentence) {
               h.tag == words::kNoAction)) {
       return true;
     }
-    if (doc.text[i] == U'从') {  // "从下月起…": a rule from a day on
+    if (doc.text[i] == U'从' || doc.text[i] == U'自') {  // "从下月起…", "自7月1日起…": a rule from a day on
       for (std::size_t j = i + 2; j < sentence.end && j <= i + 8; ++j) {
         if (doc.text[j] == U'起' && !(j + 1 < sentence.end && doc.text[j + 1] == U'来')) return true;
+        // "从五月开始 所有 travel 都要…": from a day on, for everyone
+        if (starts_with_at(doc.text, j, U"开始") && words::universal_words().find(doc.lower, sentence)) return true;
         if (is_punct(doc.text[j])) break;
       }
     }
@@ -202,6 +204,10 @@ bool done_or_cancelled(const Doc& doc, Span s) {
       std::size_t after = i + v.length;
       if (after + 1 < s.end && std::u32string_view(U"完好掉齐").find(doc.text[after]) != std::u32string_view::npos) {
         ++after;
+      } else if (after + 2 < s.end &&
+                 (starts_with_at(doc.text, after, U"出来") || starts_with_at(doc.text, after, U"出去") ||
+                  starts_with_at(doc.text, after, U"上去") || starts_with_at(doc.text, after, U"下来"))) {
+        after += 2;  // "发出来了"
       }
       if (after < s.end && doc.text[after] == U'了') return true;
     }

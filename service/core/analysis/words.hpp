@@ -34,6 +34,8 @@ const Lexicon& group_subjects();  // subjects that name no single owner
 const Lexicon& list_headers();    // headings that open a list of to-dos ("待办：", "Action items:")
 const Lexicon& heading_words();   // words before a colon that are not speakers ("注意：", "时间：")
 const Lexicon& speaker_roles();   // roles that may speak ("主持人：", "PM:")
-const Lexicon& replies();         // short answers that open a turn ("好，", "行，", "收到，")
+const Lexicon& replies();
+const Lexicon& universal_words();  // 所有, 一律, 都要: what a rule says of everyone         // short answers that open
+                                   // a turn ("好，", "行，", "收到，")
 
 }  // namespace tessaly::analysis::words
