@@ -57,7 +57,7 @@ const Lexicon& blockers() {
       {U"下周起", kRule}, {U"本月起", kRule}, {U"下个月起", kRule}, {U"明天起", kRule}, {U"今天起", kRule},
       {U"本周起", kRule}, {U"下学期起", kRule}, {U"记得参加", kRule}, {U"准时参加", kRule}, {U"别迟到", kRule},
       {U"不要迟到", kRule}, {U"准时参会", kRule}, {U"取消，改为", kRule}, {U"通知：", kRule}, {U"通知:", kRule}, {U"公告：", kRule}, {U"公司通知", kRule},
-      {U"学校通知", kRule}, {U"所里通知", kRule}, {U"院办通知", kRule}, {U"强调，", kRule}, {U"公司规定", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"没有其他需要", kNoAction}, {U"没有其他", kNoAction},
+      {U"学校通知", kRule}, {U"所里通知", kRule}, {U"院办通知", kRule}, {U"强调，", kRule}, {U"公司规定", kRule}, {U"取消,改为", kRule}, {U"无其他事项", kNoAction}, {U"放到下个", kCancelled}, {U"放到下一", kCancelled}, {U"提醒：", kRule}, {U"没有其他需要", kNoAction}, {U"没有其他", kNoAction},
       {U"长期执行", kRule}, {U"长期的要求", kRule}, {U"长期要求", kRule}, {U"本月开始，", kRule},
       {U"下个月开始所有", kRule}, {U"先不定", kCancelled}, {U"会再讨论", kCancelled}, {U"周再讨论", kCancelled}, {U"次再讨论", kCancelled}, {U"后再讨论", kCancelled},
       {U"月再讨论", kCancelled}, {U"agreed not to", kCancelled},
@@ -90,7 +90,8 @@ const Lexicon& future_markers() {
   // clang-format off
   static const Lexicon lex{
       {U"要", 1}, {U"会", 1}, {U"将", 1}, {U"请", 1}, {U"需要", 1}, {U"记得", 1}, {U"负责", 1}, {U"来", 1}, {U"前", 1},
-      {U"之前", 1}, {U"明天", 1}, {U"下周", 1}, {U"will", 1}, {U"'ll", 1}, {U"need", 1}, {U"needs", 1}, {U"please", 1},
+      {U"之前", 1}, {U"明天", 1}, {U"下周", 1}, {U"会议", 0}, {U"例会", 0}, {U"周会", 0}, {U"开会", 0}, {U"会上", 0},
+      {U"会场", 0}, {U"前天", 0}, {U"以前", 0}, {U"之前已经", 0}, {U"will", 1}, {U"'ll", 1}, {U"need", 1}, {U"needs", 1}, {U"please", 1},
       {U"by", 1}, {U"to get", 1}, {U"should", 1}, {U"must", 1},
   };
   // clang-format on

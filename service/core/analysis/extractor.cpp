@@ -81,6 +81,7 @@ bool is_heading_line(const Doc& doc, const Block& b, bool addressed) {
   static const Lexicon endings{
       {U"安排", 1}, {U"计划", 1}, {U"事项", 1}, {U"进展", 1}, {U"情况", 1}, {U"总结", 1}, {U"纪要", 1}, {U"周会", 1},
       {U"例会", 1}, {U"会议", 1}, {U"汇报", 1}, {U"工作", 1}, {U"部署", 1}, {U"要点", 1}, {U"议程", 1}, {U"复盘", 1},
+      {U"决议", 1}, {U"决定", 1}, {U"清单", 1},
   };
   // clang-format on
   for (std::size_t len = 2; len <= 2 && len <= b.span.size(); ++len) {
@@ -152,7 +153,7 @@ void Extractor::block(std::size_t bi, Span range) {
         first_unit = false;
         continue;
       }
-    } else if (b.speaker && asks_volunteer(doc_, sentence) && sentence.size() <= 40) {
+    } else if (b.speaker && asks_volunteer(doc_, sentence) && sentence.size() <= 80) {
       asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
       first_unit = false;
       continue;

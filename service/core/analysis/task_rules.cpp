@@ -171,8 +171,18 @@ static bool opinion_or_hypothetical(const Doc& doc, Span s) {
 
 namespace {
 
+// A word of the future in s; "会议", "例会" hold 会 but say nothing of it.
+bool says_future(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end;) {
+    const LexHit h = words::future_markers().match_at(doc.lower, i);
+    if (h && h.tag != 0 && i + h.length <= s.end) return true;
+    i += h ? h.length : 1;
+  }
+  return false;
+}
+
 bool done_or_cancelled(const Doc& doc, Span s) {
-  const bool future = static_cast<bool>(words::future_markers().find(doc.lower, s));
+  const bool future = says_future(doc, s);
   for (std::size_t i = s.start; i < s.end; ++i) {
     const LexHit h = words::blockers().match_at(doc.lower, i);
     if (h && h.tag == 0) {  // "时间待定", "if you get a chance": words that hold a blocker but are none

@@ -122,13 +122,17 @@ bool absorbable(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
-  const bool adds = static_cast<bool>(more.match_at(doc.lower, start)) ||
+  // Anywhere in its words: "我来整理，顺便把错误码也补上" adds the error codes.
+  const auto end = static_cast<std::size_t>(t.evidence_end);
+  const bool adds = static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
                     words::priorities().match_at(doc.lower, start).tag == words::kLow;
   // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
   const std::string& q = t.evidence_quote;
   const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
                        q.find(" this") != std::string::npos;
-  return (utf8::length(t.title) <= 6 || pronoun) && !adds;
+  // A promise of the one who answers ("sure, I'll have a draft by Monday") is the request taken on.
+  const bool promise = static_cast<bool>(owner_words::first_person().find(doc.lower, Span{start, end}));
+  return (utf8::length(t.title) <= 6 || pronoun || promise) && !adds;
 }
 
 // Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
