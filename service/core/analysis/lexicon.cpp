@@ -59,18 +59,32 @@ LexHit Lexicon::match_at(std::u32string_view text, std::size_t i) const {
   if (first < 0x10000 && !first_in_bmp_.test(first)) return {};
   const Bucket* b = bucket(first);
   if (!b) return {};
-  const std::size_t left = text.size() - i;
   for (const Entry& e : b->entries) {
     const std::size_t n = e.word.size();
-    if (n > left) continue;
     std::size_t k = 1;  // the first code point is the bucket's
-    while (k < n && text[i + k] == e.word[k]) ++k;
+    std::size_t p = i + 1;
+    while (k < n && p < text.size()) {
+      if (text[p] == e.word[k]) {
+        ++p, ++k;
+        continue;
+      }
+      // Spoken transcripts pause inside Chinese words ("不 着急", "问 一下"): a space or two between two
+      // Chinese characters of the entry is passed over.
+      if (text[p] == ' ' && is_han(e.word[k]) && is_han(e.word[k - 1])) {
+        std::size_t q = p;
+        while (q < text.size() && text[q] == ' ' && q - p < 2) ++q;
+        if (q < text.size() && text[q] == e.word[k]) {
+          p = q;
+          continue;
+        }
+      }
+      break;
+    }
     if (k < n) continue;
     // Latin words need boundaries so that "will" does not match inside "willing".
     if (is_word_char(e.word.front()) && i > 0 && is_word_char(text[i - 1])) continue;
-    const std::size_t after = i + n;
-    if (is_word_char(e.word.back()) && after < text.size() && is_word_char(text[after])) continue;
-    return LexHit{n, e.tag};
+    if (is_word_char(e.word.back()) && p < text.size() && is_word_char(text[p])) continue;
+    return LexHit{p - i, e.tag};
   }
   return {};
 }
