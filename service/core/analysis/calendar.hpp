@@ -43,8 +43,8 @@ inline Date quarter_end(Date d, int quarters_later) {
   return last_of_month(month_shift_first(first_of_quarter, 3 * quarters_later + 2));
 }
 
-// A month and day named without a year: this year, or next year when it lies well in the past (more than
-// 60 days before base, so "1月5日" said in December means January next year). Invalid days give nullopt.
+// A month and day named without a year: this year, or next year once it has passed ("1月5日" said in
+// December means January next year). Invalid days give nullopt.
 inline std::optional<Date> month_day(Date base, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
   Date d{base.year(), std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{static_cast<unsigned>(day)}};
@@ -53,8 +53,17 @@ inline std::optional<Date> month_day(Date base, int month, int day) {
     d = Date{base.year() + std::chrono::years{1}, d.month(), d.day()};
     return d.ok() && month == 2 ? std::optional<Date>{d} : std::nullopt;
   }
-  if (sys_days{d} < sys_days{base} - days{60}) d = Date{d.year() + std::chrono::years{1}, d.month(), d.day()};
+  if (sys_days{d} < sys_days{base}) d = Date{d.year() + std::chrono::years{1}, d.month(), d.day()};
   return d.ok() ? std::optional<Date>{d} : std::nullopt;
+}
+
+// The first of a month named without a year ("3月底", "end of April"): this year unless the whole month has
+// passed.
+inline std::optional<Date> month_start(Date base, int month) {
+  if (month < 1 || month > 12) return std::nullopt;
+  Date d{base.year(), std::chrono::month{static_cast<unsigned>(month)}, std::chrono::day{1}};
+  if (sys_days{last_of_month(d)} < sys_days{base}) d = Date{d.year() + std::chrono::years{1}, d.month(), d.day()};
+  return d;
 }
 
 // A day of the month without a month: this month, or next month once it has passed; clamped to the month's end.

@@ -34,12 +34,28 @@ bool is_punct(char32_t c) {
          (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) || c == 0xB7;
 }
 
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::u32string without_controls(std::u32string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (char32_t c : s) {
+    if (!is_control(c)) out.push_back(c);
+  }
+  return out;
+}
+
 char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
 
 bool ends_sentence(std::u32string_view text, std::size_t i) {
   const char32_t c = text[i];
   if (is_sentence_end(c)) return true;
   if (c != '.') return false;
+  // "M. Ortiz": an initial is no sentence end.
+  if (i >= 1 && is_upper(text[i - 1]) && (i == 1 || !is_latin(text[i - 2])) && i + 2 < text.size() &&
+      text[i + 1] == ' ' && is_upper(text[i + 2])) {
+    return false;
+  }
   return i + 1 >= text.size() || is_space(text[i + 1]);
 }
 

@@ -25,6 +25,7 @@ bool is_word_char(char32_t c);     // ASCII letter, digit, apostrophe
 bool is_sentence_end(char32_t c);  // 。！？!?；; and the full stop handled by ends_sentence
 bool is_clause_sep(char32_t c);    // ，,；;：: and | (table cells)
 bool is_punct(char32_t c);         // punctuation that may be trimmed off the ends of a quote or title
+bool is_control(char32_t c);       // C0, DEL and C1: never part of a title or a name
 char32_t to_lower(char32_t c);
 
 // True when text[i] ends a sentence: a sentence mark, or '.' followed by white space or the end.
@@ -34,6 +35,9 @@ bool ends_sentence(std::u32string_view text, std::size_t i);
 Span trim(std::u32string_view text, Span s);
 // Span with white space and punctuation removed from both ends.
 Span trim_punct(std::u32string_view text, Span s);
+
+// s without control characters (titles and names must be storable and printable).
+std::u32string without_controls(std::u32string_view s);
 
 bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word);
 

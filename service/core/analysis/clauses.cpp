@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/words.hpp"
@@ -46,6 +47,16 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
     start = next;
   };
   bool cue_since_start = false;  // kept as we go, so that many "and"s stay linear
+  // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
+  bool has_han = false;
+  bool has_marks = false;
+  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+    has_han = has_han || is_han(doc.text[i]);
+    const char32_t c = doc.text[i];
+    has_marks = has_marks || c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' ||
+                c == U'？' || c == ',' || c == ';';
+  }
+  const bool pauses = has_han && !has_marks;
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
     if (start == i) cue_since_start = false;
@@ -59,6 +70,14 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
+    } else if (pauses && is_space(c) && i > start && (is_han(doc.text[i - 1]) || is_word_char(doc.text[i - 1])) &&
+               i + 1 < sentence.end) {
+      std::size_t next = i;
+      while (next < sentence.end && is_space(doc.text[next])) ++next;
+      if (next < sentence.end && is_han(doc.text[next])) {
+        cut(i, next);
+        i = next - 1;
+      }
     } else if (c == ' ' && cue_since_start && starts_with_at(doc.lower, i, U" and ")) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||
@@ -71,6 +90,15 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
   return out;
 }
 
+namespace {
+
+const Lexicon& helper_words() {
+  static const Lexicon lex{{U"配合", 1}, {U"协助", 1}, {U"帮忙", 1}, {U"协同", 1}, {U"支持", 1}, {U"辅助", 1}};
+  return lex;
+}
+
+}  // namespace
+
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names) {
   std::vector<Unit> units;
   Unit current;
@@ -80,7 +108,9 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
   for (const Span& clause : clauses) {
     const CueScan cues = scan_cues(doc, clause);
     const OwnerFind subject = cues.any() ? subject_at(doc, clause.start, clause.end, names) : OwnerFind{};
-    const bool own_subject = subject.kind != OwnerKind::kNone && !subject.vocative;
+    // "X牵头，Y配合": the one who helps shares X's task rather than owning one.
+    const bool helps = subject.kind == OwnerKind::kPerson && helper_words().match_at(doc.lower, subject.name.end);
+    const bool own_subject = subject.kind != OwnerKind::kNone && !subject.vocative && !helps;
     if (open && current_has_cue && cues.any() && own_subject) {
       units.push_back(current);
       open = false;

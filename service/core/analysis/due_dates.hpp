@@ -29,12 +29,15 @@ struct DuePhrase {
   Date date;
   std::string granularity = "day";  // "day", "week", "month"
   bool deadline = false;            // said as a limit (前, 之前, by, before)
+  bool start = false;               // when work begins ("明天开始整理"), not when it is due
+  bool vague = false;               // "下周", "next week": a time without a day
+  bool usable = true;               // false when the day falls outside the years 0001-9999 the wire can carry
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions).
 std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base);
 
-// The phrase a task is due by: the first one said as a limit, else the first one.
+// The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
 
 namespace detail {
@@ -42,6 +45,7 @@ struct DateMatch {
   std::size_t length = 0;
   Date date;
   std::string granularity = "day";
+  bool vague = false;  // "下周", "next week": a time, but no day to be due on
 };
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);

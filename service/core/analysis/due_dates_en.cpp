@@ -42,7 +42,12 @@ const Lexicon& phrases() {
       {U"this week", 11}, {U"next week", 12}, {U"end of next week", 13}, {U"end of month", 20},
       {U"end of the month", 20}, {U"eom", 20}, {U"next month", 21}, {U"end of next month", 22},
       {U"end of quarter", 30}, {U"end of the quarter", 30}, {U"eoq", 30}, {U"end of year", 40},
-      {U"end of the year", 40}, {U"eoy", 40}, {U"year end", 40}, {U"year-end", 40},
+      {U"end of the year", 40}, {U"eoy", 40}, {U"year end", 40}, {U"year-end", 40}, {U"end of this month", 20},
+      {U"end of this week", 10}, {U"month end", 20}, {U"month-end", 20}, {U"the end of the month", 20},
+      {U"the end of this month", 20}, {U"the end of the week", 10}, {U"the end of next month", 22},
+      {U"end of this quarter", 30}, {U"the end of the quarter", 30}, {U"this afternoon", 0}, {U"this morning", 0},
+      {U"this evening", 0}, {U"end of business", 0}, {U"the end of the day", 0}, {U"the end of today", 0},
+      {U"the end of the year", 40}, {U"the end of next week", 13},
   };
   // clang-format on
   return lex;
@@ -111,13 +116,13 @@ std::optional<DateMatch> fixed(Reader r, Date base) {
     case 11:
       return DateMatch{n, cal::weekday_of_week(base, 0, 7), "week"};
     case 12:
-      return DateMatch{n, cal::weekday_of_week(base, 1, 7), "week"};
+      return DateMatch{n, cal::weekday_of_week(base, 1, 7), "week", true};  // "next week": no day
     case 13:
       return DateMatch{n, cal::weekday_of_week(base, 1, 5), "day"};
     case 20:
       return DateMatch{n, cal::last_of_month(base), "day"};
     case 21:
-      return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "month"};
+      return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "month", true};
     case 22:
       return DateMatch{n, cal::last_of_month(cal::first_of_next_month(base)), "day"};
     case 30:
@@ -144,9 +149,28 @@ std::optional<DateMatch> weekday(Reader r, Date base) {
   return DateMatch{r.p - start, d, "day"};
 }
 
-// "March 15", "Mar 15th", "15 March"
+// "March 15", "Mar 15th", "15 March", "end of April", "the 28th"
 std::optional<DateMatch> month_name(Reader r, Date base) {
   const std::size_t start = r.p;
+  if (r.word(U"the")) {
+    r.spaces();
+    const std::size_t at = r.p;
+    const int d = r.day_number();
+    // Only an ordinal ("28th") names a day of the month; "the 3" is a count.
+    if (!d || r.p - at < 3 || !is_latin(r.s[r.p - 1])) return std::nullopt;
+    const auto date = cal::day_of_month(base, d);
+    return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
+  }
+  if (r.word(U"end")) {
+    r.spaces();
+    if (!r.word(U"of")) return std::nullopt;
+    r.spaces();
+    const LexHit m = r.lex(months());
+    if (!m) return std::nullopt;
+    const auto first = cal::month_start(base, m.tag);
+    if (!first) return std::nullopt;
+    return DateMatch{r.p - start, cal::last_of_month(*first), "day"};
+  }
   if (const LexHit m = r.lex(months())) {
     r.spaces();
     const int d = r.day_number();

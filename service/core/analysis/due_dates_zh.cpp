@@ -1,7 +1,10 @@
 // Chinese date phrases: 今天, 周五, 下下周一, 3月15日, 3.15, 15号, 三天内, 月底, 季度末...
+#include <bitset>
+
 #include "analysis/calendar.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
@@ -90,6 +93,17 @@ Match full_date(Cursor c, Date base) {
 // 3月15日, 三月十五号, 3月底, 3月初, 3月中, 3月
 Match month_phrase(Cursor c, Date base) {
   const std::size_t start = c.p;
+  // 下月15日, 下个月二十号: that day of next month.
+  if (c.eat_any(U"下个月", U"下月")) {
+    const NumberAt d = number_at(c.text, c.p);
+    if (!d) return std::nullopt;
+    c.p += d.length;
+    if (!c.eat_any(U"日", U"号")) return std::nullopt;
+    const Date first = cal::first_of_next_month(base);
+    const Date day{first.year(), first.month(), std::chrono::day{static_cast<unsigned>(d.value)}};
+    if (!day.ok()) return std::nullopt;
+    return day_match(c.p - start, day);
+  }
   const NumberAt m = number_at(c.text, c.p);
   if (!m || m.value < 1 || m.value > 12) return std::nullopt;
   c.p += m.length;
@@ -101,7 +115,7 @@ Match month_phrase(Cursor c, Date base) {
     const auto date = cal::month_day(base, m.value, d.value);
     return date ? day_match(c.p - start, *date) : std::nullopt;
   }
-  const auto first = cal::month_day(base, m.value, 1);
+  const auto first = cal::month_start(base, m.value);
   if (!first) return std::nullopt;
   if (c.eat_any(U"底", U"末")) return day_match(c.p - start, cal::last_of_month(*first));
   if (c.eat_any(U"初")) return day_match(c.p - start, *first, "month");
@@ -125,6 +139,10 @@ Match short_date(Cursor c, Date base) {
   const char32_t next = c.peek();
   static constexpr std::u32string_view kUnits = U"万千百亿元块倍个天周小分秒版%‰.:/-";
   if (kUnits.find(next) != std::u32string_view::npos || is_latin(next)) return std::nullopt;
+  // "4.2 release", "v3.1 版本": a single-digit day after a point reads as a version.
+  if (sep == '.' && d.length == 1 && (next == ' ' || is_han(next)) && next != U'前' && next != U'号' && next != U'日') {
+    return std::nullopt;
+  }
   if (sep == '/' && d.length == 1 && m.length == 1 && next != U'前' && next != U'号' && next != U'日') {
     return std::nullopt;  // "1/2" reads as a fraction more often than as 1 February
   }
@@ -196,7 +214,42 @@ Match week_phrase(Cursor c, Date base) {
     return day_match(c.p - start, cal::weekday_of_week(base, weeks, 6));
   }
   if (weeks < 0 && !(c.peek() == U'内')) return std::nullopt;  // "周" alone is not a date
-  return day_match(c.p - start, cal::weekday_of_week(base, weeks < 0 ? 0 : weeks, 7), "week");
+  Match m = day_match(c.p - start, cal::weekday_of_week(base, weeks < 0 ? 0 : weeks, 7), "week");
+  // "下周" alone names no day; "下周内" / "下周前" still bound it by the week's end.
+  const char32_t next = c.peek();
+  if (weeks >= 1 && next != U'内' && next != U'前' && !starts_with_at(c.text, c.p, U"之前")) m->vague = true;
+  return m;
+}
+
+// Q2末, Q2 end, 二季度末, 第三季度末: the last day of that calendar quarter, this year or next once past.
+Match quarter_phrase(Cursor c, Date base) {
+  const std::size_t start = c.p;
+  int q = 0;
+  if (c.peek() == 'Q' || c.peek() == 'q') {
+    ++c.p;
+    if (c.peek() >= '1' && c.peek() <= '4') q = static_cast<int>(c.peek() - '0');
+    if (!q) return std::nullopt;
+    ++c.p;
+  } else {
+    c.eat(U"第");
+    static constexpr std::u32string_view kNums = U"一二三四";
+    const std::size_t k = kNums.find(c.peek());
+    if (k == std::u32string_view::npos) return std::nullopt;
+    q = static_cast<int>(k) + 1;
+    ++c.p;
+    c.eat(U"个");
+    if (!c.eat(U"季度")) return std::nullopt;
+  }
+  c.eat(U"季度");
+  if (c.peek() == ' ') ++c.p;
+  if (!c.eat_any(U"末", U"底", U"结束", U"end")) return std::nullopt;
+  const auto first = cal::month_day(Date{base.year(), std::chrono::January, std::chrono::day{1}}, 3 * q, 1);
+  if (!first) return std::nullopt;
+  Date last = cal::last_of_month(*first);
+  if (std::chrono::sys_days{last} < std::chrono::sys_days{base}) {
+    last = cal::last_of_month(Date{base.year() + std::chrono::years{1}, first->month(), std::chrono::day{1}});
+  }
+  return day_match(c.p - start, last);
 }
 
 const Lexicon& fixed_phrases() {
@@ -210,7 +263,9 @@ const Lexicon& fixed_phrases() {
       {U"下月", 15}, {U"月中", 16}, {U"本月中", 16}, {U"季度末", 20}, {U"本季度末", 20}, {U"这季度末", 20}, {U"季度底", 20},
       {U"这个季度末", 20}, {U"本季度", 21}, {U"这个季度", 21}, {U"本季度内", 21}, {U"下季度", 22}, {U"下个季度", 22}, {U"年底", 30},
       {U"年末", 30}, {U"今年底", 30}, {U"今年年底", 30}, {U"本年底", 30}, {U"年内", 30}, {U"两周内", 40}, {U"一周内", 41}, {U"上午", 0},
-      {U"下午", 0}, {U"中午", 0}, {U"晚上", 0}, {U"早上", 0}, {U"下班前", 0},
+      {U"下午", 0}, {U"中午", 0}, {U"晚上", 0}, {U"早上", 0}, {U"下班前", 0}, {U"今天下午", 0}, {U"今天上午", 0},
+      {U"今天中午", 0}, {U"今天晚上", 0}, {U"明天上午", 1}, {U"明天下午", 1}, {U"明天晚上", 1}, {U"明天中午", 1},
+      {U"国庆", 50}, {U"元旦", 51}, {U"五一", 52}, {U"劳动节", 52}, {U"本周末", 60}, {U"年底前", 30},
   };
   // clang-format on
   return lex;
@@ -236,8 +291,38 @@ Match fixed_phrase(Cursor c, Date base) {
       return day_match(n, cal::first_of_next_month(base), "month");
     case 14:
       return day_match(n, cal::last_of_month(base), "month");
-    case 15:
-      return day_match(n, cal::last_of_month(cal::first_of_next_month(base)), "month");
+    case 15: {
+      Match m = day_match(n, cal::last_of_month(cal::first_of_next_month(base)), "month");
+      const char32_t next = c.p + n < c.end ? c.text[c.p + n] : 0;
+      m->vague = next != U'内' && next != U'前';  // "下个月" alone: no day
+      return m;
+    }
+    case 50:
+    case 51:
+    case 52: {
+      // Holidays: 国庆 1–7 Oct, 元旦 1 Jan, 五一 1–5 May. "国庆后第一个工作日": the first weekday after.
+      // "严国庆", "张五一": part of a person's name, not the holiday.
+      if (c.p > 0 && is_han(c.text[c.p - 1]) && plausible_han_name(c.text.substr(c.p - 1, n + 1))) return std::nullopt;
+      const int month = hit.tag == 50 ? 10 : hit.tag == 51 ? 1 : 5;
+      const int last_day = hit.tag == 50 ? 7 : hit.tag == 51 ? 1 : 5;
+      const auto first = cal::month_start(base, month);
+      if (!first) return std::nullopt;
+      std::size_t len = n;
+      if (c.text.substr(c.p + len, 1) == U"节") ++len;
+      for (std::u32string_view w : {U"后第一个工作日", U"后的第一个工作日", U"之后第一个工作日", U"后首个工作日"}) {
+        if (c.p + len + w.size() <= c.end && starts_with_at(c.text, c.p + len, w)) {
+          Date d = cal::add_days(*first, last_day);
+          while (cal::iso_weekday(d) > 5) d = cal::add_days(d, 1);
+          return day_match(len + w.size(), d);
+        }
+      }
+      if (starts_with_at(c.text, c.p + len, U"后") || starts_with_at(c.text, c.p + len, U"之后")) {
+        Match m = day_match(len, *first);
+        m->vague = true;  // "国庆后": after the holiday, no day
+        return m;
+      }
+      return day_match(len, *first);
+    }
     case 16:
       return day_match(n, cal::add_days(cal::month_shift_first(base, 0), 14));
     case 20:
@@ -248,6 +333,8 @@ Match fixed_phrase(Cursor c, Date base) {
       return day_match(n, cal::quarter_end(base, 1), "month");
     case 30:
       return day_match(n, Date{base.year(), std::chrono::December, std::chrono::day{31}}, "month");
+    case 60:
+      return day_match(n, cal::coming_weekday(base, 6));
     case 40:
       return day_match(n, cal::add_days(base, 14));
     case 41:
@@ -259,9 +346,25 @@ Match fixed_phrase(Cursor c, Date base) {
 
 }  // namespace
 
+// The characters a Chinese date phrase can start with, so that most positions are passed over at once.
+bool may_start_date(char32_t c) {
+  static const std::bitset<0x10000> starts = [] {
+    std::bitset<0x10000> t;
+    for (char32_t d = '0'; d <= '9'; ++d) t.set(d);
+    for (char32_t h : std::u32string_view(U"一二三四五六七八九十两半零〇下本这周星礼第Qq")) t.set(h);
+    for (std::u32string_view w : {std::u32string_view(U"今明后大月季年当中上早晚国元五劳")}) {
+      for (char32_t h : w) t.set(h);
+    }
+    return t;
+  }();
+  return c < 0x10000 && starts.test(c);
+}
+
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base) {
+  if (i >= end || !may_start_date(text[i])) return std::nullopt;
   const Cursor c{text, i, end};
-  for (auto parse : {full_date, relative_span, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {
+  for (auto parse :
+       {full_date, relative_span, quarter_phrase, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {
     if (Match m = parse(c, base); m && i + m->length <= end) return m;
   }
   return std::nullopt;

@@ -1,7 +1,11 @@
 #include "analysis/extractor.hpp"
 
+#include <algorithm>
+
 #include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/unit_title.hpp"
@@ -15,8 +19,8 @@ std::string slice(const Doc& doc, Span s) {
   return utf8::encode(std::u32string_view(doc.text).substr(s.start, s.size()));
 }
 
-// The quote: the unit without surrounding white space and clause or sentence marks, and without an
-// opening "好的，" / "嗯，" / "另外，" / "OK, " that is set off from the rest.
+}  // namespace
+
 Span evidence_span(const Doc& doc, Span s) {
   auto edge = [&](char32_t c) {
     return is_space(c) || is_clause_sep(c) || is_sentence_end(c) || c == '.' || c == U'、';
@@ -39,6 +43,8 @@ Span evidence_span(const Doc& doc, Span s) {
   }
   return s;
 }
+
+namespace {
 
 // "Alex will clean up the wiki": after an English promise any word but an auxiliary is the verb.
 bool english_promise_has_verb(const Doc& doc, const OwnerFind& owner, Span unit) {
@@ -65,6 +71,49 @@ bool english_imperative(const Doc& doc, Span unit) {
   return h && (h.tag == words::kStrongVerb || h.tag == words::kWeakVerb);
 }
 
+// "本月工作安排", "二、下一步计划": a short line without marks that ends in a word naming a part of the minutes.
+bool is_heading_line(const Doc& doc, const Block& b, bool addressed) {
+  if (addressed || b.in_todo_list || b.speaker || b.span.size() > 14) return false;
+  for (std::size_t i = b.body; i < b.span.end; ++i) {
+    if (is_clause_sep(doc.text[i]) || is_sentence_end(doc.text[i])) return false;
+  }
+  // clang-format off
+  static const Lexicon endings{
+      {U"安排", 1}, {U"计划", 1}, {U"事项", 1}, {U"进展", 1}, {U"情况", 1}, {U"总结", 1}, {U"纪要", 1}, {U"周会", 1},
+      {U"例会", 1}, {U"会议", 1}, {U"汇报", 1}, {U"工作", 1}, {U"部署", 1}, {U"要点", 1}, {U"议程", 1}, {U"复盘", 1},
+      {U"决议", 1}, {U"决定", 1}, {U"清单", 1},
+  };
+  // clang-format on
+  for (std::size_t len = 2; len <= 2 && len <= b.span.size(); ++len) {
+    if (endings.match_at(doc.lower, b.span.end - len).length == len) return true;
+  }
+  return false;
+}
+
+bool has_pauses(const Doc& doc, Span s) {
+  for (std::size_t i = s.start + 1; i + 1 < s.end; ++i) {
+    if (is_space(doc.text[i]) && is_han(doc.text[i - 1]) && is_han(doc.text[i + 1])) return true;
+  }
+  return false;
+}
+
+bool spoken_flow(const Doc& doc, Span sentence, const std::vector<Span>& clauses, const NameBook& names) {
+  if (clauses.size() < 2) return false;
+  bool pauses = false;
+  for (std::size_t i = sentence.start + 1; i + 1 < sentence.end && !pauses; ++i) {
+    pauses = is_space(doc.text[i]) && is_han(doc.text[i - 1]) && is_han(doc.text[i + 1]);
+  }
+  if (!pauses) return false;
+  bool flow = false;
+  for (std::size_t k = 0; k < clauses.size() && k < 3; ++k) flow = flow || is_meeting_flow(doc, clauses[k]);
+  if (!flow) return false;
+  for (const Span& c : clauses) {
+    const OwnerFind s = subject_at(doc, c.start, c.end, names);
+    if (s.kind == OwnerKind::kPerson || (s.kind == OwnerKind::kSpeaker && s.commitment)) return false;
+  }
+  return true;
+}
+
 bool all_labels(const Doc& doc, const Unit& u) {
   for (std::size_t k = 0; k < u.clause_starts.size(); ++k) {
     const std::size_t end = k + 1 < u.clause_starts.size() ? u.clause_starts[k + 1] : u.span.end;
@@ -78,41 +127,78 @@ bool all_labels(const Doc& doc, const Unit& u) {
 
 }  // namespace
 
-Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<TaskCandidate>& out)
-    : doc_(doc), seg_(seg), base_(base), out_(out) {}
+Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<Found>& out,
+                     std::vector<OpenAsk>& asks)
+    : doc_(doc), seg_(seg), base_(base), out_(out), asks_(asks) {}
 
-void Extractor::block(const Block& b, Span range) {
-  if (b.checked || range.empty()) return;
+void Extractor::block(std::size_t bi, Span range) {
+  const Block& b = seg_.blocks[bi];
+  if (b.checked || b.label_only || range.empty() || is_attendee_line(doc_, b.span)) return;
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
-    if (is_question(doc_, sentence) || is_opinion_or_hypothetical(doc_, sentence)) {
+    if (is_opinion_or_rule(doc_, sentence)) {
+      first_unit = false;
+      continue;
+    }
+    if (is_question(doc_, sentence)) {
+      // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
+      // "哪位来跟进？": an open ask that the next turn may answer.
+      if (asks_volunteer(doc_, sentence)) {
+        asks_.push_back(OpenAsk{bi, sentence, true});
+        first_unit = false;
+        continue;
+      }
+      if (!asks_named_person(doc_, sentence, seg_.names)) {
+        if (b.speaker && asks_for_work(doc_, sentence)) asks_.push_back(OpenAsk{bi, sentence, false});
+        first_unit = false;
+        continue;
+      }
+    } else if (b.speaker && asks_volunteer(doc_, sentence) && sentence.size() <= 80) {
+      asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
       first_unit = false;
       continue;
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
+    // Spoken, a sentence that opens the meeting ("我们开始 今天主要 review 一下…") is flow talk all through,
+    // unless someone is named or takes something on in it.
+    if (spoken_flow(doc_, sentence, clauses, seg_.names)) {
+      first_unit = false;
+      continue;
+    }
     std::erase_if(clauses, [&](const Span& c) { return is_meeting_flow(doc_, c); });
     for (const Unit& unit : group_units(doc_, clauses, seg_.names)) {
-      this->unit(b, unit, first_unit && b.item_owner && range.start <= b.body + 1);
+      this->unit(bi, unit, first_unit && b.item_owner && range.start <= b.body + 1);
       first_unit = false;
     }
   }
 }
 
-void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
+void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
+  const Block& b = seg_.blocks[bi];
   const CueScan cues = scan_cues(doc_, u.span);
   const bool marker = cues.marker || b.in_todo_list;
   const Span action = u.action_clause.empty() ? u.span : u.action_clause;
   if (is_done_or_cancelled(doc_, Span{action.start, u.span.end})) return;
+  // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
+  if (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span)) return;
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
-  std::optional<std::string> assignee;
-  if (item_owner_applies && owner.kind != OwnerKind::kPerson) {
-    assignee = slice(doc_, *b.item_owner);
-  } else if (owner.kind == OwnerKind::kPerson) {
-    assignee = slice(doc_, owner.name);
-  } else if (owner.kind == OwnerKind::kSpeaker && b.speaker) {
-    assignee = utf8::encode(*b.speaker);
+  std::optional<std::u32string> said;
+  if (item_owner_applies && (owner.kind != OwnerKind::kPerson || b.table_row)) {
+    said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
   }
+  if (!said && b.speaker_owns && owner.kind != OwnerKind::kPerson && owner.kind != OwnerKind::kGroup) said = *b.speaker;
+  if (!said && owner.kind == OwnerKind::kPerson) {
+    said = std::u32string(std::u32string_view(doc_.text).substr(owner.name.start, owner.name.size()));
+  } else if (!said && owner.kind == OwnerKind::kSpeaker && b.speaker) {
+    said = *b.speaker;
+  }
+  if (said) {
+    *said = without_controls(*said);
+    if (said->empty()) said.reset();
+  }
+  std::optional<std::string> assignee;
+  if (said) assignee = utf8::encode(*said);
 
   const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
   // A date said with or after the action is its date; one said before it only when nothing follows
@@ -123,17 +209,24 @@ void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
   }
   const auto due = pick_due_date(from_action.empty() ? dates : from_action);
   const PriorityFind priority = find_priority(doc_, u.span);
+  // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
+  const bool said_day =
+      std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
 
   const bool verb = cues.strong_verb || cues.weak_verb || english_promise_has_verb(doc_, owner, u.span);
   const bool owner_signal = owner.kind == OwnerKind::kPerson || owner.kind == OwnerKind::kSpeaker ||
                             owner.kind == OwnerKind::kGroup || assignee.has_value();
   // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
+  // A low-key task counts too ("有时间的话顺手把打印机驱动也更新一下").
   const bool is_task = marker || cues.request || english_imperative(doc_, u.span) ||
-                       (verb && (owner_signal || owner.commitment || due || priority.priority == "high"));
+                       (verb && (owner_signal || owner.commitment || said_day || priority.priority != "medium"));
   if (!is_task) return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
   if (!cues.any() && all_labels(doc_, u)) return;
+  // "华东区销售周会 行动项": a heading that names the list to come, with no work in it.
+  if (cues.marker && !cues.strong_verb && !cues.weak_verb && !cues.request && !b.in_todo_list && !owner_signal) return;
+  if (is_heading_line(doc_, b, owner_signal || owner.commitment || cues.request)) return;
 
   std::vector<Span> cut;
   cut.push_back(owner.phrase);
@@ -162,7 +255,13 @@ void Extractor::unit(const Block& b, const Unit& u, bool item_owner_applies) {
   t.evidence_start = static_cast<std::int64_t>(ev.start);
   t.evidence_end = static_cast<std::int64_t>(ev.end);
   t.evidence_quote = slice(doc_, ev);
-  out_.push_back(std::move(t));
+  Found f;
+  f.task = std::move(t);
+  f.block = bi;
+  f.owner = std::move(said);
+  f.asked = f.owner && b.speaker && *f.owner != *b.speaker && owner.kind != OwnerKind::kSpeaker;
+  f.open = !f.owner && b.speaker && (owner.kind == OwnerKind::kAddressee || owner.kind == OwnerKind::kNone);
+  out_.push_back(std::move(f));
 }
 
 }  // namespace tessaly::analysis

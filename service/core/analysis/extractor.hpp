@@ -1,6 +1,8 @@
 #pragma once
 // Reads the task candidates out of one segment (or the part of it inside a selected range): sentences,
 // clauses and units, then the rules of task_rules.hpp, owners.hpp, due_dates.hpp and titles.hpp.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/analyzer.hpp"
@@ -9,19 +11,40 @@
 
 namespace tessaly::analysis {
 
+// A candidate with what the later passes (turns.hpp, the roster) need to know about it.
+struct Found {
+  TaskCandidate task;
+  std::size_t block = 0;                // index into the segmentation's blocks
+  std::optional<std::u32string> owner;  // as the text names it, before the roster reads it
+  bool asked = false;                   // asked of someone other than the speaker
+  bool open = false;                    // asked of nobody named ("你…", or no one): the one who answers takes it
+};
+
+// A question that asks for a volunteer ("哪位来跟进？", "Who can take this?"), kept for the answer after it.
+// A question put to nobody by name ("周五前能拿到签字版吗？", "can you patch the nodes by Oct 20?"), likewise.
+struct OpenAsk {
+  std::size_t block = 0;
+  Span sentence;
+  bool volunteer = true;  // false: a request to whoever answers
+};
+
 class Extractor {
  public:
-  Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<TaskCandidate>& out);
-  // Appends the tasks of b found in range (a part of b's body), in text order.
-  void block(const Block& b, Span range);
+  Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<Found>& out, std::vector<OpenAsk>& asks);
+  // Appends the tasks of block index bi found in range (a part of its body), in text order.
+  void block(std::size_t bi, Span range);
 
  private:
-  void unit(const Block& b, const Unit& u, bool item_owner_applies);
+  void unit(std::size_t bi, const Unit& u, bool item_owner_applies);
 
   const Doc& doc_;
   const Segmentation& seg_;
   Date base_;
-  std::vector<TaskCandidate>& out_;
+  std::vector<Found>& out_;
+  std::vector<OpenAsk>& asks_;
 };
+
+// The quote of a unit: without surrounding white space, marks and a set-off "好的，" / "OK, ".
+Span evidence_span(const Doc& doc, Span s);
 
 }  // namespace tessaly::analysis

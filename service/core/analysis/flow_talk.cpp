@@ -3,6 +3,7 @@
 // meeting (今天, 首先, 先, 主要, 我们, let's, today) lead straight into a verb of talking or going over
 // (开始/start only when nothing follows: "我们开始吧" but not "我们开始迁移数据库").
 #include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/words.hpp"
 
@@ -17,7 +18,8 @@ const Lexicon& frame_words() {
       {U"咱们", 1}, {U"大家", 1}, {U"简单", 1}, {U"来", 1}, {U"就", 1}, {U"再", 1}, {U"一起", 1}, {U"会上", 1},
       {U"hi everyone", 2}, {U"hello everyone", 2}, {U"hi all", 2}, {U"let's", 1}, {U"let us", 1}, {U"today", 1},
       {U"first", 1}, {U"first of all", 1}, {U"now", 1}, {U"we'll", 1}, {U"we will", 1}, {U"we're going to", 1},
-      {U"quickly", 1},
+      {U"quickly", 1}, {U"morning all", 2}, {U"morning", 2}, {U"各位老师", 2}, {U"各位", 2}, {U"ok so", 1}, {U"so", 1},
+      {U"quick", 1},
   };
   // clang-format on
   return lex;
@@ -29,7 +31,8 @@ const Lexicon& flow_verbs() {
       {U"过一下", 1}, {U"过一遍", 1}, {U"过下", 1}, {U"对一下", 1}, {U"讨论", 1}, {U"聊", 1}, {U"看一下", 1}, {U"看看", 1},
       {U"同步一下", 1}, {U"回顾", 1}, {U"介绍", 1}, {U"说一下", 1}, {U"讲一下", 1}, {U"开始", 2}, {U"碰一下", 1},
       {U"串一下", 1}, {U"进入", 1}, {U"go over", 1}, {U"go through", 1}, {U"start", 2}, {U"begin", 2}, {U"start with", 1}, {U"begin with", 1},
-      {U"get started", 1},
+      {U"get started", 1}, {U"review 一下", 1}, {U"review一下", 1}, {U"sync on", 1}, {U"开个短会", 1}, {U"开个会", 1},
+      {U"说一下", 1}, {U"go through", 1},
       {U"kick off", 1}, {U"move on", 1}, {U"recap", 1}, {U"walk through", 1}, {U"discuss", 1}, {U"talk about", 1},
   };
   // clang-format on
@@ -54,6 +57,9 @@ bool is_meeting_flow(const Doc& doc, Span clause) {
       return after >= clause.end;
     }
     LexHit h = frame_words().match_at(doc.lower, i);
+    if (!h && framed) {  // "我们数学组今天说一下…"
+      if (const std::size_t unit = unit_name_length(doc.text, i)) h = LexHit{unit, 0};
+    }
     if (h) {
       framed = framed || h.tag == 1;
     } else {

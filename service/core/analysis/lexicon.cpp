@@ -5,15 +5,51 @@
 namespace tessaly::analysis {
 
 Lexicon::Lexicon(std::initializer_list<Entry> entries) {
-  for (const Entry& e : entries) {
-    if (e.word.empty()) continue;
-    const char32_t first = e.word.front();
-    if (first < 0x10000) first_in_bmp_.set(first);
-    buckets_[first].push_back(e);
+  for (const Entry& e : entries) add(e);
+  sort_buckets();
+}
+
+Lexicon::Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u32string_view>& shared, int shared_tag) {
+  for (const Entry& e : entries) add(e);
+  for (std::u32string_view w : shared) add(Entry{w, shared_tag});
+  sort_buckets();
+}
+
+void Lexicon::add(const Entry& e) {
+  if (e.word.empty()) return;
+  const char32_t first = e.word.front();
+  if (first < 0x10000) first_in_bmp_.set(first);
+  for (Bucket& b : buckets_) {  // built once, at start
+    if (b.first == first) {
+      b.entries.push_back(e);
+      return;
+    }
   }
-  for (auto& [first, list] : buckets_) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Entry& a, const Entry& b) { return a.word.size() > b.word.size(); });
+  buckets_.push_back(Bucket{first, {e}});
+}
+
+void Lexicon::sort_buckets() {
+  for (Bucket& b : buckets_) {
+    std::stable_sort(b.entries.begin(), b.entries.end(),
+                     [](const Entry& x, const Entry& y) { return x.word.size() > y.word.size(); });
+  }
+  std::size_t size = 8;
+  while (size < buckets_.size() * 2) size *= 2;
+  slots_.assign(size, -1);
+  mask_ = size - 1;
+  for (std::size_t k = 0; k < buckets_.size(); ++k) {
+    std::size_t h = (static_cast<std::size_t>(buckets_[k].first) * 2654435761u) & mask_;
+    while (slots_[h] >= 0) h = (h + 1) & mask_;
+    slots_[h] = static_cast<std::int32_t>(k);
+  }
+}
+
+const Lexicon::Bucket* Lexicon::bucket(char32_t first) const {
+  if (slots_.empty()) return nullptr;
+  for (std::size_t h = (static_cast<std::size_t>(first) * 2654435761u) & mask_;; h = (h + 1) & mask_) {
+    const std::int32_t k = slots_[h];
+    if (k < 0) return nullptr;
+    if (buckets_[static_cast<std::size_t>(k)].first == first) return &buckets_[static_cast<std::size_t>(k)];
   }
 }
 
@@ -21,15 +57,34 @@ LexHit Lexicon::match_at(std::u32string_view text, std::size_t i) const {
   if (i >= text.size()) return {};
   const char32_t first = text[i];
   if (first < 0x10000 && !first_in_bmp_.test(first)) return {};
-  const auto it = buckets_.find(first);
-  if (it == buckets_.end()) return {};
-  for (const Entry& e : it->second) {
-    if (!starts_with_at(text, i, e.word)) continue;
+  const Bucket* b = bucket(first);
+  if (!b) return {};
+  for (const Entry& e : b->entries) {
+    const std::size_t n = e.word.size();
+    std::size_t k = 1;  // the first code point is the bucket's
+    std::size_t p = i + 1;
+    while (k < n && p < text.size()) {
+      if (text[p] == e.word[k]) {
+        ++p, ++k;
+        continue;
+      }
+      // Spoken transcripts pause inside Chinese words ("不 着急", "问 一下"): a space or two between two
+      // Chinese characters of the entry is passed over.
+      if (text[p] == ' ' && is_han(e.word[k]) && is_han(e.word[k - 1])) {
+        std::size_t q = p;
+        while (q < text.size() && text[q] == ' ' && q - p < 2) ++q;
+        if (q < text.size() && text[q] == e.word[k]) {
+          p = q;
+          continue;
+        }
+      }
+      break;
+    }
+    if (k < n) continue;
     // Latin words need boundaries so that "will" does not match inside "willing".
     if (is_word_char(e.word.front()) && i > 0 && is_word_char(text[i - 1])) continue;
-    const std::size_t after = i + e.word.size();
-    if (is_word_char(e.word.back()) && after < text.size() && is_word_char(text[after])) continue;
-    return LexHit{e.word.size(), e.tag};
+    if (is_word_char(e.word.back()) && p < text.size() && is_word_char(text[p])) continue;
+    return LexHit{p - i, e.tag};
   }
   return {};
 }
@@ -45,9 +100,8 @@ LexFound Lexicon::find(std::u32string_view text, Span s) const {
 
 bool Lexicon::contains(std::u32string_view word) const {
   if (word.empty()) return false;
-  const auto it = buckets_.find(word.front());
-  if (it == buckets_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [&](const Entry& e) { return e.word == word; });
+  const Bucket* b = bucket(word.front());
+  return b && std::any_of(b->entries.begin(), b->entries.end(), [&](const Entry& e) { return e.word == word; });
 }
 
 }  // namespace tessaly::analysis

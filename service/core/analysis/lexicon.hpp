@@ -3,10 +3,10 @@
 // code point, longest first. Latin entries only match on word boundaries; callers pass lower-cased text.
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/chars.hpp"
@@ -32,6 +32,8 @@ class Lexicon {
     int tag = 0;
   };
   Lexicon(std::initializer_list<Entry> entries);
+  // A list with shared entries joined in (e.g. the responsibility verbs), each with the tag given.
+  Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u32string_view>& shared, int shared_tag);
 
   // Longest entry that matches text at i.
   LexHit match_at(std::u32string_view text, std::size_t i) const;
@@ -40,8 +42,18 @@ class Lexicon {
   bool contains(std::u32string_view word) const;
 
  private:
+  struct Bucket {
+    char32_t first = 0;
+    std::vector<Entry> entries;  // longest first
+  };
+  void add(const Entry& e);
+  void sort_buckets();
+  const Bucket* bucket(char32_t first) const;
   std::bitset<0x10000> first_in_bmp_;
-  std::unordered_map<char32_t, std::vector<Entry>> buckets_;
+  std::vector<Bucket> buckets_;
+  // Open addressing over the buckets by first code point: every position of every text is looked up here.
+  std::vector<std::int32_t> slots_;
+  std::size_t mask_ = 0;
 };
 
 }  // namespace tessaly::analysis

@@ -83,7 +83,9 @@ std::optional<NameColon> name_colon_at(std::u32string_view text, std::size_t i, 
     if (is_sentence_end(c) || c == U'，' || c == ',' || c == U'、' || c == '\n' || c == U'“' || c == '"') {
       return std::nullopt;
     }
-    if (c == '.' && p + 1 < limit && text[p + 1] == ' ') return std::nullopt;
+    // "M. Ortiz:" keeps its initial; any other ". " ends a sentence before a colon came.
+    const bool initial = p >= i + 1 && is_upper(text[p - 1]) && (p == i + 1 || text[p - 2] == ' ');
+    if (c == '.' && p + 1 < limit && text[p + 1] == ' ' && !initial) return std::nullopt;
   }
   return std::nullopt;
 }

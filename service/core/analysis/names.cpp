@@ -1,6 +1,7 @@
 #include "analysis/names.hpp"
 
 #include <algorithm>
+#include <bitset>
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
@@ -15,11 +16,23 @@ using name_words::common_words;
 using name_words::kCompoundSurnames;
 using name_words::kNotInGivenName;
 using name_words::kSurnames;
-using name_words::kTitles;
+using name_words::title_words;
+using name_words::unit_suffixes;
 
-bool is_surname_char(char32_t c) { return kSurnames.find(c) != std::u32string_view::npos; }
+// Looked up for every character of a meeting, so a table rather than a search.
+bool is_surname_char(char32_t c) {
+  static const std::bitset<0x10000> table = [] {
+    std::bitset<0x10000> t;
+    for (char32_t s : kSurnames) t.set(s);
+    return t;
+  }();
+  return c < 0x10000 && table.test(c);
+}
 
 std::size_t surname_length(std::u32string_view name) {
+  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
+  if (name.empty()) return 0;
+  if (kCompoundStarts.find(name[0]) == std::u32string_view::npos) return is_surname_char(name[0]) ? 1 : 0;
   for (std::u32string_view compound : kCompoundSurnames) {
     if (name.substr(0, compound.size()) == compound) return compound.size();
   }
@@ -32,22 +45,46 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
   if (after >= text.size()) return true;
   const char32_t c = text[after];
   if (is_space(c) || is_punct(c) || is_digit(c) || c == '@') return true;
-  return static_cast<bool>(after_name().match_at(text, after));
+  if (after_name().match_at(text, after)) return true;
+  const LexHit v = words::action_cues().match_at(text, after);
+  return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
 
 }  // namespace
 
+bool may_start_name(char32_t c) {
+  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
+  return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
+}
+
+std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
+  // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
+  static constexpr std::u32string_view kNotInUnit =
+      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会";
+  for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
+    const char32_t c = text[i + len - 1];
+    if (!is_han(c) || kNotInUnit.find(c) != std::u32string_view::npos) break;
+    if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
+    if (const LexHit s = unit_suffixes().match_at(text, i + len)) {
+      if (!common_words().match_at(text, i)) return len + s.length;
+    }
+  }
+  return 0;
+}
+
 bool plausible_han_name(std::u32string_view name) {
-  if (name.size() < 2 || name.size() > 5 || !all_han(name)) return false;
+  if (name.size() < 2 || name.size() > 5) return false;
+  // Cheap tests first: every name starts with a surname, 小, 老 or a compound surname.
+  const char32_t first = name[0];
+  if (!is_surname_char(first) && first != U'小' && first != U'老' && surname_length(name) == 0) return false;
+  if (!all_han(name)) return false;
   if (common_words().match_at(name, 0) || words::heading_words().contains(name)) return false;
   // 小王, 老李
   if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老') && is_surname_char(name[1])) return true;
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
-  for (std::u32string_view title : kTitles) {
-    if (rest == title) return true;  // 王总, 李经理
-  }
+  if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) return true;  // 王总, 李经理
   if (rest.empty() || rest.size() > 2 || name.size() > 4) return false;
   // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
   if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
@@ -88,6 +125,14 @@ bool plausible_latin_name(std::u32string_view name) {
   return word_count >= 1;
 }
 
+bool mixed_name(std::u32string_view name) {
+  const std::size_t space = name.find(U' ');
+  if (space == std::u32string_view::npos || space < 2 || name.size() - space - 1 > 2 || name.size() - space - 1 < 1) {
+    return false;
+  }
+  return plausible_latin_name(name.substr(0, space)) && is_surname_char(name[space + 1]) && is_han(name.back());
+}
+
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (name.empty() || name.size() > 20) return false;
   std::u32string lower(name);
@@ -95,8 +140,15 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (words::heading_words().contains(lower) || words::list_headers().contains(lower)) return false;
   if (words::priorities().match_at(lower, 0).length == lower.size()) return false;  // "Urgent:", "紧急："
   if (words::speaker_roles().contains(lower)) return true;
+  // "发言人3", "说话人 2", "Speaker 1": a role numbered by the transcript.
+  std::size_t cut = lower.size();
+  while (cut > 0 && (is_digit(lower[cut - 1]) || lower[cut - 1] == ' ')) --cut;
+  if (cut < lower.size() && cut > 0 && words::speaker_roles().contains(std::u32string_view(lower).substr(0, cut))) {
+    return true;
+  }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
+  if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
   // A short Han name that opens several turns is a speaker even with a rare surname or a nickname.
   return seen_repeatedly && name.size() >= 2 && name.size() <= 4 && all_han(name) && !common_words().match_at(name, 0);
 }
@@ -135,9 +187,23 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
       if (i + len > text.size()) break;
       const std::u32string_view cand = text.substr(i, len);
-      if (plausible_han_name(cand) && followed_like_subject(text, i + len)) return len;
+      if (!plausible_han_name(cand)) continue;
+      // "胡雅琴老师", "邹经理": the title belongs to the name as said.
+      if (const LexHit t = title_words().match_at(text, i + len);
+          t && followed_like_subject(text, i + len + t.length)) {
+        return len + t.length;
+      }
+      if (followed_like_subject(text, i + len)) return len;
     }
+    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
     return 0;
+  }
+  // "M. Ortiz": an initial with a surname is one name.
+  if (is_upper(c) && i + 3 < text.size() && text[i + 1] == '.' && text[i + 2] == ' ' && is_upper(text[i + 3]) &&
+      (i == 0 || !is_word_char(text[i - 1]))) {
+    std::size_t k = i + 4;
+    while (k < text.size() && is_latin(text[k])) ++k;
+    if (k - i >= 5) return k - i;
   }
   if (is_upper(c) && (i == 0 || !is_word_char(text[i - 1]))) {
     // One capitalised word, or two when the second is capitalised too ("Mary Jane").

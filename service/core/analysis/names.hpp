@@ -13,6 +13,8 @@ namespace tessaly::analysis {
 bool plausible_han_name(std::u32string_view name);
 // One to three capitalised ASCII words, at most 20 characters, not a pronoun or common sentence opener.
 bool plausible_latin_name(std::u32string_view name);
+// An English given name with a Chinese surname ("Anna 黄").
+bool mixed_name(std::u32string_view name);
 // What may stand before a speaker's colon: a role, a Han or Latin name, not a heading word ("注意", "Note").
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly);
 
@@ -34,5 +36,11 @@ class NameBook {
 // For heuristic Han names the text after the name must look like what follows a subject (a verb, a time
 // word, punctuation), which keeps "马上提交" or "周五前" from reading as names.
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book);
+
+// Whether a full Han name can start with c (a surname's first character).
+bool may_start_name(char32_t c);
+
+// Length of a department's or unit's name at text[i] (设备科, 人事部, 数学组), 0 when none.
+std::size_t unit_name_length(std::u32string_view text, std::size_t i);
 
 }  // namespace tessaly::analysis

@@ -1,5 +1,7 @@
 #include "analysis/owner_words.hpp"
 
+#include "analysis/words.hpp"
+
 namespace tessaly::analysis::owner_words {
 
 const Lexicon& first_person() {
@@ -19,11 +21,11 @@ const Lexicon& first_person() {
 // After a name at a clause start: what makes it the subject of a task.
 const Lexicon& after_subject() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"会", 1}, {U"这边", 1}, {U"那边", 1}, {U"去", 1}, {U" will", 1},
+  static const Lexicon lex{{
+      {U"来", 1}, {U"会", 1}, {U"这边", 1}, {U"那边", 1}, {U"去", 1}, {U" will", 1},
       {U"'ll", 1}, {U" to ", 1}, {U" is going to", 1}, {U" needs to", 2}, {U" should", 2}, {U" can", 2},
       {U" please", 2}, {U", please", 2}, {U" must", 2}, {U" has to", 2}, {U" owns", 1},
-  };
+  }, words::responsibility_verbs(), 1};
   // clang-format on
   return lex;
 }
@@ -32,7 +34,7 @@ const Lexicon& after_subject() {
 const Lexicon& assigners() {
   // clang-format off
   static const Lexicon lex{
-      {U"由", 1}, {U"交给", 2}, {U"请", 2}, {U"麻烦", 2}, {U"让", 2}, {U"安排", 2}, {U"指派", 2}, {U"负责人：", 2}, {U"负责人:", 2}, {U"责任人：", 2}, {U"责任人:", 2}, {U"责任人", 2}, {U"执行人：", 2},
+      {U"由", 1}, {U"交给", 2}, {U"要求", 2}, {U"叫", 2}, {U"派", 2}, {U"委托", 2}, {U"拜托", 2}, {U"请", 2}, {U"麻烦", 2}, {U"让", 2}, {U"安排", 2}, {U"指派", 2}, {U"负责人：", 2}, {U"负责人:", 2}, {U"责任人：", 2}, {U"责任人:", 2}, {U"责任人", 2}, {U"执行人：", 2},
       {U"跟进人：", 2}, {U"对接人：", 2},
       {U"负责人", 2}, {U"owner: ", 2}, {U"owner:", 2}, {U"assigned to ", 2}, {U"ask ", 2}, {U"asked ", 2},
       {U"assign to ", 2}, {U"owner ", 2},
@@ -43,9 +45,9 @@ const Lexicon& assigners() {
 
 const Lexicon& phrase_tail() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", 1}, {U"牵头", 1}, {U"跟进", 1}, {U"来", 1}, {U"这边", 1}, {U"会", 1}, {U"主导", 1}, {U"去", 1}, {U"you", 1},
-  };
+  static const Lexicon lex{{
+      {U"来", 1}, {U"这边", 1}, {U"会", 1}, {U"去", 1}, {U"you", 1},
+  }, words::responsibility_verbs(), 1};
   // clang-format on
   return lex;
 }

@@ -30,6 +30,10 @@ std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
     LexHit h = words::fillers().match_at(doc.lower, i);
     if (!h) h = words::connectors().match_at(doc.lower, i);
     if (!h) h = words::hedges().match_at(doc.lower, i);  // "Maybe I'll...", "可能我来..."
+    if (!h) {  // "行 那小刘你…", "好，张伟…": a reply set off before the subject
+      const LexHit r = words::replies().match_at(doc.lower, i);
+      if (r && i + r.length < end && (is_space(doc.text[i + r.length]) || is_punct(doc.text[i + r.length]))) h = r;
+    }
     if (!h || i + h.length > end) break;
     if (doc.lower[i] == U'我' || doc.lower[i] == U'把') break;
     i += h.length;
@@ -45,7 +49,7 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
   const std::size_t after = p + tail.length;
   if (always) return after;
   // "张伟负责前端": keep 负责 when no verb follows, so that the title still says what.
-  if (doc.text[p] == U'负' || doc.text[p] == U'牵' || doc.text[p] == U'跟') {
+  if (words::responsibility_lexicon().match_at(doc.text, p)) {
     // A verb within a few characters ("负责尽快上线", "负责明天整理") makes 负责 part of the owner phrase.
     for (std::size_t q = after; q < end && q < after + 6 && !is_punct(doc.text[q]);) {
       const LexHit v = words::action_cues().match_at(doc.lower, q);
@@ -60,11 +64,50 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
 std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i;
   while (j < end && j - i < 20 && !is_space(doc.text[j]) && !is_punct(doc.text[j])) ++j;
+  // "@C. Romano": an initial and a surname.
+  if (j == i + 1 && is_upper(doc.text[i]) && j + 2 < end && doc.text[j] == '.' && doc.text[j + 1] == ' ' &&
+      is_upper(doc.text[j + 2])) {
+    j += 2;
+    while (j < end && is_latin(doc.text[j])) ++j;
+  }
   return j - i;
+}
+
+// "@解放路店-小潘": the person after the unit.
+Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
+  std::size_t len = at_name_length(doc, i, end);
+  if (len == 0) return {};
+  std::size_t j = i + len;
+  if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
+    const std::size_t more = at_name_length(doc, j + 1, end);
+    if (more > 0) return Span{j + 1, j + 1 + more};
+  }
+  return Span{i, j};
 }
 
 OwnerFind person(Span name, Span phrase, bool commitment) {
   return OwnerFind{OwnerKind::kPerson, name, phrase, commitment, false};
+}
+
+// "[the] <one or two words> team|department|office|group" before " to " or " will" (or any one or two words
+// after "Action:"): the unit's name, without "the".
+Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_action) {
+  std::size_t p = i;
+  if (starts_with_at(doc.lower, p, U"the ")) p += 4;
+  const std::size_t from = p;
+  for (int words = 0; words < 3 && p < end; ++words) {
+    std::size_t q = p;
+    while (q < end && is_latin(doc.text[q])) ++q;
+    if (q == p) return {};
+    const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
+    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
+    const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
+    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ");
+    if (verb_next && (unit_word || (after_action && words <= 1))) return Span{from, q};
+    if (q >= end || doc.text[q] != ' ') return {};
+    p = q + 1;
+  }
+  return {};
 }
 
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
@@ -101,8 +144,11 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
-      const std::size_t len = at_name_length(doc, i + 1, unit.end);
-      if (len > 0) return person(Span{i + 1, i + 1 + len}, Span{i, i + 1 + len}, false);
+      const Span m = mention_at(doc, i + 1, unit.end);
+      if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length == m.size()) {
+        return OwnerFind{OwnerKind::kGroup, {}, Span{i, m.end}, false};  // "@所有人"
+      }
+      if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
     if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
@@ -112,13 +158,19 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让')) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, extend_tail(doc, at + 1, unit.end, true)}, true, false};
       }
+      // "ask the legal team to…": a team named in English.
+      if (starts_with_at(doc.lower, at, U"the ")) {
+        const std::size_t team = doc.lower.find(U" team", at);
+        if (team != std::u32string::npos && team < at + 30 && team + 5 <= unit.end) {
+          return person(Span{at, team + 5}, Span{i, team + 5}, false);
+        }
+      }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
     }
-    if ((c == U'负' && starts_with_at(doc.text, i, U"负责")) || (c == U'牵' && starts_with_at(doc.text, i, U"牵头")) ||
-        (c == U'跟' && starts_with_at(doc.text, i, U"跟进")) || (c == U'主' && starts_with_at(doc.text, i, U"主导"))) {
+    if (words::responsibility_lexicon().match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }
@@ -166,8 +218,46 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   i = skip_openers(doc, i, end);
   if (i >= end) return {};
+  // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.
+  if ((doc.text[i] == '@' || doc.text[i] == U'＠') && i + 1 < end) {
+    const Span m = mention_at(doc, i + 1, end);
+    if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length != m.size()) {
+      OwnerFind v = person(m, Span{i, m.end}, false);
+      v.vocative = true;
+      return v;
+    }
+  }
+  // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific.
+  for (std::u32string_view h :
+       {std::u32string_view(U"mr "), std::u32string_view(U"mrs "), std::u32string_view(U"ms "),
+        std::u32string_view(U"dr "), std::u32string_view(U"mr. "), std::u32string_view(U"mrs. "),
+        std::u32string_view(U"ms. "), std::u32string_view(U"dr. "), std::u32string_view(U"prof ")}) {
+    if (starts_with_at(doc.lower, i, h) && i + h.size() < end && is_upper(doc.text[i + h.size()])) {
+      i += h.size();
+      break;
+    }
+  }
+  // "各病区护士长…", "每个组长…": everyone of a kind, no one owner.
+  if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
+      !words::group_subjects().match_at(doc.lower, i)) {
+    return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
+  }
+  bool after_action = false;
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
     i = skip_spaces(doc.lower, i + (doc.lower[i + 1] == 'i' ? 3 : 7), end);
+    after_action = true;
+  }
+  // "Data team to…", "The SEN team will…", "Action: pharmacy to…": a team or unit named in English.
+  if (const Span team = english_unit_at(doc, i, end, after_action); !team.empty()) {
+    return person(team, Span{i, team.end}, true);
+  }
+  // "前端这边…", "测试那边…": a role, read as the one holding it when the meeting says who.
+  if (const LexHit role = words::speaker_roles().match_at(doc.lower, i); role && is_han(doc.text[i])) {
+    const std::size_t after = skip_spaces(doc.lower, i + role.length, end);
+    if (starts_with_at(doc.text, after, U"这边") || starts_with_at(doc.text, after, U"那边") ||
+        starts_with_at(doc.text, after, U"负责") || starts_with_at(doc.text, after, U"你")) {
+      return person(Span{i, i + role.length}, Span{i, after}, false);
+    }
   }
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
   if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
@@ -202,9 +292,21 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
-      if (latin && !known && !starts_with_at(doc.lower, after, U", please")) return {};
+      // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
+      const bool asked =
+          starts_with_at(doc.lower, after, U", please") || starts_with_at(doc.lower, after, U", can you") ||
+          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you");
+      if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
+      return v;
+    }
+    // "Rachel can you send…", "Greta you own…": addressed without a comma.
+    if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
+                  starts_with_at(doc.lower, after, U"would you ") || starts_with_at(doc.lower, after, U"you ") ||
+                  starts_with_at(doc.lower, after, U"you're "))) {
+      OwnerFind v = person(name, Span{i, after}, false);
+      v.vocative = true;
       return v;
     }
     if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
@@ -221,9 +323,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
 }
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
-  if (OwnerFind explicit_owner = explicit_assignment(doc, unit, names); explicit_owner.kind != OwnerKind::kNone) {
-    return explicit_owner;
-  }
+  const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
+  // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
+  if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
   for (std::size_t start : clause_starts) {
@@ -239,6 +341,7 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) && vocative.kind != OwnerKind::kNone) {
     return vocative;
   }
+  if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
     if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;

@@ -1,9 +1,16 @@
-// The rule engine behind make_rule_analyzer(): decode once, segment, then read tasks segment by segment.
+// The rule engine behind make_rule_analyzer(): decode once, segment, read the meeting's roster, read tasks
+// segment by segment, join what was agreed over several turns and name owners as the roster knows them.
+// A parse and a range re-parse run the same steps; the range only bounds which words are read.
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/task_rules.hpp"
+#include "analysis/turns.hpp"
+#include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::analysis {
@@ -12,14 +19,122 @@ namespace {
 struct Prepared {
   Doc doc;
   Segmentation seg;
+  Roster roster;
 };
+
+// Whether a turn's words open with work to do ("完善 latency 告警", "国庆后第一个工作日上交…"), not with a
+// subject, an answer or a report.
+bool opens_with_work(const Doc& doc, const Block& b, Date base) {
+  std::size_t p = b.body;
+  while (p < b.span.end && is_space(doc.text[p])) ++p;
+  if (p >= b.span.end) return false;
+  const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
+  if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
+  while (p < b.span.end && is_space(doc.text[p])) ++p;
+  const LexHit v = words::action_cues().match_at(doc.lower, p);
+  return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
+}
+
+// "柳如风：完善 latency 告警，两周内" / "荣浩：上交教学进度表": a run of lines, each a different person's name and
+// work said without a subject, is an action list; each name owns its line.
+void mark_action_lists(const Doc& doc, Segmentation& seg) {
+  const Date any{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+  std::vector<bool> work(seg.blocks.size(), false);
+  for (std::size_t i = 0; i < seg.blocks.size(); ++i) {
+    const Block& b = seg.blocks[i];
+    work[i] = b.speaker && !b.in_todo_list && b.body > b.span.start && opens_with_work(doc, b, any);
+  }
+  for (std::size_t i = 0; i < seg.blocks.size(); ++i) {
+    if (!work[i]) continue;
+    const bool prev = i > 0 && work[i - 1] && seg.blocks[i - 1].speaker != seg.blocks[i].speaker;
+    const bool next = i + 1 < seg.blocks.size() && work[i + 1] && seg.blocks[i + 1].speaker != seg.blocks[i].speaker;
+    seg.blocks[i].speaker_owns = prev || next;
+  }
+}
 
 std::optional<Prepared> prepare(std::string_view text) {
   auto decoded = utf8::decode(text);
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
-  Prepared p{make_doc(std::move(*decoded)), {}};
+  Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  mark_action_lists(p.doc, p.seg);
+  p.roster = build_roster(p.doc, p.seg);
+  p.roster.add_to(p.seg.names);
   return p;
+}
+
+// Titles and owners never hold control characters: the wire refuses them, and no name needs them.
+bool finish(TaskCandidate& t) {
+  if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
+  if (t.assignee_name) {
+    const auto name = utf8::decode(*t.assignee_name);
+    const std::u32string clean = name ? without_controls(*name) : std::u32string();
+    t.assignee_name = clean.empty() ? std::nullopt : std::optional<std::string>(utf8::encode(clean));
+  }
+  if (t.description) {
+    const auto d = utf8::decode(*t.description);
+    t.description = d ? std::optional<std::string>(utf8::encode(without_controls(*d))) : std::nullopt;
+  }
+  return !t.title.empty();
+}
+
+// "…flaky checkout test? It's failing every other run, quite urgent.": a turn with one task gives it the
+// urgency and the day it says outside the task's own words.
+void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found) {
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (f.block >= p.seg.blocks.size()) continue;
+    const bool alone =
+        (k == 0 || found[k - 1].block != f.block) && (k + 1 == found.size() || found[k + 1].block != f.block);
+    if (!alone) continue;
+    const Block& b = p.seg.blocks[f.block];
+    const auto evidence_end = static_cast<std::size_t>(f.task.evidence_end);
+    if (f.task.priority == "medium") {
+      // The turn, and the replies the task's evidence reaches into.
+      const std::size_t end = std::max(b.span.end, evidence_end);
+      f.task.priority = find_priority(p.doc, Span{std::min(b.body, b.span.end), end}).priority;
+    }
+    // "Daniel, can you share the battlecard? Next Monday at the latest.": the day said after it in the turn.
+    if (!f.task.due_date && evidence_end < b.span.end) {
+      if (const auto due =
+              pick_due_date(find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base))) {
+        f.task.due_date = due->date;
+        f.task.due_granularity = due->granularity;
+      }
+    }
+  }
+}
+
+// The tasks of the blocks that meet [from, to), each read only inside that range.
+std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::size_t to, Date base) {
+  std::vector<Found> found;
+  std::vector<OpenAsk> asks;
+  Extractor extractor(p.doc, p.seg, base, found, asks);
+  for (std::size_t bi = 0; bi < p.seg.blocks.size(); ++bi) {
+    const Block& b = p.seg.blocks[bi];
+    if (b.span.end <= from || b.span.start >= to) continue;
+    extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
+  }
+  // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
+  // anywhere in the meeting join the roster first.
+  Roster roster = p.roster;
+  for (const Found& f : found) {
+    if (f.owner) roster.add(*f.owner);
+  }
+  for (Found& f : found) {
+    if (!f.owner) continue;
+    f.owner = roster.resolve(*f.owner);
+    f.task.assignee_name = utf8::encode(*f.owner);
+  }
+  merge_turns(p.doc, p.seg, roster, base, asks, found);
+  apply_turn_context(p, base, found);
+  std::vector<TaskCandidate> tasks;
+  tasks.reserve(found.size());
+  for (Found& f : found) {
+    if (f.task.evidence_end > static_cast<std::int64_t>(to)) continue;  // a merge may not reach past the range
+    if (finish(f.task)) tasks.push_back(std::move(f.task));
+  }
+  return tasks;
 }
 
 class RuleAnalyzer final : public Analyzer {
@@ -28,36 +143,26 @@ class RuleAnalyzer final : public Analyzer {
     Analysis result;
     const auto p = prepare(text);
     if (!p) return result;
-    Extractor extractor(p->doc, p->seg, base_date, result.tasks);
     for (const Block& b : p->seg.blocks) {
       SegmentSpan& seg = result.segments.emplace_back();
       seg.start_offset = static_cast<std::int64_t>(b.span.start);
       seg.end_offset = static_cast<std::int64_t>(b.span.end);
       if (b.speaker) seg.speaker.emplace(utf8::encode(*b.speaker));
       seg.start_ms = b.start_ms;
-      extractor.block(b, Span{std::min(b.body, b.span.end), b.span.end});
     }
+    result.tasks = read_tasks(*p, 0, p->doc.text.size(), base_date);
     return result;
   }
 
   std::vector<TaskCandidate> analyze_range(std::string_view text, std::int64_t start, std::int64_t end,
                                            Date base_date) const override {
-    std::vector<TaskCandidate> tasks;
     const auto p = prepare(text);
-    if (!p) return tasks;
+    if (!p) return {};
     const auto size = static_cast<std::int64_t>(p->doc.text.size());
     start = std::clamp<std::int64_t>(start, 0, size);
     end = std::clamp<std::int64_t>(end, 0, size);
-    if (start >= end) return tasks;
-    const auto from = static_cast<std::size_t>(start);
-    const auto to = static_cast<std::size_t>(end);
-    Extractor extractor(p->doc, p->seg, base_date, tasks);
-    for (const Block& b : p->seg.blocks) {
-      if (b.span.end <= from || b.span.start >= to) continue;
-      const Span range{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)};
-      extractor.block(b, range);
-    }
-    return tasks;
+    if (start >= end) return {};
+    return read_tasks(*p, static_cast<std::size_t>(start), static_cast<std::size_t>(end), base_date);
   }
 };
 

@@ -1,7 +1,9 @@
 #include "analysis/segmenter.hpp"
 
+#include <algorithm>
 #include <map>
 
+#include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
 
 namespace tessaly::analysis {
@@ -66,6 +68,31 @@ std::u32string without_role(const std::u32string& n) {
   return n.substr(0, end);
 }
 
+bool unit_label(std::u32string_view n) {
+  if (n.size() < 2 || n.size() > 8) return false;
+  for (char32_t c : n) {
+    if (!is_han(c)) return false;
+  }
+  if (unit_name_length(n, 0) == n.size()) return true;
+  static constexpr std::u32string_view kEndings[] = {U"分包", U"总包",   U"监理", U"业主", U"甲方", U"乙方", U"施工方",
+                                                     U"物业", U"项目部", U"仓储", U"班组", U"车间", U"工会"};
+  for (std::u32string_view e : kEndings) {
+    if (n.ends_with(e)) return true;
+  }
+  return false;
+}
+
+// "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
+std::u32string without_unit(const std::u32string& n) {
+  const std::size_t cut = n.find_last_of(U" -·－—");
+  if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
+    return n.substr(cut + 1);
+  }
+  if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
+  return n;
+}
+
 // Splits a long block at sentence ends (and, for run-on text, anywhere) into pieces of bounded size.
 void push_split(std::u32string_view text, Block block, std::vector<Block>& out) {
   if (block.span.size() <= kSegmentSoftMax) {
@@ -110,6 +137,48 @@ void push_split(std::u32string_view text, Block block, std::vector<Block>& out) 
   emit(block.span.end);
 }
 
+// A table row: "| a | b |" (the outer bars optional when the row holds at least two).
+bool is_table_row(std::u32string_view text, Span line) {
+  if (line.empty()) return false;
+  if (text[line.start] == '|') return true;
+  int bars = 0;
+  for (std::size_t i = line.start; i < line.end; ++i) bars += text[i] == '|';
+  return bars >= 2;
+}
+
+std::vector<Span> table_cells(std::u32string_view text, Span line) {
+  std::vector<Span> cells;
+  std::size_t start = line.start;
+  if (start < line.end && text[start] == '|') ++start;
+  for (std::size_t i = start; i <= line.end; ++i) {
+    if (i == line.end || text[i] == '|') {
+      if (i == line.end && i == start) break;  // after a closing bar
+      cells.push_back(trim(text, Span{start, i}));
+      start = i + 1;
+    }
+  }
+  return cells;
+}
+
+bool is_rule_row(std::u32string_view text, Span line) {
+  for (std::size_t i = line.start; i < line.end; ++i) {
+    const char32_t c = text[i];
+    if (c != '|' && c != '-' && c != ':' && c != U'—' && c != U'－' && !is_space(c)) return false;
+  }
+  return true;
+}
+
+const Lexicon& owner_column_labels() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"负责人", 1}, {U"责任人", 1}, {U"执行人", 1}, {U"跟进人", 1}, {U"对接人", 1}, {U"负责", 1}, {U"责任部门", 1},
+      {U"负责部门", 1}, {U"承办", 1}, {U"承办人", 1}, {U"经办人", 1}, {U"owner", 1}, {U"owners", 1}, {U"assignee", 1},
+      {U"who", 1}, {U"responsible", 1}, {U"负责方", 1}, {U"责任方", 1}, {U"牵头人", 1}, {U"主责", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
 }  // namespace
 
 Doc make_doc(std::u32string text) {
@@ -144,6 +213,8 @@ Segmentation segment_text(const Doc& doc) {
   std::optional<Block> open;                   // block that later plain lines join
   std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
   bool todo_list = false;
+  bool in_table = false;
+  std::size_t owner_column = std::u32string::npos;  // of the table being read (npos: none)
   auto close = [&] {
     if (open) push_split(text, std::move(*open), seg.blocks);
     open.reset();
@@ -155,12 +226,61 @@ Segmentation segment_text(const Doc& doc) {
       close();
       turn_speaker.reset();
       todo_list = false;
+      in_table = false;
       continue;
     }
-    const Opening o = opening_of(text, ls);
     Block b;
     b.span = ls;
     b.body = ls.start;
+    // Tables: the first row is the header; a row of dashes rules it off; the owner column names each row's owner.
+    if (is_table_row(text, ls)) {
+      close();
+      b.speaker = turn_speaker;
+      if (!in_table || is_rule_row(text, ls)) {
+        b.label_only = true;
+        if (!in_table) {
+          owner_column = std::u32string::npos;
+          const auto cells = table_cells(text, ls);
+          for (std::size_t k = 0; k < cells.size(); ++k) {
+            const LexHit h = owner_column_labels().match_at(doc.lower, cells[k].start);
+            if (h && h.length == cells[k].size()) owner_column = k;
+          }
+        }
+        in_table = true;
+        seg.blocks.push_back(std::move(b));
+        continue;
+      }
+      if (owner_column != std::u32string::npos) {
+        const auto cells = table_cells(text, ls);
+        if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
+            !is_punct(text[cells[owner_column].start])) {
+          b.item_owner = cells[owner_column];
+          b.table_row = true;
+        }
+        b.in_todo_list = true;
+      }
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
+    in_table = false;
+    // "## 进展": a heading labels what follows.
+    if (text[ls.start] == '#') {
+      std::size_t p = ls.start;
+      while (p < ls.end && (text[p] == '#' || is_space(text[p]))) ++p;
+      close();
+      todo_list = false;
+      if (const auto h = list_header_at(doc.lower, p, ls.end)) {  // "## 行动项"
+        b.in_todo_list = true;
+        b.body = h->body;
+        todo_list = h->body == ls.end;
+        open = std::move(b);
+        continue;
+      }
+      b.label_only = true;
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
+    const Opening o = opening_of(text, ls);
 
     const auto th = turn_header_candidate(text, ls);
     if (th && plausible_speaker(str(text, th->first), repeated(str(text, th->first)))) {
@@ -186,10 +306,22 @@ Segmentation segment_text(const Doc& doc) {
         name = std::move(n);
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
+      } else if (std::u32string person = without_unit(n);
+                 person.size() < n.size() && plausible_speaker(person, false)) {
+        name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }
     const auto marker = list_marker_at(text, p, ls.end);
     const auto header = list_header_at(doc.lower, marker ? marker->body : p, ls.end);
+    // "总包：6月20日前完成…", "机电分包：配合…": a unit before the colon owns the line.
+    if (o.name && !name && !marker && !header && unit_label(str(text, o.name->name))) {
+      close();
+      b.speaker = turn_speaker;
+      b.item_owner = o.name->name;
+      b.body = o.name->body;
+      seg.blocks.push_back(std::move(b));
+      continue;
+    }
 
     if (name && !todo_list && !marker) {  // a speaker's turn
       close();
@@ -226,8 +358,13 @@ Segmentation segment_text(const Doc& doc) {
       if (marker || todo_list) {
         if (const auto nc = name_colon_at(text, b.body, ls.end)) {
           const std::u32string n = str(text, nc->name);
-          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size()) {
+          const std::u32string person = without_unit(n);
+          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n)) {
             b.item_owner = nc->name;
+            b.body = nc->body;
+          } else if (person.size() < n.size() && plausible_speaker(person, false)) {
+            // "德育处谢晓雯：…": the person after the unit
+            b.item_owner = Span{nc->name.end - person.size(), nc->name.end};
             b.body = nc->body;
           }
         }

@@ -39,6 +39,9 @@ struct Block {
   bool checked = false;       // "- [x]"
   bool in_todo_list = false;  // under a to-do heading ("待办：") or a to-do line itself ("TODO: ...")
   bool joins_lines = false;   // a turn opened by "张伟 00:01:23" on its own line takes every line below
+  bool speaker_owns = false;  // one of a run of "X：work" lines: an action list, X owns the line
+  bool table_row = false;     // a row of a table with an owner column: that column names the owner
+  bool label_only = false;    // a heading ("## 进展"), a table's header or rule row: labels, never a task
 };
 
 struct Segmentation {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/chars.hpp"
+#include "analysis/names.hpp"
 #include "analysis/segmenter.hpp"
 
 namespace tessaly::analysis {
@@ -34,7 +35,17 @@ struct CueScan {
 CueScan scan_cues(const Doc& doc, Span s);
 
 bool is_question(const Doc& doc, Span sentence);
+// A question put to a named person ("吕婷，…能发我吗？", "Ana, can you …?"): a request, read as one.
+bool asks_named_person(const Doc& doc, Span sentence, const NameBook& names);
+// A question that asks for work ("…能补齐吗？", "can you …?"): a request, if someone takes it on.
+bool asks_for_work(const Doc& doc, Span sentence);
+// A question asking for a volunteer ("哪位来跟进？", "Who can take this?").
+bool asks_volunteer(const Doc& doc, Span sentence);
+// A standing rule or announcement ("报销一律走新流程", "从下月起值班表改为两班倒", "From now on …").
+bool is_standing_rule(const Doc& doc, Span sentence);
 bool is_opinion_or_hypothetical(const Doc& doc, Span s);
+// Either of the two above, in one pass: a sentence that gives no task whatever else it says.
+bool is_opinion_or_rule(const Doc& doc, Span sentence);
 bool is_done_or_cancelled(const Doc& doc, Span s);
 bool is_meeting_flow(const Doc& doc, Span clause);  // "今天主要过一下发布计划" (flow_talk.cpp)
 bool is_hedged(const Doc& doc, Span s);

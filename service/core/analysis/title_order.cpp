@@ -60,8 +60,7 @@ bool is_particle(char32_t c) {
 
 // "负责梳理" says what: the verb after 负责/牵头 is the task.
 Verb past_responsibility(std::u32string_view low, Verb v) {
-  const std::u32string_view w = low.substr(v.pos, v.length);
-  if (w != U"负责" && w != U"牵头") return v;
+  if (!words::is_responsibility_verb(low.substr(v.pos, v.length))) return v;
   const LexHit next = words::action_cues().match_at(low, v.pos + v.length);
   if (next && (next.tag == words::kStrongVerb || next.tag == words::kWeakVerb))
     return Verb{v.pos + v.length, next.length};

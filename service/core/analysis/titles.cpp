@@ -123,7 +123,7 @@ std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut
     bool skip = false;
     for (const Span& c : cut) skip = skip || (i >= c.start && i < c.end);
     const char32_t ch = doc.text[i];
-    if (skip || is_filler_anywhere(ch) || ch == '\n' || ch == '\r' || ch == '\t') {
+    if (skip || is_filler_anywhere(ch) || is_control(ch)) {
       gap = true;
       continue;
     }

@@ -9,9 +9,7 @@
 namespace tessaly::analysis {
 namespace {
 
-bool is_responsibility_word(std::u32string_view w) {
-  return w == U"负责" || w == U"牵头" || w == U"跟进" || w == U"主导";
-}
+bool is_responsibility_word(std::u32string_view w) { return words::is_responsibility_verb(w); }
 
 // "登录页的改版我来负责" / "性能测试交给赵敏": the clause hands a topic over and names no work of its own.
 // The words 负责/牵头/... it says outside the owner phrase go to resp.

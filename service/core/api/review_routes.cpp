@@ -69,7 +69,9 @@ Result<http::Response> adopt(Deps& deps, RequestContext& ctx) {
   t.priority = body->one_of("priority", TaskPriority::medium);
   t.due_granularity = body->one_of("due_granularity", due ? DueGranularity::day : DueGranularity::unknown);
   t.confidence = body->has("confidence") ? body->required_number("confidence", 0.0, 1.0) : 1.0;
-  body->optional_string("evidence_quote", std::numeric_limits<std::size_t>::max(), false);
+  // The quote is the meeting text's own slice, copied from the candidate and never stored: it may hold any
+  // character the text holds (U+0000 included), so it is checked as text only.
+  body->raw_text("evidence_quote", false);
   auto start = body->required_int("evidence_start_offset", 0, kMaxOffset);
   auto end = body->required_int("evidence_end_offset", 0, kMaxOffset);
   if (auto st = body->finish(); !st) return st.take_error();

@@ -19,8 +19,8 @@ inline std::string slice(std::string_view text, std::int64_t start, std::int64_t
       std::u32string_view(u).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
-// Offsets in bounds, segments ordered, disjoint and trimmed, every quote the slice it names and inside
-// one segment.
+// Offsets in bounds, segments ordered, disjoint and trimmed, every quote the slice it names and starting
+// inside a segment.
 inline void expect_invariants(std::string_view text, const Analysis& a) {
   const auto length = static_cast<std::int64_t>(utf8::length(text));
   std::int64_t previous_end = 0;
@@ -43,9 +43,10 @@ inline void expect_invariants(std::string_view text, const Analysis& a) {
     EXPECT_LE(utf8::length(t.title), 60u);
     EXPECT_GE(t.confidence, 0.0);
     EXPECT_LE(t.confidence, 1.0);
+    // Evidence starts inside a segment; agreed over several turns, it may end in a later one.
     bool inside = false;
     for (const SegmentSpan& s : a.segments) {
-      inside = inside || (s.start_offset <= t.evidence_start && t.evidence_end <= s.end_offset);
+      inside = inside || (s.start_offset <= t.evidence_start && t.evidence_start < s.end_offset);
     }
     EXPECT_TRUE(inside) << t.evidence_quote;
   }

@@ -63,8 +63,8 @@ TEST(RealisticMinutes, ProductWeekly) {
       {
           {"登录页的改版：提交设计稿", "李娜", "2026-12-18", "day", "medium", "登录页的改版我来负责，周五前提交设计稿",
            Sure::kYes},
-          {"修复支付回调的bug", "王强", "2026-12-19", "day", "high", "王强，支付回调的bug你尽快修复，明天上线",
-           Sure::kYes},
+          {"修复支付回调的bug", "王强", "2026-12-19", "day", "high",
+           "王强，支付回调的bug你尽快修复，明天上线。\n[00:03:55] 王强：好的", Sure::kYes},
           {"整理接口文档", "王强", "2026-12-23", "day", "medium", "另外接口文档我这边下周三前整理出来", Sure::kYes},
           {"性能测试：输出报告", "赵敏", "2026-12-31", "day", "low", "性能测试交给赵敏，月底前输出报告，不急",
            Sure::kYes},
@@ -84,7 +84,7 @@ TEST(RealisticMinutes, StandUp) {
       "张伟：我们先对一下排期。上线计划下周一定。\n"
       "刘洋：我被权限的问题卡住了。\n",
       {
-          {"测试计划发群里", "赵敏", "2026-12-27", "week", "medium", "测试环境周五维护，下周的测试计划我晚点发群里"},
+          {"测试计划发群里", "赵敏", std::nullopt, "unknown", "medium", "测试环境周五维护，下周的测试计划我晚点发群里"},
           {"看一下bug", "张伟", std::nullopt, "unknown", "medium", "这个bug我看一下"},
           {"发会议纪要", "张伟", std::nullopt, "unknown", "medium", "会议纪要我来发"},
       });
@@ -102,9 +102,9 @@ TEST(RealisticMinutes, RequirementsReview) {
       "张伟：交互稿请小陈本周内更新一下。\n"
       "张伟：这个方案大家有没有意见？\n",
       {
-          {"产品补充一下文档", std::nullopt, std::nullopt, "unknown", "medium",
-           "积分规则这块还不清楚，需要产品补充一下文档"},
-          {"补充积分规则", "张伟", "2026-12-22", "day", "medium", "积分规则我来补充，下周二前发出来", Sure::kYes},
+          // Asked of nobody by name and taken on in the next turn: one task, the one who answered owns it.
+          {"产品补充一下文档", "张伟", "2026-12-22", "day", "medium",
+           "积分规则这块还不清楚，需要产品补充一下文档。\n张伟：好，积分规则我来补充，下周二前发出来"},
           {"接口设计：出一版初稿", "王强", "2026-12-24", "day", "medium", "接口设计由我负责，周四前出一版初稿",
            Sure::kYes},
           {"更新交互稿", "小陈", "2026-12-20", "week", "medium", "交互稿请小陈本周内更新一下", Sure::kYes},
@@ -126,13 +126,13 @@ TEST(RealisticMinutes, Retrospective) {
           {"梳理线上告警", "王强", "2026-12-31", "day", "medium", "线上告警我来负责梳理，月底前给出改进方案",
            Sure::kYes},
           {"整理代码评审的规范", "赵敏", std::nullopt, "unknown", "medium", "代码评审的规范，赵敏牵头整理一下"},
-          {"下次迭代每天更新一下任务状态", std::nullopt, "2026-12-18", "day", "medium",
+          {"下次迭代每天更新一下任务状态", std::nullopt, std::nullopt, "unknown", "medium",  // a routine: no one day
            "下次迭代大家每天下班前更新一下任务状态"},
       });
 }
 
 TEST(RealisticMinutes, EnglishRetro) {
-  // Not tasks: the agenda, the complaint, the question, notes already done.
+  // Not tasks: the agenda, the complaint, notes already done. A question put to someone by name is a request.
   expect_rows(
       "Retro — Sprint 42\n"
       "Anna: Let's go over what went well first.\n"
@@ -143,6 +143,8 @@ TEST(RealisticMinutes, EnglishRetro) {
       "Anna: Action: Chris to schedule a demo with the design team next Wednesday.\n"
       "Ben: The release notes are already done.\n",
       {
+          {"Look into the pipeline failures", "Ben", "2026-12-20", "week", "medium",
+           "Ben, can you look into the pipeline failures this week"},
           {"Write up the incident report", "Chris", "2026-12-21", "day", "medium",
            "I'll write up the incident report by Monday", Sure::kYes},
           {"Revisit the on-call rota", std::nullopt, std::nullopt, "unknown", "medium",

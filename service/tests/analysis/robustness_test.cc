@@ -53,6 +53,43 @@ TEST(Robustness, AMegabyteWithoutALineBreak) {
   EXPECT_EQ(a.segments.back().end_offset, static_cast<std::int64_t>(utf8::length(text)) - 1);  // trailing space
 }
 
+TEST(Robustness, NothingToDoGivesNoTask) {
+  std::string repeated;
+  while (repeated.size() < (1u << 20)) repeated += "——。。。！！？？……\n";
+  const std::vector<std::string> table = {
+      "。，、；：？！……——（）【】《》“”‘’",
+      "!!! ??? ... --- *** ### ||| ,,, ;;;",
+      "10:00\n10:30-11:00\n[00:00:05]\n00:01:12 00:02:40\n14:00—15:30",
+      "明天 周五 3月15日 下周一 月底 EOD next Tuesday 2026-12-25",
+      "Ωμέγα Привет مرحبا שלום こんにちは 안녕하세요 ไทย",
+      repeated,
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const std::string& text : table) {
+    SCOPED_TRACE(text.substr(0, 60));
+    const Analysis a = analyzer->analyze(text, day("2026-03-11"));
+    EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
+    if (text.size() < 4096) expect_invariants(text, a);  // the helper slices per segment: small texts only
+  }
+}
+
+TEST(Robustness, AMegabyteOfOneRepeatedTaskLine) {
+  std::string text;
+  const std::string line = "张伟：李娜，周五前把合同发给法务，比较急。\n";
+  while (text.size() < (1u << 20)) text += line;
+  const Analysis a = make_rule_analyzer()->analyze(text, day("2026-03-11"));
+  ASSERT_FALSE(a.tasks.empty());
+  const std::u32string u = utf8::decode(text).value();
+  for (const TaskCandidate& t : a.tasks) {
+    EXPECT_EQ(t.assignee_name, std::optional<std::string>("李娜"));
+    ASSERT_LT(t.evidence_start, t.evidence_end);
+    ASSERT_LE(t.evidence_end, static_cast<std::int64_t>(u.size()));
+    EXPECT_EQ(t.evidence_quote,
+              utf8::encode(std::u32string_view(u).substr(static_cast<std::size_t>(t.evidence_start),
+                                                         static_cast<std::size_t>(t.evidence_end - t.evidence_start))));
+  }
+}
+
 TEST(Robustness, InvalidUtf8GivesNothingRatherThanACrash) {
   const std::string bad = "张伟：我来\xff\xfe处理";
   const auto analyzer = make_rule_analyzer();

@@ -2,10 +2,26 @@
 
 namespace tessaly::analysis::words {
 
+const std::vector<std::u32string_view>& responsibility_verbs() {
+  static const std::vector<std::u32string_view> list = {U"负责", U"牵头", U"跟进", U"主导",
+                                                        U"统筹", U"主抓", U"分管", U"主笔"};
+  return list;
+}
+
+const Lexicon& responsibility_lexicon() {
+  static const Lexicon lex({}, responsibility_verbs(), 1);
+  return lex;
+}
+
+bool is_responsibility_verb(std::u32string_view word) {
+  const LexHit h = responsibility_lexicon().match_at(word, 0);
+  return h && h.length == word.size();
+}
+
 const Lexicon& action_cues() {
   // clang-format off
-  static const Lexicon lex{
-      {U"负责", kStrongVerb}, {U"跟进", kStrongVerb}, {U"整理", kStrongVerb}, {U"提交", kStrongVerb}, {U"准备", kStrongVerb},
+  static const Lexicon lex{{
+      {U"整理", kStrongVerb}, {U"提交", kStrongVerb}, {U"准备", kStrongVerb},
       {U"安排", kStrongVerb}, {U"确认", kStrongVerb}, {U"联系", kStrongVerb}, {U"修复", kStrongVerb}, {U"上线", kStrongVerb},
       {U"输出", kStrongVerb}, {U"完成", kStrongVerb}, {U"推进", kStrongVerb}, {U"对接", kStrongVerb}, {U"评审", kStrongVerb},
       {U"更新", kStrongVerb}, {U"发布", kStrongVerb}, {U"处理", kStrongVerb}, {U"调研", kStrongVerb}, {U"测试", kStrongVerb},
@@ -15,7 +31,7 @@ const Lexicon& action_cues() {
       {U"协调", kStrongVerb}, {U"组织", kStrongVerb}, {U"汇总", kStrongVerb}, {U"梳理", kStrongVerb}, {U"验证", kStrongVerb},
       {U"制定", kStrongVerb}, {U"起草", kStrongVerb}, {U"修改", kStrongVerb}, {U"调整", kStrongVerb}, {U"解决", kStrongVerb},
       {U"预约", kStrongVerb}, {U"通知", kStrongVerb}, {U"反馈", kStrongVerb}, {U"回复", kStrongVerb}, {U"核对", kStrongVerb},
-      {U"交付", kStrongVerb}, {U"搭建", kStrongVerb}, {U"迁移", kStrongVerb}, {U"上传", kStrongVerb}, {U"牵头", kStrongVerb},
+      {U"交付", kStrongVerb}, {U"搭建", kStrongVerb}, {U"迁移", kStrongVerb}, {U"上传", kStrongVerb}, 
       {U"预订", kStrongVerb}, {U"订", kWeakVerb}, {U"重构", kStrongVerb}, {U"设计", kStrongVerb}, {U"规划", kStrongVerb},
       {U"演示", kStrongVerb}, {U"分享", kStrongVerb}, {U"合并", kStrongVerb}, {U"合入", kStrongVerb}, {U"合进", kStrongVerb},
       {U"提测", kStrongVerb}, {U"联调", kStrongVerb}, {U"压测", kStrongVerb}, {U"复盘", kStrongVerb}, {U"排期", kWeakVerb},
@@ -37,7 +53,17 @@ const Lexicon& action_cues() {
       {U"评审会", 0}, {U"更新日志", 0}, {U"改版", 0}, {U"接口设计", 0}, {U"方案设计", 0}, {U"系统设计", 0},
       {U"架构设计", 0}, {U"交互设计", 0}, {U"视觉设计", 0}, {U"用户反馈", 0}, {U"客户反馈", 0}, {U"检查清单", 0},
       // More verbs of work.
-      {U"接入", kStrongVerb}, {U"跑一下", kWeakVerb}, {U"跑一遍", kWeakVerb}, {U"跑通", kStrongVerb},
+      {U"接入", kStrongVerb}, {U"上交", kStrongVerb}, {U"完善", kStrongVerb}, {U"出一下", kWeakVerb}, {U"列个", kWeakVerb},
+      {U"接好", kWeakVerb}, {U"迁完", kWeakVerb}, {U"标记", kStrongVerb}, {U"理一下", kWeakVerb}, {U"统一一下", kWeakVerb}, {U"问一下", kWeakVerb},
+      {U"盯紧", kWeakVerb}, {U"打个电话", kWeakVerb}, {U"搭一下", kWeakVerb}, {U"填一下", kWeakVerb}, {U"清一下", kWeakVerb},
+      {U"暂停", kStrongVerb}, {U"定稿", kStrongVerb}, {U"评估", kStrongVerb}, {U"归档", kStrongVerb}, {U"加完", kWeakVerb},
+      {U"告诉我", kWeakVerb}, {U"清理", kStrongVerb}, {U"分一下", kWeakVerb}, {U"讲讲", kWeakVerb}, {U"带一下", kWeakVerb},
+      {U"clear", kWeakVerb}, {U"prune", kStrongVerb}, {U"patch", kStrongVerb}, {U"raise", kWeakVerb},
+      {U"collate", kStrongVerb}, {U"updated", kWeakVerb}, {U"chase", kStrongVerb}, {U"label", kWeakVerb},
+      {U"are due", kRequest}, {U"is due", kRequest}, {U"removed", kWeakVerb}, {U"找一下", kWeakVerb}, {U"分析一下", kWeakVerb}, {U"给到", kWeakVerb},
+      {U"培训一下", kWeakVerb}, {U"培训完", kWeakVerb}, {U"整改", kStrongVerb}, {U"拍几张", kWeakVerb}, {U"通知是", 0}, {U"的通知", 0}, {U"tidy up", kStrongVerb}, {U"refresh", kStrongVerb},
+      {U"look at", kWeakVerb}, {U"sort out", kStrongVerb}, {U"index", kWeakVerb}, {U"put together", kStrongVerb}, {U"出一个", kWeakVerb}, {U"出个", kWeakVerb}, {U"出一份", kWeakVerb}, {U"拉出来", kWeakVerb},
+      {U"催", kWeakVerb}, {U"盯", kWeakVerb}, {U"交上来", kWeakVerb}, {U"报上来", kWeakVerb}, {U"采购", kStrongVerb}, {U"拍", kWeakVerb}, {U"跑一下", kWeakVerb}, {U"跑一遍", kWeakVerb}, {U"跑通", kStrongVerb},
       {U"待办", kMarker}, {U"行动项", kMarker}, {U"todo", kMarker}, {U"to do", kMarker}, {U"to-do", kMarker},
       {U"action item", kMarker}, {U"action items", kMarker}, {U"action:", kMarker}, {U"ai:", kMarker},
       {U"need to", kRequest}, {U"needs to", kRequest}, {U"have to", kRequest}, {U"has to", kRequest},
@@ -57,7 +83,7 @@ const Lexicon& action_cues() {
       {U"notify", kStrongVerb}, {U"remind", kStrongVerb}, {U"collect", kStrongVerb}, {U"summarize", kStrongVerb},
       {U"circulate", kStrongVerb}, {U"write up", kStrongVerb}, {U"reply", kStrongVerb}, {U"respond", kStrongVerb},
       {U"verify", kStrongVerb}, {U"estimate", kStrongVerb},
-  };
+  }, responsibility_verbs(), kStrongVerb};
   // clang-format on
   return lex;
 }

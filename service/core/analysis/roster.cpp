@@ -1,0 +1,241 @@
+#include "analysis/roster.hpp"
+
+#include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
+#include "analysis/names.hpp"
+#include "analysis/words.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+using name_words::title_words;
+
+bool all_han(std::u32string_view s) {
+  for (char32_t c : s) {
+    if (!is_han(c)) return false;
+  }
+  return !s.empty();
+}
+
+// Length of the surname of a Han name: a compound one (欧阳) or one character.
+std::size_t surname_length(std::u32string_view name) {
+  for (std::u32string_view compound : name_words::kCompoundSurnames) {
+    if (name.substr(0, compound.size()) == compound) return compound.size();
+  }
+  return 1;
+}
+
+// A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
+bool full_han_name(std::u32string_view n) {
+  if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
+  if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
+  const std::u32string_view rest = n.substr(surname_length(n));
+  return !rest.empty() && title_words().match_at(rest, 0).length != rest.size();
+}
+
+bool multi_word_latin(std::u32string_view n) {
+  return n.size() >= 3 && is_latin(n.front()) && n.find(U' ') != std::u32string_view::npos;
+}
+
+const Lexicon& attendee_labels() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"出席", 1}, {U"出席人", 1}, {U"出席人员", 1}, {U"参会", 1}, {U"参会人", 1}, {U"参会人员", 1}, {U"与会", 1},
+      {U"与会人", 1}, {U"与会人员", 1}, {U"参加", 1}, {U"参加人员", 1}, {U"列席", 1}, {U"缺席", 1}, {U"请假", 1},
+      {U"主持", 1}, {U"主持人", 1}, {U"记录", 1}, {U"记录人", 1}, {U"抄送", 1}, {U"参与人", 1}, {U"参会者", 1},
+      {U"到会", 1}, {U"到场", 1}, {U"与会者", 1}, {U"出席者", 1}, {U"成员", 1}, {U"人员", 1},
+      {U"present", 1}, {U"attendees", 1}, {U"attendee", 1}, {U"participants", 1}, {U"attending", 1}, {U"absent", 1},
+      {U"apologies", 1}, {U"chair", 1}, {U"minutes", 1}, {U"note taker", 1}, {U"notes", 1}, {U"cc", 1},
+      {U"in attendance", 1}, {U"facilitator", 1}, {U"host", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+bool is_list_separator(char32_t c) {
+  return c == U'、' || c == U'，' || c == ',' || c == U'；' || c == ';' || c == '/' || c == U'／' || is_space(c);
+}
+
+// After the label's colon: the names, split at separators; "张伟（产品）" names a role too.
+void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& roster) {
+  std::size_t p = from;
+  while (p < end) {
+    while (p < end && is_list_separator(doc.text[p])) ++p;
+    std::size_t q = p;
+    int depth = 0;
+    while (q < end &&
+           (depth > 0 || !is_list_separator(doc.text[q]) ||
+            (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p && is_latin(doc.text[q - 1])))) {
+      if (doc.text[q] == U'（' || doc.text[q] == '(') ++depth;
+      if ((doc.text[q] == U'）' || doc.text[q] == ')') && depth > 0) --depth;
+      ++q;
+    }
+    std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    const std::size_t open = cell.find_first_of(U"（(");
+    if (open != std::u32string::npos && open > 0) {
+      const std::size_t close = cell.find_first_of(U"）)", open);
+      const std::u32string name = cell.substr(0, open);
+      if (close != std::u32string::npos && close > open + 1)
+        roster.add_role(cell.substr(open + 1, close - open - 1), name);
+      cell = name;
+    }
+    while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
+    if (!cell.empty() && cell.size() <= 20) roster.add(cell);
+    p = q;
+  }
+}
+
+}  // namespace
+
+std::u32string without_title(std::u32string_view name) {
+  for (std::size_t cut = 2; cut + 1 <= name.size(); ++cut) {
+    const std::u32string_view head = name.substr(0, cut);
+    const std::u32string_view tail = name.substr(cut);
+    if (title_words().match_at(tail, 0).length == tail.size() && full_han_name(head)) return std::u32string(head);
+  }
+  return std::u32string(name);
+}
+
+void Roster::add_short_form(std::u32string key, const std::u32string& full) {
+  if (key == full || full_.contains(key)) return;
+  auto [it, inserted] = short_.emplace(std::move(key), full);
+  if (!inserted && it->second != full) it->second.clear();  // two people: say no more than the text does
+}
+
+void Roster::add(std::u32string_view said) {
+  const std::u32string name = without_title(said);
+  if (name.empty() || name.size() > 20) return;
+  if (full_.contains(name)) return;  // its short forms are in already
+  if (full_han_name(name)) {
+    full_.emplace(name, name);
+    short_.erase(name);
+    const std::size_t sur = surname_length(name);
+    const std::u32string surname = name.substr(0, sur);
+    const std::u32string given = name.substr(sur);
+    const auto joined = [](std::u32string_view a, std::u32string_view b) {
+      std::u32string s;
+      s.reserve(a.size() + b.size());
+      s.append(a);
+      s.append(b);
+      return s;
+    };
+    for (std::u32string_view prefix : {U"小", U"老"}) add_short_form(joined(prefix, surname), name);
+    static const std::u32string_view kTitles[] = {
+        U"总",   U"经理", U"老师", U"主任", U"工", U"总监", U"医生",   U"律师", U"主管", U"组长", U"科长", U"部长",
+        U"院长", U"校长", U"老板", U"姐",   U"哥", U"处长", U"护士长", U"师傅", U"大夫", U"书记", U"教授"};
+    for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
+    if (given.size() == 2) add_short_form(given, name);
+    const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
+    add_short_form(joined(U"小", last), name);
+    add_short_form(joined(U"阿", last), name);
+    return;
+  }
+  if (mixed_name(name)) {  // "Ray 刘": "Ray" is him
+    full_.emplace(name, name);
+    add_short_form(name.substr(0, name.find(U' ')), name);
+    return;
+  }
+  if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos) {
+    full_.emplace(name, name);
+    add_short_form(name.substr(0, name.find(U' ')), name);
+    add_short_form(name.substr(name.rfind(U' ') + 1), name);
+  }
+}
+
+void Roster::add_role(std::u32string_view role, std::u32string_view name) {
+  const std::u32string n = without_title(name);
+  if (role.empty() || role.size() > 8 || n.empty()) return;
+  add(n);
+  add_short_form(std::u32string(role), n);
+}
+
+std::u32string Roster::resolve(std::u32string_view said) const {
+  const std::u32string name = without_title(said);
+  if (full_.contains(name)) return name;
+  if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return it->second;
+  return name;
+}
+
+void Roster::add_to(NameBook& book) const {
+  for (const auto& [name, full] : full_) book.add(name);
+  for (const auto& [form, full] : short_) {
+    if (!full.empty() && form.size() >= 2) book.add(form);
+  }
+}
+
+bool is_attendee_line(const Doc& doc, Span line) {
+  std::size_t p = line.start;
+  while (p < line.end && (is_space(doc.text[p]) || doc.text[p] == '#' || doc.text[p] == '*')) ++p;
+  if (p < line.end && (doc.text[p] == U'【' || doc.text[p] == '[')) ++p;
+  const LexHit h = attendee_labels().match_at(doc.lower, p);
+  if (!h) return false;
+  std::size_t q = p + h.length;
+  if (q < line.end && (doc.text[q] == U'】' || doc.text[q] == ']')) ++q;
+  while (q < line.end && doc.text[q] == ' ') ++q;
+  return q < line.end && (doc.text[q] == U'：' || doc.text[q] == ':');
+}
+
+Roster build_roster(const Doc& doc, const Segmentation& seg) {
+  Roster roster;
+  const std::u32string_view text = doc.text;
+  // Attendee lines, line by line over the whole text.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !is_line_break(text[i])) continue;
+    const Span line = trim(text, Span{start, i});
+    if (!line.empty() && is_attendee_line(doc, line)) {
+      std::size_t colon = line.start;
+      while (colon < line.end && text[colon] != U'：' && text[colon] != ':') ++colon;
+      read_attendees(doc, colon + 1, line.end, roster);
+    }
+    start = i + 1;
+  }
+  // Speakers ("张伟（前端）：" was read as 张伟) and the owners of items and table rows.
+  for (const Block& b : seg.blocks) {
+    if (b.speaker) roster.add(*b.speaker);
+    if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()));
+  }
+  // @mentions and full names said with a title ("胡雅琴老师").
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '@' || text[i] == U'＠') {
+      std::size_t j = i + 1;
+      while (j < text.size() && j - i <= 12 && !is_space(text[j]) && !is_punct(text[j]) && text[j] != '@') ++j;
+      if (j > i + 1) roster.add(text.substr(i + 1, j - i - 1));
+      continue;
+    }
+    // A name starts the text, follows a non-Han character or a word that introduces a person.
+    static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
+    if (!is_han(text[i]) || !may_start_name(text[i])) continue;
+    const bool after_break =
+        i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
+    for (std::size_t len = 3; len >= 2; --len) {
+      if (i + len >= text.size()) continue;
+      const std::u32string_view cand = text.substr(i, len);
+      if (!full_han_name(cand)) continue;
+      // "胡护士长": a surname and a title, not a three-character name.
+      if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
+      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
+      const char32_t next = text[i + len];
+      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
+                                       next == U'都' || next == U'，' || next == ',');
+      // Set off by a pause or a word that introduces a person: with a title, or any three-character name
+      // ("段佳琪明白" after a space).
+      const bool paused = i == 0 || is_space(text[i - 1]);
+      const auto verb_at = [&](std::size_t p) {
+        const LexHit v = words::action_cues().match_at(text, p);
+        return name_words::after_name().match_at(text, p) ||
+               (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
+      };
+      // "费晓东这就去", "何静这就发": a name before words that follow a subject.
+      const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
+                                   (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
+      if ((after_break && title_words().match_at(text, i + len)) || listed || bare) {
+        roster.add(cand);
+        break;
+      }
+    }
+  }
+  return roster;
+}
+
+}  // namespace tessaly::analysis

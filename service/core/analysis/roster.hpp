@@ -1,0 +1,41 @@
+#pragma once
+// The people of one meeting: names from attendee lines, speaker labels, @mentions, list and table owners,
+// names said with a title, and owners named in full anywhere. An owner said as a short form (小孟, 子涵,
+// 邹经理, 老唐, Tom) or a role (前端) reads as the one full name it can only mean; a title after a full name
+// goes (胡雅琴老师 → 胡雅琴). Forms that fit two people stay as said.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/segmenter.hpp"
+
+namespace tessaly::analysis {
+
+class Roster {
+ public:
+  // A name as the text writes it; full names also register their short forms.
+  void add(std::u32string_view name);
+  // "张伟（前端）": the role names that person.
+  void add_role(std::u32string_view role, std::u32string_view name);
+  std::u32string resolve(std::u32string_view said) const;
+  // Every full name and every short form that names one person, so that the name rules know them.
+  void add_to(NameBook& book) const;
+
+ private:
+  void add_short_form(std::u32string key, const std::u32string& full);
+  std::unordered_map<std::u32string, std::u32string> full_;   // full names, as themselves
+  std::unordered_map<std::u32string, std::u32string> short_;  // short form → full name ("" when ambiguous)
+};
+
+// A full name said with a title ("胡雅琴老师") without it; anything else unchanged.
+std::u32string without_title(std::u32string_view name);
+
+// Attendee lines ("出席：…", "参会人员：…", "Present: …") and names said with a title, read from the whole
+// text; speakers and item owners from the segmentation.
+Roster build_roster(const Doc& doc, const Segmentation& seg);
+
+// True when the line at [start, end) lists who attended rather than saying anything to do.
+bool is_attendee_line(const Doc& doc, Span line);
+
+}  // namespace tessaly::analysis

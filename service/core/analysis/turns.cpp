@@ -1,0 +1,279 @@
+#include "analysis/turns.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
+#include "analysis/owner_words.hpp"
+#include "analysis/task_rules.hpp"
+#include "analysis/titles.hpp"
+#include "analysis/words.hpp"
+#include "common/utf8.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+constexpr std::size_t kTurnsAhead = 3;   // how far a reply may follow its request
+constexpr std::size_t kShortReply = 64;  // a reply longer than this says something of its own
+constexpr std::size_t kShortClose = 12;  // the asker's closing word ("可以", "那就周四吧")
+
+const Lexicon& acceptances() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"好", 1}, {U"好的", 1}, {U"好嘞", 1}, {U"行", 1}, {U"可以", 1}, {U"没问题", 1}, {U"收到", 1}, {U"明白", 1},
+      {U"了解", 1}, {U"嗯", 1}, {U"嗯嗯", 1}, {U"ok", 1}, {U"okay", 1}, {U"sure", 1}, {U"yes", 1}, {U"will do", 1},
+      {U"got it", 1}, {U"on it", 1}, {U"noted", 1}, {U"sounds good", 1}, {U"fine", 1}, {U"agreed", 1}, {U"来不及", 2},
+      {U"恐怕", 2}, {U"可能", 2}, {U"周", 2}, {U"明天", 2}, {U"后天", 2}, {U"那就", 1}, {U"就", 1}, {U"i can", 1},
+      {U"can do", 1}, {U"没事", 1}, {U"放心", 1}, {U"安排", 1}, {U"👌", 1}, {U"👍", 1}, {U"1", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+Span body_of(const Block& b) { return Span{std::min(b.body, b.span.end), b.span.end}; }
+
+// Where the words of a turn start after spaces, fillers and marks.
+std::size_t words_start(const Doc& doc, Span s) {
+  std::size_t p = s.start;
+  while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]) || doc.text[p] == '@')) ++p;
+  return p;
+}
+
+bool opens_with_acceptance(const Doc& doc, Span s) {
+  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
+  return h && h.tag == 1;
+}
+
+// A reply that settles a request: an acceptance, or a short counter-offer with a date.
+// An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
+bool moves_on(const Doc& doc, Span s) {
+  static const Lexicon next{{U"还有", 1},   {U"另外", 1}, {U"然后", 1},      {U"接下来", 1},
+                            {U"下一个", 1}, {U"next", 1}, {U"moving on", 1}, {U"another", 1}};
+  std::size_t p = words_start(doc, s);
+  if (const LexHit h = acceptances().match_at(doc.lower, p)) p += h.length;
+  for (int guard = 0; guard < 4 && p < s.end; ++guard) {
+    while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+    const LexHit f = words::fillers().match_at(doc.lower, p);
+    if (!f) break;
+    p += f.length;
+  }
+  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p));
+}
+
+bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
+  if (opens_with_acceptance(doc, s) && s.size() <= kShortReply && !moves_on(doc, s)) return true;
+  return s.size() <= kShortReply && !dates.empty() && !moves_on(doc, s);
+}
+
+bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
+  return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
+}
+
+// The day finally agreed in a reply: its last deadline, else its last date.
+std::optional<DuePhrase> last_agreed(const std::vector<DuePhrase>& dates) {
+  std::optional<DuePhrase> any;
+  for (const DuePhrase& d : dates) {
+    if (!d.usable || d.start) continue;
+    any = d;
+  }
+  return any;
+}
+
+void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
+  if (const auto agreed = last_agreed(dates)) {
+    t.due_date = agreed->date;
+    t.due_granularity = agreed->granularity;
+  }
+  const PriorityFind p = find_priority(doc, reply);
+  if (p.priority == "high" || (p.priority == "low" && t.priority == "medium")) t.priority = p.priority;
+  const Span ev = evidence_span(doc, reply);
+  if (!ev.empty() && static_cast<std::int64_t>(ev.end) > t.evidence_end) {
+    t.evidence_end = static_cast<std::int64_t>(ev.end);
+    t.evidence_quote = utf8::encode(std::u32string_view(doc.text).substr(
+        static_cast<std::size_t>(t.evidence_start), static_cast<std::size_t>(t.evidence_end - t.evidence_start)));
+  }
+}
+
+// "我来跟吧", "I'll take it": the answer to a call for a volunteer.
+bool volunteers(const Doc& doc, Span s) {
+  const std::size_t p = words_start(doc, s);
+  std::size_t q = p;
+  if (const LexHit h = acceptances().match_at(doc.lower, q); h && h.tag == 1) {
+    q += h.length;
+    while (q < s.end && (is_space(doc.text[q]) || is_punct(doc.text[q]))) ++q;
+  }
+  const LexHit fp = owner_words::first_person().match_at(doc.lower, q);
+  if (fp && fp.tag == 1) return true;
+  // "我 来 吧": a spoken transcript with a pause inside the words.
+  if (q < s.end && doc.text[q] == U'我') {
+    std::size_t r = q + 1;
+    while (r < s.end && is_space(doc.text[r])) ++r;
+    return r < s.end &&
+           (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以"));
+  }
+  return false;
+}
+
+// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
+// One that opens with "另外" / "顺便" / "also" adds work of its own.
+bool absorbable(const Doc& doc, const TaskCandidate& t) {
+  const auto start = static_cast<std::size_t>(t.evidence_start);
+  static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
+                            {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
+  // Anywhere in its words: "我来整理，顺便把错误码也补上" adds the error codes.
+  const auto end = static_cast<std::size_t>(t.evidence_end);
+  const bool adds = static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
+                    words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
+  const std::string& q = t.evidence_quote;
+  const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
+                       q.find(" this") != std::string::npos;
+  // A promise of the one who answers ("sure, I'll have a draft by Monday") is the request taken on.
+  const bool promise = static_cast<bool>(owner_words::first_person().find(doc.lower, Span{start, end}));
+  return (utf8::length(t.title) <= 6 || pronoun || promise) && !adds;
+}
+
+// Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
+bool speaks(const Roster& roster, const std::unordered_set<std::u32string>& speakers,
+            const std::optional<std::u32string>& who) {
+  return who && speakers.contains(roster.resolve(*who));
+}
+
+// "发言人3", "Speaker 2": a label that says nothing about who speaks.
+bool is_generic_label(std::u32string_view s) {
+  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+}
+
+}  // namespace
+
+void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+                 const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
+  const auto& blocks = seg.blocks;
+  std::vector<bool> absorbed(found.size(), false);
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : blocks) {
+    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+  }
+  // Tasks by block, so that a reply's own tasks are found without a scan.
+  std::vector<std::vector<std::size_t>> by_block(blocks.size());
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (found[k].block < blocks.size()) by_block[found[k].block].push_back(k);
+  }
+
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (absorbed[k] || !(f.asked || f.open) || f.block >= blocks.size()) continue;
+    const auto& asker = blocks[f.block].speaker;
+    bool replied = false;
+    for (std::size_t bi = f.block + 1; bi < blocks.size() && bi <= f.block + kTurnsAhead; ++bi) {
+      const Block& b = blocks[bi];
+      if (!b.speaker) break;
+      const Span body = body_of(b);
+      const auto dates = find_due_dates(doc.text, doc.lower, body, base);
+      // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
+      // answer too (transcripts name speakers "发言人3", not as the request named them).
+      // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
+      const bool next_accepts =
+          !same_person(roster, b.speaker, asker) &&
+          ((bi == f.block + 1 && (opens_with_acceptance(doc, body) || f.open || !speaks(roster, speakers, f.owner))) ||
+           (opens_with_acceptance(doc, body) && volunteers(doc, body)));
+      if (f.open && !next_accepts) break;
+      if (same_person(roster, b.speaker, f.owner) || next_accepts) {
+        // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
+        Span settle = body;
+        for (std::size_t j : by_block[bi]) {
+          if (!absorbable(doc, found[j].task)) {
+            settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
+          }
+        }
+        settle = trim(doc.text, settle);
+        if (settle.empty()) break;
+        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base);
+        // "done already, sent it this morning": nothing is left to do.
+        if (same_person(roster, b.speaker, f.owner) && is_done_or_cancelled(doc, settle) &&
+            !opens_with_acceptance(doc, settle)) {
+          absorbed[k] = true;
+          break;
+        }
+        if (!settles(doc, settle, settle_dates)) break;
+        // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
+        if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
+            !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
+          f.owner = roster.resolve(*b.speaker);
+          f.task.assignee_name = utf8::encode(*f.owner);
+        }
+        if (f.open) {  // "那你下周一之前把报表出一下" / "下周一有点赶，下周二可以吗": the one who answers
+          f.owner = roster.resolve(*b.speaker);
+          f.task.assignee_name = utf8::encode(*f.owner);
+          f.open = false;
+        }
+        apply_reply(doc, settle, settle_dates, f.task);
+        for (std::size_t j : by_block[bi]) absorbed[j] = j != k && absorbable(doc, found[j].task);
+        replied = true;
+        continue;
+      }
+      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
+          settles(doc, body, dates)) {
+        apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
+      }
+      break;
+    }
+  }
+
+  // Calls for a volunteer, and requests to nobody by name, answered in the next turn.
+  std::vector<Found> added;
+  for (const OpenAsk& ask : asks) {
+    const std::size_t bi = ask.block + 1;
+    if (bi >= blocks.size() || !blocks[bi].speaker || !blocks[ask.block].speaker) continue;
+    const Block& b = blocks[bi];
+    const Span body = body_of(b);
+    if (same_person(roster, b.speaker, blocks[ask.block].speaker)) continue;
+    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base);
+    if (ask.volunteer ? !volunteers(doc, body) : !settles(doc, body, reply_dates)) continue;
+    Found f;
+    const Span ev = evidence_span(doc, Span{ask.sentence.start, body.end});
+    if (ev.empty()) continue;
+    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    std::vector<Span> cut;
+    for (const DuePhrase& d : dates) cut.push_back(d.span);
+    f.task.title = make_title(doc, ask.sentence, cut);
+    if (f.task.title.empty()) continue;
+    f.task.assignee_name = utf8::encode(*b.speaker);
+    f.owner = *b.speaker;
+    f.block = ask.block;
+    f.task.evidence_start = static_cast<std::int64_t>(ev.start);
+    f.task.evidence_end = static_cast<std::int64_t>(ev.start);
+    f.task.confidence = 0.7;
+    // The reply's day wins over the question's; the asker's closing "OK，下周二" may settle it last.
+    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    if (const auto asked_day = pick_due_date(ask_dates)) {
+      f.task.due_date = asked_day->date;
+      f.task.due_granularity = asked_day->granularity;
+    }
+    apply_reply(doc, Span{ev.start, body.end}, reply_dates, f.task);
+    f.task.priority = find_priority(doc, Span{ask.sentence.start, body.end}).priority;
+    if (bi + 1 < blocks.size() && same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
+      const Span close = body_of(blocks[bi + 1]);
+      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base);
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
+        apply_reply(doc, close, close_dates, f.task);
+      }
+    }
+    for (std::size_t j : by_block[bi]) absorbed[j] = true;
+    added.push_back(std::move(f));
+  }
+
+  std::vector<Found> kept;
+  kept.reserve(found.size() + added.size());
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (!absorbed[k]) kept.push_back(std::move(found[k]));
+  }
+  for (Found& f : added) kept.push_back(std::move(f));
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Found& a, const Found& b) { return a.task.evidence_start < b.task.evidence_start; });
+  found = std::move(kept);
+}
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,182 @@
+// Reading a whole meeting: the roster names owners in full, turns agreed together are one task, kinds of
+// text that look like tasks are none, control characters never reach a title or owner, and a range re-parse
+// agrees with a parse.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct OwnerCase {
+  const char* minutes;
+  std::optional<std::string> owner;  // of the last task
+};
+
+TEST(MeetingRules, RosterAndOwnerPatterns) {
+  const std::vector<OwnerCase> table = {
+      {"参会人员：孟凡宇、何子涵\n\n小孟你把合同整理一下，周五前发我。", "孟凡宇"},
+      {"出席：孟凡宇、何子涵\n\n何老师明天提交报价单。", "何子涵"},
+      {"请胡雅琴老师周四前整理学生名单。", "胡雅琴"},
+      {"邹经理负责联系供应商。", "邹经理"},
+      {"邓超你盯一下发货，明天给我。", "邓超"},
+      {"要求郭峰本周内提交整改报告。", "郭峰"},
+      {"王总让蒋琳负责起草合同。", "蒋琳"},
+      {"由设备科负责检修二号线。", "设备科"},
+      {"@所有人 明天下班前提交周报", std::nullopt},
+      {"M. Ortiz will review the budget by Friday.", "M. Ortiz"},
+      {"| 事项 | 负责人 | 截止 |\n|---|---|---|\n| 整理纪要 | 吕婷 | 周五 |", "吕婷"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const OwnerCase& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
+    expect_invariants(c.minutes, a);
+  }
+}
+
+TEST(MeetingRules, EnglishPatterns) {
+  struct Case {
+    const char* minutes;
+    std::optional<std::string> owner;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      {"Ana, can you send the deck by Friday?", "Ana", "2026-03-13"},
+      {"Priya: @Jonas can you update the guide by Wednesday?", "Jonas", "2026-03-11"},
+      {"R. Mendes to prepare the forecast by the end of the month.", "R. Mendes", "2026-03-31"},
+      {"Dr Kwame Boateng will audit the summaries before end of April.", "Kwame Boateng", "2026-04-30"},
+      {"Data team to estimate the effort within two weeks.", "Data team", "2026-03-25"},
+      {"Action: pharmacy to review the stock list.", "pharmacy", std::nullopt},
+      {"Helen will ask the legal team to review the template.", "the legal team", std::nullopt},
+      {"If anyone has time, clean up the stale flags, low priority.", std::nullopt, std::nullopt},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, c.owner);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+  }
+}
+
+TEST(MeetingRules, CuesAndDaysSaidAroundTheTask) {
+  struct Case {
+    const char* minutes;
+    const char* priority;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      // Said after the task in the same turn.
+      {"Tom: Ana, can you share the battlecard? Next Monday at the latest, it's urgent.", "high", "2026-03-16"},
+      // Said by the one who takes it on.
+      {"张伟：李娜，合同周五前发法务。\n李娜：好的，这个今晚前务必处理掉。", "high", "2026-03-11"},
+      // Said with pauses inside the words of a spoken transcript.
+      {"发言人1 00:00:05\n小柏 你 今天 把 这 三份 补齐 这个 不能 再拖 了", "high", "2026-03-11"},
+      // A routine has no one day.
+      {"张伟：小李每周五下班前汇总一次周报。", "medium", std::nullopt},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+    expect_invariants(c.minutes, a);
+  }
+}
+
+TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
+  const std::string minutes =
+      "张伟：吕婷，招标文件周二前能发我吗？\n"
+      "吕婷：周二来不及，周四行吗\n"
+      "张伟：可以\n";
+  const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-03-09"));
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].assignee_name, std::optional<std::string>("吕婷"));
+  ASSERT_TRUE(a.tasks[0].due_date);
+  EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), "2026-03-12");
+  EXPECT_NE(a.tasks[0].evidence_quote.find("周四"), std::string::npos);  // the evidence spans the turns
+  expect_invariants(minutes, a);
+
+  // The settling reply's urgency applies; its acceptance is no second task.
+  const std::string settled = "张伟：李娜，支付的bug今晚前处理一下。\n李娜：好的，马上弄。\n";
+  const Analysis b = make_rule_analyzer()->analyze(settled, day("2026-03-09"));
+  ASSERT_EQ(b.tasks.size(), 1u);
+  EXPECT_EQ(b.tasks[0].priority, "high");
+}
+
+TEST(MeetingRules, TextsThatAreNoTasks) {
+  const std::vector<const char*> table = {
+      "出席：张伟、李娜、王芳",       "Present: Ana Lima, Tom Baker",
+      "本次会议没有需要跟进的事项。", "No action items this week.",
+      "从下月起值班表改为两班倒。",   "报销一律走新流程。",
+      "要不我们考虑一下换个供应商。", "这事先不列为行动项，等领导回来再说。",
+      "今天只讨论，不定分工。",       "## 项目进展",
+      "| 事项 | 负责人 | 截止 |",     "三月份的报销还有四十多笔没有提交。",
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const char* minutes : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-03-11"));
+    EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
+  }
+}
+
+TEST(MeetingRules, LowKeyTasksAndDeadlines) {
+  const Analysis a = make_rule_analyzer()->analyze("有时间的话顺手把打印机驱动也更新一下。", day("2026-03-11"));
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].priority, "low");
+  const Analysis b = make_rule_analyzer()->analyze("李娜：我明天开始整理，周三交初稿。", day("2026-03-09"));
+  ASSERT_EQ(b.tasks.size(), 1u);
+  ASSERT_TRUE(b.tasks[0].due_date);
+  EXPECT_EQ(format_iso_date(*b.tasks[0].due_date), "2026-03-11");
+}
+
+TEST(MeetingRules, ControlCharactersNeverReachTitlesOrOwners) {
+  const std::string nul(1, '\0');
+  const std::string minutes = "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期";
+  const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-03-11"));
+  ASSERT_FALSE(a.tasks.empty());
+  for (const TaskCandidate& t : a.tasks) {
+    for (const std::string* s : {&t.title, t.assignee_name ? &*t.assignee_name : &t.title}) {
+      for (unsigned char c : *s) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << *s;
+    }
+  }
+  expect_invariants(minutes, a);  // offsets still count every code point, controls included
+}
+
+TEST(MeetingRules, RangeOverTheWholeTextAgreesWithAParse) {
+  const std::string minutes =
+      "参会人员：孟凡宇、吕婷\n\n"
+      "张伟：吕婷，招标文件周二前能发我吗？\n"
+      "吕婷：周二来不及，周四行吗\n"
+      "张伟：可以。小孟你把合同整理一下，周五前发我，比较急。\n"
+      "孟凡宇：收到\n";
+  const auto analyzer = make_rule_analyzer();
+  const auto length = static_cast<std::int64_t>(utf8::length(minutes));
+  const Analysis a = analyzer->analyze(minutes, day("2026-03-09"));
+  const auto range = analyzer->analyze_range(minutes, 0, length, day("2026-03-09"));
+  ASSERT_EQ(range.size(), a.tasks.size());
+  for (std::size_t i = 0; i < range.size(); ++i) {
+    EXPECT_EQ(range[i].title, a.tasks[i].title);
+    EXPECT_EQ(range[i].assignee_name, a.tasks[i].assignee_name);
+    EXPECT_EQ(range[i].due_date, a.tasks[i].due_date);
+    EXPECT_EQ(range[i].priority, a.tasks[i].priority);
+    EXPECT_EQ(range[i].evidence_start, a.tasks[i].evidence_start);
+    EXPECT_EQ(range[i].evidence_end, a.tasks[i].evidence_end);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
