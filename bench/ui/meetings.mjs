@@ -130,8 +130,9 @@ export async function longMeetingFigures(browser, base, newContext, token, prepa
   const context = await newContext(browser, base, token)
   const page = await context.newPage()
   await page.goto('/meetings?new=1')
-  await page.locator('.nm-dialog input[data-testid="nm-title"]').fill('基准长会议')
-  await page.locator('.nm-dialog textarea[data-testid="nm-text"]').fill(text)
+  // a loaded machine may need long for the dialog's code and for typing 100,000 characters
+  await page.locator('.nm-dialog input[data-testid="nm-title"]').fill('基准长会议', { timeout: 120_000 })
+  await page.locator('.nm-dialog textarea[data-testid="nm-text"]').fill(text, { timeout: 120_000 })
   if (process.env.BENCH_UI_TRACE) {
     const t0 = Date.now()
     page.on('response', (r) => console.log(`  +${Date.now() - t0} ms ${r.request().method()} ${new URL(r.url()).pathname}`))
