@@ -14,6 +14,7 @@ debian_packages=(
   libgtest-dev libgmock-dev
   chromium fonts-noto-cjk fonts-noto-color-emoji unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
+  espeak-ng
 )
 bench_packages=(libbenchmark-dev wrk nginx-light libjemalloc2 libmimalloc2.0)
 case "${1:-}" in

@@ -1,0 +1,33 @@
+// Finding the signed-in owner's local source documents by digest, to attach them to the meetings that name them.
+import { db, type DocRecord } from './db'
+import { currentOwnerId } from './owner'
+
+// Records are compared by owner in memory; the sha256 index alone picks which ones are read.
+const ownedBy = (owner: number) => (r: DocRecord) => Number(r.ownerId) === owner
+
+/** The owner's document with that digest; of several, the one added first. */
+export async function findDoc(sha256: string, owner: number | null = currentOwnerId()): Promise<DocRecord | null> {
+  if (owner == null) return null
+  const found = await db.docs.where('sha256').equals(sha256).filter(ownedBy(owner)).first()
+  return found ?? null
+}
+
+/** The owner's documents for several digests at once, keyed by digest; digests without one are missing. */
+export async function findDocs(
+  digests: readonly string[],
+  owner: number | null = currentOwnerId(),
+): Promise<Map<string, DocRecord>> {
+  const wanted = [...new Set(digests)]
+  const found = new Map<string, DocRecord>()
+  if (wanted.length === 0 || owner == null) return found
+  // One read of the index per digest, all in one transaction: far quicker than one cursor over many keys.
+  const perDigest = await db.transaction('r', db.docs, () =>
+    Promise.all(wanted.map((d) => db.docs.where('sha256').equals(d).toArray())),
+  )
+  // Records of one digest come in key order: the first is the oldest, as for one look-up.
+  for (const records of perDigest) {
+    const mine = records.find(ownedBy(owner))
+    if (mine) found.set(mine.sha256, mine)
+  }
+  return found
+}
