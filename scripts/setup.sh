@@ -11,7 +11,7 @@ debian_packages=(
   libsodium-dev libssl-dev libcurl4-openssl-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  chromium fonts-noto-cjk unzip
+  chromium fonts-noto-cjk unzip zip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
   wrk nginx-light
 )
