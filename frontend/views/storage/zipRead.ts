@@ -12,12 +12,12 @@ export interface ZipEntry {
 
 /** The archive cannot be read as ZIP: truncated, not ZIP at all, or a form this reader does not take. */
 export class ZipFormatError extends Error {
-  name = 'ZipFormatError'
+  override name = 'ZipFormatError'
 }
 
 /** Inflating went past the output budget: a zip bomb, or an archive too large to take. */
 export class ZipTooLargeError extends Error {
-  name = 'ZipTooLargeError'
+  override name = 'ZipTooLargeError'
 }
 
 const EOCD_SIG = 0x06054b50
