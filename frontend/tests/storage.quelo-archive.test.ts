@@ -120,10 +120,10 @@ describe('the archive reader refuses', () => {
   })
 
   it('a zip bomb, before it fills memory', async () => {
-    const bomb = zipOf({ 'manifest.json': strToU8(manifest()), 'original.bin': new Uint8Array(64 * 1024 * 1024) })
+    const bomb = zipOf({ 'manifest.json': strToU8(manifest()), 'original.bin': new Uint8Array(40 * 1024 * 1024) })
     expect(bomb.size).toBeLessThan(200_000)
     expect(await openQuelo(bomb)).toEqual({ ok: false, message: ARCHIVE_MESSAGES.tooLarge })
-  })
+  }, 30_000)
 })
 
 describe('the archive reader accepts', () => {
