@@ -4,8 +4,8 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { strToU8, zipSync, type Zippable } from 'fflate'
 import { afterAll, describe, expect, it } from 'vitest'
-import { ARCHIVE_MESSAGES, manifestText, openQuelo, writeQuelo } from '@/views/storage/queloArchive'
-import { listEntries } from '@/views/storage/zipRead'
+import { ARCHIVE_MESSAGES, manifestText, openQuelo, writeQuelo } from '@/views/storageDebug/queloArchive'
+import { listEntries } from '@/views/storageDebug/zipRead'
 
 const SHA = 'ab'.repeat(32)
 const manifest = (over: Record<string, unknown> = {}) =>
