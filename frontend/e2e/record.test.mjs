@@ -7,11 +7,13 @@ import { launchBrowser, markNativeShell, messageText, newPage, openSignedIn } fr
 import { startAsrServer } from './support/asrServer.mjs'
 import { waitForDetail } from './support/meetings.mjs'
 
+const KEY = 'sk-e2e'
+const SPOKEN = '李娜：登录页的改版我来负责，周五前提交设计稿。'
 let browser
 let asr
 before(async () => {
   browser = await launchBrowser({ args: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'] })
-  asr = await startAsrServer()
+  asr = await startAsrServer({ key: KEY, transcript: SPOKEN })
 })
 after(async () => {
   await browser?.close()
@@ -54,7 +56,7 @@ describe('record page', () => {
 
     const settings = page.locator('[data-testid="asr-settings"]')
     await settings.getByPlaceholder('服务地址').fill(asr.baseUrl)
-    await settings.getByPlaceholder('粘贴你的 Key').fill(asr.key)
+    await settings.getByPlaceholder('粘贴你的 Key').fill(KEY)
     assert.equal(await settings.getByPlaceholder('粘贴你的 Key').getAttribute('type'), 'password')
     await settings.getByRole('button', { name: '保存' }).click()
     assert.equal(await messageText(page, 'success'), '已保存到本机')
@@ -66,17 +68,18 @@ describe('record page', () => {
     await page.getByRole('button', { name: '停止' }).click()
     await page.getByText('转写完成').waitFor()
     const area = page.getByPlaceholder('录音完成后会在这里显示，也可以直接粘贴或修改')
-    assert.equal(await area.inputValue(), asr.text)
+    assert.equal(await area.inputValue(), SPOKEN)
     assert.match(await page.locator('[data-testid="record-size"]').textContent(), /^\d+\.\d KB$/)
-    const upload = asr.seen.at(-1)
-    assert.equal(upload.auth, `Bearer ${asr.key}`)
-    assert.ok(upload.size > 1000, `uploaded ${upload.size} bytes`)
+    const upload = asr.state.requests.at(-1)
+    assert.equal(upload.authorization, `Bearer ${KEY}`)
+    assert.equal(upload.file.filename, 'audio.webm')
+    assert.ok(upload.file.size > 1000, `uploaded ${upload.file.size} bytes`)
 
     const [recorded] = await localDocs(page)
     assert.equal(recorded.kind, 'audio')
     assert.ok(recorded.durationMs >= 2000)
 
-    const corrected = `${asr.text}\n张伟：王强，支付回调的bug你尽快修复，明天上线。`
+    const corrected = `${SPOKEN}\n张伟：王强，支付回调的bug你尽快修复，明天上线。`
     await area.fill(corrected)
     await page.getByPlaceholder('会议标题，默认录音转写 M 月 D 日 HH:mm').fill('录音周会')
     await page.getByRole('button', { name: '生成待办' }).click()

@@ -23,7 +23,7 @@ export const detailPath = /^\/meeting\/(\d+)$/
 
 export async function waitForDetail(page) {
   await page.waitForURL((u) => detailPath.test(new URL(u).pathname))
-  await page.locator('[data-testid="segment-list"]').waitFor()
+  await page.locator('[data-testid="segment-list"]').waitFor({ state: 'attached' })
   return Number(detailPath.exec(new URL(page.url()).pathname)[1])
 }
 
