@@ -83,7 +83,10 @@ describe('record page', () => {
     await area.fill(corrected)
     await page.getByPlaceholder('会议标题，默认录音转写 M 月 D 日 HH:mm').fill('录音周会')
     await page.getByRole('button', { name: '生成待办' }).click()
-    await page.locator('.el-message--success').filter({ hasText: /^解析完成，生成 \d+ 条待办$/ }).waitFor()
+    await page
+      .locator('.el-message--success')
+      .filter({ hasText: /^解析完成，生成 \d+ 条待办$/ })
+      .waitFor()
     const id = await waitForDetail(page)
 
     const meeting = (await call('GET', `/meetings/${id}`, { token: account.token })).json
