@@ -134,6 +134,19 @@ describe('history page', () => {
     expect(wrapper.find('[data-testid="history-list"]').exists()).toBe(true)
   })
 
+  it('starts again at page 1 when the route names another meeting', async () => {
+    svc = fakeService()
+      .on('GET', '/meetings/1/history', { status: 200, body: { items: [entry()], total: 60 } })
+      .on('GET', '/meetings/2/history', { status: 200, body: { items: [entry({ task_title: '另一个' })], total: 1 } })
+    const { wrapper } = await mountPage('1')
+    await wrapper.find('.el-pager li:nth-child(2)').trigger('click')
+    await flushPromises()
+    await wrapper.setProps({ id: '2' })
+    await flushPromises()
+    expect(svc.seen.at(-1)!.url).toBe('/api/meetings/2/history?offset=0&limit=20')
+    expect(wrapper.text()).toContain('另一个')
+  })
+
   it('返回会议 opens the meeting', async () => {
     svc = fakeService().on('GET', '/meetings/5/history', { status: 200, body: { items: [], total: 0 } })
     const { wrapper, router } = await mountPage('5')

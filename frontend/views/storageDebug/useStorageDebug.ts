@@ -5,7 +5,7 @@ import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 import { errorText } from '@/api/errors'
 import type { DocRecord } from '@/storage/db'
-import { readAudio } from '@/storage/opfs'
+import { opfsAvailable, readAudio } from '@/storage/opfs'
 import { currentOwnerId } from '@/storage/owner'
 import { buildArchive, EXPORT_TEXTS, importArchive, type ImportResult } from './archiveTransfer'
 import {
@@ -50,7 +50,7 @@ export function useStorageDebug() {
   const importResult = shallowRef<ImportResult | null>(null)
   const quota = ref(0)
   const persisted = ref(false)
-  const opfs = ref(false)
+  const opfs = ref(opfsAvailable())
 
   const total = computed(() => records.value.reduce((sum, r) => sum + (Number(r.byteSize) || 0), 0))
   const share = computed(() => usedShare(total.value, quota.value))
