@@ -83,10 +83,9 @@ export function useStatsCharts(makeChart: MakeChart, areas: ChartAreas) {
     () => auth.userKey,
     () => void load(),
   )
-  onMounted(() => {
-    window.addEventListener('resize', fit)
-    void load()
-  })
+  // The request starts with the page's setup, so it runs while the page mounts; drawing waits for the render.
+  void load()
+  onMounted(() => window.addEventListener('resize', fit))
   onBeforeUnmount(() => {
     left = true
     window.removeEventListener('resize', fit)
