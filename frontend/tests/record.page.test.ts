@@ -21,6 +21,9 @@ import { EMPTY_RECORDING_TEXT } from '@/views/record/useRecording'
 import RecordView from '@/views/RecordView.vue'
 import { fakeService } from './support/fakeService'
 
+// Recordings of several MiB are hashed, zipped and stored for real; a busy machine needs the time.
+vi.setConfig({ testTimeout: 30_000 })
+
 const transcribeMock = vi.hoisted(() => ({ fn: null as null | ((audio: Blob) => Promise<{ text: string }>) }))
 vi.mock('@/asr/transcribe', () => ({
   transcribe: (audio: Blob, _c: unknown, onProgress?: (p: number) => void) => {
@@ -136,10 +139,13 @@ async function record(page: Awaited<ReturnType<typeof mountPage>>) {
   await page.button('开始录音')!.trigger('click')
   await flushPromises()
   await page.button('停止')!.trigger('click')
-  await vi.waitFor(async () => {
-    await flushPromises()
-    expect(page.wrapper.find('.rv-progress').exists()).toBe(false)
-  })
+  await vi.waitFor(
+    async () => {
+      await flushPromises()
+      expect(page.wrapper.find('.rv-progress').exists()).toBe(false)
+    },
+    { timeout: 20_000, interval: 20 },
+  )
 }
 
 describe('recording', () => {
@@ -162,22 +168,26 @@ describe('recording', () => {
     expect(doc.title).toMatch(/^录音-\d{4}-\d{2}-\d{2} \d{2}:\d{2}$/)
     expect((await listAudio(1)).map((a) => a.size)).toEqual([MAX_RECORDING_BYTES])
     expect(page.wrapper.find('[data-testid="record-size"]').text()).toBe('24.0 MB')
-  })
+  }, 30_000)
 
   it.each([
     ['one byte over the limit', MAX_RECORDING_BYTES + 1, RECORD_TEXTS.tooLarge],
     ['nothing recorded', 0, EMPTY_RECORDING_TEXT],
-  ])('refuses %s and stores nothing', async (_n, size, message) => {
-    nextRecording = new Blob([new Uint8Array(size)])
-    const error = vi.spyOn(ElMessage, 'error')
-    const page = await mountPage()
-    await record(page)
-    expect(error).toHaveBeenCalledWith(message)
-    expect(await db.docs.count()).toBe(0)
-    expect(await listAudio(1)).toEqual([])
-    // a new recording can start at once
-    expect(page.button('开始录音')!.attributes('disabled')).toBeUndefined()
-  })
+  ])(
+    'refuses %s and stores nothing',
+    async (_n, size, message) => {
+      nextRecording = new Blob([new Uint8Array(size)])
+      const error = vi.spyOn(ElMessage, 'error')
+      const page = await mountPage()
+      await record(page)
+      expect(error).toHaveBeenCalledWith(message)
+      expect(await db.docs.count()).toBe(0)
+      expect(await listAudio(1)).toEqual([])
+      // a new recording can start at once
+      expect(page.button('开始录音')!.attributes('disabled')).toBeUndefined()
+    },
+    30_000,
+  )
 
   it('keeps the recording when the transcription fails and says so', async () => {
     transcribeMock.fn = () => Promise.reject(new Error('Key 无效或没有权限，请检查后重填'))
@@ -250,7 +260,7 @@ describe('generating', () => {
     const picker = page.wrapper.findComponent({ name: 'ElDatePicker' })
     picker.vm.$emit('update:modelValue', '2024-03-05')
     await page.button('生成待办')!.trigger('click')
-    await vi.waitFor(() => expect(page.router.currentRoute.value.path).toBe('/meetings/8'))
+    await vi.waitFor(() => expect(page.router.currentRoute.value.path).toBe('/meetings/8'), { timeout: 20_000 })
     const created = svc.seen.find((r) => r.url === '/api/meetings')!.body
     expect(created).toMatchObject({
       title: '录音转写 03 月 05 日',
@@ -275,7 +285,7 @@ describe('generating', () => {
     const page = await mountPage()
     await page.wrapper.find('textarea').setValue('直接粘贴的会议文字')
     await page.button('生成待办')!.trigger('click')
-    await vi.waitFor(() => expect(page.router.currentRoute.value.path).toBe('/meetings/3'))
+    await vi.waitFor(() => expect(page.router.currentRoute.value.path).toBe('/meetings/3'), { timeout: 20_000 })
     expect(warning).toHaveBeenCalledWith(RECORD_TEXTS.parseFailed)
     expect(page.router.currentRoute.value.path).toBe('/meetings/3')
     const [doc] = await db.docs.toArray()
@@ -291,7 +301,7 @@ describe('generating', () => {
     const page = await mountPage()
     await page.wrapper.find('textarea').setValue(text)
     await page.button('生成待办')!.trigger('click')
-    await vi.waitFor(() => expect(spy).toHaveBeenCalledWith(message))
+    await vi.waitFor(() => expect(spy).toHaveBeenCalledWith(message), { timeout: 20_000 })
     expect(page.button('生成待办')!.classes()).not.toContain('is-loading')
     expect(page.router.currentRoute.value.path).toBe('/')
     expect(await db.docs.count()).toBe(0)

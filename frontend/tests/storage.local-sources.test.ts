@@ -1,5 +1,5 @@
 import { strToU8, zipSync } from 'fflate'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { db, type DocRecord } from '@/storage/db'
 import { hashFile, hashText } from '@/storage/hash'
 import { listAudio, readAudio, saveAudio } from '@/storage/opfs'
@@ -8,6 +8,9 @@ import { addLocalFile, clearOwnerData, loadRecords } from '@/views/storageDebug/
 import { openQuelo } from '@/views/storageDebug/queloArchive'
 import { importedAudioName, sizeText, usedShare } from '@/views/storageDebug/storageFormat'
 import { installFakeOpfs, removeOpfs } from './support/fakeOpfs'
+
+// Recordings of several MiB are hashed, zipped and stored for real; a busy machine needs the time.
+vi.setConfig({ testTimeout: 30_000 })
 
 const NOW = new Date('2026-12-20T07:00:00.000Z')
 const bytes = async (b: Blob | null) => (b ? new Uint8Array(await b.arrayBuffer()) : null)

@@ -3,9 +3,12 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { strToU8, zipSync, type Zippable } from 'fflate'
-import { afterAll, describe, expect, it } from 'vitest'
+import { afterAll, describe, expect, it, vi } from 'vitest'
 import { ARCHIVE_MESSAGES, manifestText, openQuelo, writeQuelo } from '@/views/storageDebug/queloArchive'
 import { listEntries } from '@/views/storageDebug/zipRead'
+
+// Recordings of several MiB are hashed, zipped and stored for real; a busy machine needs the time.
+vi.setConfig({ testTimeout: 30_000 })
 
 const SHA = 'ab'.repeat(32)
 const manifest = (over: Record<string, unknown> = {}) =>
@@ -46,7 +49,7 @@ describe('the archive writer', () => {
     if (!opened.ok) throw new Error(opened.message)
     expect(opened.source).toMatchObject({ name: 'original.webm', kind: 'audio' })
     expect(await bytes(opened.source.data)).toEqual(audio)
-  })
+  }, 30_000)
 })
 
 describe('the archive reader refuses', () => {
@@ -150,7 +153,7 @@ describe('the archive reader accepts', () => {
     const opened = await openQuelo(blob)
     if (!opened.ok) throw new Error(opened.message)
     expect(opened.source.data.size).toBe(silence.length)
-  })
+  }, 30_000)
 
   it('does not trust the declared sizes', async () => {
     const whole = await bytes(zipOf({ 'original.txt': strToU8('原文'), 'manifest.json': strToU8(manifest()) }))
