@@ -12,6 +12,7 @@ debian_packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium fonts-noto-cjk unzip zip
+  gstreamer1.0-plugins-bad  # without it the desktop window's MediaRecorder takes none of the recording formats
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
   wrk nginx-light
   espeak-ng

@@ -39,12 +39,13 @@ void apply_features(WebKitSettings* settings) {
   webkit_feature_list_unref(features);
 }
 
-WebKitSettings* make_settings() {
+WebKitSettings* make_settings(bool mock_capture_devices) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
   webkit_settings_set_enable_page_cache(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, TRUE);
+  if (mock_capture_devices) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   apply_features(settings);
@@ -73,7 +74,7 @@ WebKitWebView* make_web_view(const ShellConfig& config, SchemeState* scheme) {
   webkit_user_content_manager_add_script(content, marker);
   webkit_user_script_unref(marker);
 
-  WebKitSettings* settings = make_settings();
+  WebKitSettings* settings = make_settings(config.mock_capture_devices);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "settings", settings, nullptr));
   g_object_unref(settings);
