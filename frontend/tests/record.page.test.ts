@@ -17,7 +17,7 @@ import {
   recordingSizeText,
   recordingTitle,
 } from '@/views/record/recordRules'
-import { EMPTY_RECORDING_TEXT } from '@/views/record/useRecording'
+import { EMPTY_RECORDING_TEXT, SAVE_FAILED_TEXT } from '@/views/record/useRecording'
 import RecordView from '@/views/RecordView.vue'
 import { fakeService } from './support/fakeService'
 
@@ -197,6 +197,21 @@ describe('recording', () => {
     expect(error).toHaveBeenCalledWith('Key 无效或没有权限，请检查后重填。录音已保存在本机，可以稍后重试')
     expect(await db.docs.count()).toBe(1)
     expect(await listAudio(1)).toHaveLength(1)
+  })
+
+  it('says so when the recording cannot be stored, and writes no record', async () => {
+    const put = db.audioBlobs.put
+    db.audioBlobs.put = () => Promise.reject(new Error('QuotaExceededError')) as never
+    const error = vi.spyOn(ElMessage, 'error')
+    try {
+      const page = await mountPage()
+      await record(page)
+      expect(error).toHaveBeenCalledWith(`${SAVE_FAILED_TEXT}：QuotaExceededError`)
+      expect(await db.docs.count()).toBe(0)
+      expect(page.button('开始录音')!.attributes('disabled')).toBeUndefined()
+    } finally {
+      db.audioBlobs.put = put
+    }
   })
 
   it('updates only the duration of a record the owner already has', async () => {
