@@ -1,6 +1,6 @@
 // Moving one meeting's source between devices: building its `.quelo` archive and taking one in.
 import { db, type DocRecord } from '@/storage/db'
-import { findDoc } from '@/storage/docLookup'
+import { findDoc } from '@/storage/attach'
 import { hashFile, hashText } from '@/storage/hash'
 import { listAudio, readAudio } from '@/storage/opfs'
 import { findByMeeting, keepRecording } from './localRecords'

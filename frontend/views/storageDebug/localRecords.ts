@@ -1,6 +1,6 @@
 // What this device holds for one account: its document records and recordings, their figures, and clearing.
 import { db, type DocRecord } from '@/storage/db'
-import { findDoc } from '@/storage/docLookup'
+import { findDoc } from '@/storage/attach'
 import { hashFile, hashText } from '@/storage/hash'
 import { deleteAudio, listAudio, opfsAvailable, readAudio, saveAudio } from '@/storage/opfs'
 import { todayUtc } from '@/views/meetings/meetingRules'
