@@ -12,7 +12,8 @@ debian_packages=(
   libsodium-dev libssl-dev libcurl4-openssl-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libayatana-appindicator3-dev librsvg2-bin
   libgtest-dev libgmock-dev
-  chromium fonts-noto-cjk fonts-noto-color-emoji unzip
+  chromium fonts-noto-cjk fonts-noto-color-emoji unzip zip
+  gstreamer1.0-plugins-bad  # without it the desktop window's MediaRecorder takes none of the recording formats
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
   espeak-ng
 )

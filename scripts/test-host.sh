@@ -7,7 +7,7 @@ build=${TESSALY_HOST_BUILD_DIR:-build/release}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$PWD/build/bin" >/dev/null
 fi
-cmake --build "$build" -j 4 --target tessaly host_unit_tests host_local_tests tessaly-host-test tessaly-host-fake-service
+cmake --build "$build" -j 4 --target tessaly host_unit_tests host_local_tests tessaly-host-test tessaly-host-record-test tessaly-host-fake-service
 
 echo "test-host: unit"
 (cd "$build" && ctest -L host-unit --output-on-failure)

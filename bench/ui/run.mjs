@@ -7,6 +7,7 @@ import { join } from 'node:path'
 import { gzipSync } from 'node:zlib'
 import { repoRoot, startService } from '../../frontend/e2e/support/service.mjs'
 import { MEETING_GOALS, hashFigures, longMeetingFigures, meetingListFigures } from './meetings.mjs'
+import { PAGE_GOALS, archiveHeapFigures, chartCodeFigures, statsAccount, statsFigures } from './pages.mjs'
 
 const { chromium } = createRequire(join(repoRoot, 'frontend/package.json'))('playwright-core')
 
@@ -160,7 +161,23 @@ try {
     MEETING_GOALS.listMs,
     'ms',
   )
+
+  const statsToken = await statsAccount(base, api, () => accountWithTasks(base, 0))
+  const stats = await statsFigures(browser, base, newContext, statsToken, RUNS)
+  line(`stats, ${stats.tasks} tasks in ${stats.meetings} meetings, cold cache (median)`, median(stats.cold).toFixed(0), PAGE_GOALS.statsMs, 'ms')
+  line(`stats, ${stats.tasks} tasks in ${stats.meetings} meetings, warm cache (median)`, median(stats.warm).toFixed(0), PAGE_GOALS.statsMs, 'ms')
+  const charts = await chartCodeFigures(browser, base, firstLoad, statsToken)
+  console.log(`stats page: ${charts.statsFile} ${kb(charts.statsGzip)} KB gzip, first load ${kb(charts.statsPageGzip)} KB gzip`)
+  for (const l of charts.loads) {
+    console.log(`  ${l.path.padEnd(16)} first load ${kb(l.gzip).padStart(7)} KB gzip in ${l.files} files, chart files: ${l.charts}`)
+  }
+  if (charts.loads.some((l) => l.charts > 0)) throw new Error('chart code loaded outside the stats page')
+  const archive = await archiveHeapFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
+  console.log(`archive: ${archive.mib} MiB recording exported in ${archive.exportMs} ms, imported back in ${archive.importMs} ms`)
+  line(`export + re-import of ${archive.mib} MiB, JS heap growth`, archive.heapGrowthMiB.toFixed(1), PAGE_GOALS.exportHeapMiB, 'MiB')
+
   if (process.env.BENCH_UI_VERBOSE) {
+    console.log(`  stats runs: cold ${stats.cold.map((x) => x.toFixed(0)).join(', ')} ms; warm ${stats.warm.map((x) => x.toFixed(0)).join(', ')} ms`)
     console.log(`  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(', ')} ms`)
     for (const f of [...signin.list, ...tasklist.list]) console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
     console.log(`  cold runs: ${cold.map((x) => x.toFixed(0)).join(', ')} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(', ')} ms`)

@@ -32,6 +32,7 @@ int run_host(int argc, char** argv, const config::Identity& identity, assets::As
   config.identity = identity;
   config.window = config::main_window;
   if (!overrides.start_path.empty()) config.start_path = overrides.start_path;
+  config.mock_capture_devices = overrides.mock_capture_devices;
   if (options->dev_server) config.dev_url = dev_server_url;
   config.assets = assets;
   config.icons = assets::embedded_icons();

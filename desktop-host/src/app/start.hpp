@@ -8,7 +8,8 @@ namespace tessaly::host::app {
 struct StartOverrides {
   std::string start_path;                                              // default "/index.html"
   std::function<void(platform::Shell&, std::string_view)> page_title;  // test observer
-  std::string extra_script;  // run at document start after the markers (benchmarks)
+  std::string extra_script;           // run at document start after the markers (benchmarks)
+  bool mock_capture_devices = false;  // display tests record without a sound card
 };
 
 // The whole start-up: options, the /api backend, the shell's configuration and hooks, then the event loop.

@@ -70,7 +70,8 @@ struct ShellConfig {
   std::string content_policy;
   std::string marker_script;
   api::ApiBackend* api = nullptr;
-  std::string data_dir;  // this application's per-user data folder
+  std::string data_dir;               // this application's per-user data folder
+  bool mock_capture_devices = false;  // tests: the engine's own fake microphone and camera
 };
 
 // The per-user data folder of an application (created when missing), e.g. ~/.local/share/<app id>.

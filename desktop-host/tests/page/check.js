@@ -225,6 +225,49 @@ async function checkUnreachable() {
   check('unreachable 502', answer.status === 502 && !text.includes('detail'), answer.status + text);
 }
 
+// The record page's road in this engine: the microphone granted to the app's own page (the mock device here),
+// MediaRecorder with the first type the page would choose, and the recording streamed into the private file
+// system like the audio store does.
+async function checkRecording() {
+  const types = ['audio/webm;codecs=opus', 'audio/webm', 'audio/mp4'];
+  const type = typeof MediaRecorder === 'function' ? types.find((t) => MediaRecorder.isTypeSupported(t)) : undefined;
+  check('recorder type', !!type, typeof MediaRecorder + ' ' + type);
+  if (!type) return;
+  const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+  check('microphone', stream.getAudioTracks().length === 1, stream.getAudioTracks().length);
+  const chunks = [];
+  let recorder;
+  try {
+    recorder = new MediaRecorder(stream, { mimeType: type, audioBitsPerSecond: 32000 });
+  } catch {
+    recorder = new MediaRecorder(stream, { mimeType: type });
+  }
+  const stopped = new Promise((resolve, reject) => {
+    recorder.ondataavailable = (e) => { if (e.data && e.data.size > 0) chunks.push(e.data); };
+    recorder.onstop = resolve;
+    recorder.onerror = (e) => reject(new Error('recorder error ' + (e.error && e.error.message)));
+  });
+  recorder.start();
+  await new Promise((r) => setTimeout(r, 1500));
+  recorder.stop();
+  await stopped;
+  for (const t of stream.getTracks()) t.stop();
+  const blob = new Blob(chunks, { type });
+  check('recording', blob.size > 0, blob.size + ' bytes of ' + type);
+  const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('recorded', { create: true });
+  const handle = await folder.getFileHandle('1-' + 'b'.repeat(64) + '.' + (type.includes('mp4') ? 'mp4' : 'webm'), { create: true });
+  const writable = await handle.createWritable();
+  const reader = blob.stream().getReader();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (value.byteLength > 0) await writable.write(value);
+  }
+  reader.releaseLock();
+  await writable.close();
+  check('recording stored', (await handle.getFile()).size === blob.size, (await handle.getFile()).size);
+}
+
 async function main() {
   if (mode === 'ticker') {
     let ticks = 0;
@@ -233,6 +276,7 @@ async function main() {
   }
   await attempt('shell', checkShell);
   await attempt('media storage', checkMediaStorage);
+  await attempt('recording', checkRecording);
   await attempt('assets', checkAssets);
   await attempt('navigation', checkNavigation);
   if (mode === 'local') await attempt('local api', checkLocalApi);

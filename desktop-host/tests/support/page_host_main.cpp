@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
 
   tessaly::host::app::StartOverrides overrides;
   overrides.start_path = "/index.html?mode=" + mode;
+  overrides.mock_capture_devices = true;
   const bool reports = mode != "ticker";
   overrides.page_title = [reports](tessaly::host::platform::Shell& shell, std::string_view title) {
     seen_shell = &shell;

@@ -16,7 +16,7 @@ function chromiumPath() {
   }
 }
 
-export function launchBrowser() {
+export function launchBrowser({ args = [] } = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -27,6 +27,7 @@ export function launchBrowser() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...args,
     ],
   })
 }
@@ -54,4 +55,11 @@ export async function messageText(page, kind) {
   const box = page.locator(`.el-message--${kind} .el-message__content`).last()
   await box.waitFor()
   return (await box.textContent()).trim()
+}
+
+/** A page that believes it runs in the desktop shell: the marker the host puts into every page it serves. */
+export async function markNativeShell(context) {
+  await context.addInitScript(() => {
+    window.__TESSALY_HOST__ = {}
+  })
 }

@@ -39,13 +39,14 @@ void apply_features(WebKitSettings* settings) {
   }
 }
 
-GObjectRef<WebKitSettings> make_settings() {
+GObjectRef<WebKitSettings> make_settings(bool mock_capture_devices) {
   auto owned = adopt(webkit_settings_new());
   WebKitSettings* settings = owned.get();
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
   webkit_settings_set_enable_page_cache(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, TRUE);
+  if (mock_capture_devices) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   apply_features(settings);
@@ -75,7 +76,7 @@ WebKitWebView* make_web_view(const ShellConfig& config, SchemeState* scheme) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
   webkit_user_content_manager_add_script(content.get(), marker.get());
 
-  const auto settings = make_settings();
+  const auto settings = make_settings(config.mock_capture_devices);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                             content.get(), "settings", settings.get(), nullptr));
   g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom), nullptr);
