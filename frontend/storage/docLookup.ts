@@ -1,0 +1,26 @@
+import { db, type DocRecord } from './db'
+import { currentOwnerId } from './owner'
+
+// Records are compared by owner in memory; the sha256 index alone picks which ones are read.
+const ownedBy = (owner: number) => (r: DocRecord) => Number(r.ownerId) === owner
+
+/** The owner's document with that digest; of several, the one added first. */
+export async function findDoc(sha256: string, owner: number | null = currentOwnerId()): Promise<DocRecord | null> {
+  if (owner == null) return null
+  const found = await db.docs.where('sha256').equals(sha256).filter(ownedBy(owner)).first()
+  return found ?? null
+}
+
+/** The owner's documents for several digests at once, keyed by digest; digests without one are missing. */
+export async function findDocs(
+  digests: readonly string[],
+  owner: number | null = currentOwnerId(),
+): Promise<Map<string, DocRecord>> {
+  const wanted = [...new Set(digests)]
+  const found = new Map<string, DocRecord>()
+  if (wanted.length === 0 || owner == null) return found
+  const records = await db.docs.where('sha256').anyOf(wanted).filter(ownedBy(owner)).toArray()
+  // Index order is by digest, then by key: the first record of a digest is the oldest, as for one look-up.
+  for (const r of records) if (!found.has(r.sha256)) found.set(r.sha256, r)
+  return found
+}

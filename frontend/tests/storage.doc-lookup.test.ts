@@ -1,0 +1,74 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { db, type DocRecord } from '@/storage/db'
+import { findDoc, findDocs } from '@/storage/docLookup'
+
+const KEY = 'quelo.auth.userId'
+const A = 'a'.repeat(64)
+const B = 'b'.repeat(64)
+const C = 'c'.repeat(64)
+
+const doc = (sha256: string, ownerId: number | undefined, title: string): DocRecord => ({
+  sha256,
+  title,
+  meetingDate: '2026-01-05',
+  kind: 'text',
+  text: title,
+  byteSize: 3,
+  createdAt: 1,
+  ownerId,
+})
+
+beforeEach(async () => {
+  localStorage.clear()
+  await db.docs.clear()
+  await db.docs.bulkAdd([
+    doc(A, 12, 'A of 12'),
+    doc(A, 1, 'A of 1, first'),
+    doc(A, 1, 'A of 1, second'),
+    doc(B, 1, 'B of 1'),
+    doc(C, undefined, 'C of nobody'),
+  ])
+})
+
+describe('looking up one document', () => {
+  it.each([
+    [A, 1, 'A of 1, first'],
+    [A, 12, 'A of 12'],
+    [B, 12, null],
+    [C, 1, null],
+    ['d'.repeat(64), 1, null],
+  ])('%s for owner %i finds %j', async (digest, owner, want) => {
+    expect((await findDoc(digest, owner))?.title ?? null).toBe(want)
+  })
+
+  it('defaults to the current owner and finds nothing without one', async () => {
+    localStorage.setItem(KEY, '12')
+    expect((await findDoc(A))?.title).toBe('A of 12')
+    localStorage.removeItem(KEY)
+    expect(await findDoc(A)).toBeNull()
+  })
+})
+
+describe('looking up many documents', () => {
+  it("keeps only the owner's records, the first of each digest", async () => {
+    const map = await findDocs([A, B, C, 'd'.repeat(64)], 1)
+    expect([...map].map(([k, v]) => [k, v.title])).toEqual([
+      [A, 'A of 1, first'],
+      [B, 'B of 1'],
+    ])
+  })
+
+  it('reads a repeated digest once and gives one entry', async () => {
+    const anyOf = vi.spyOn(db.docs.where('sha256').constructor.prototype, 'anyOf')
+    const map = await findDocs([B, B, B], 1)
+    expect(map.size).toBe(1)
+    expect(anyOf).toHaveBeenCalledWith([B])
+  })
+
+  it('reads nothing for an empty list or no owner', async () => {
+    const where = vi.spyOn(db.docs, 'where')
+    expect((await findDocs([], 1)).size).toBe(0)
+    expect((await findDocs([A, B])).size).toBe(0)
+    expect(where).not.toHaveBeenCalled()
+  })
+})

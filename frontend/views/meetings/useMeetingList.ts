@@ -1,0 +1,77 @@
+// The meeting list's data: the store's list, which sources are on this device, the search and deleting.
+import { computed, ref } from 'vue'
+import { ElMessage, ElMessageBox } from 'element-plus'
+import 'element-plus/es/components/message/style/css'
+import 'element-plus/es/components/message-box/style/css'
+import { errorText } from '@/api/errors'
+import { deleteMeeting } from '@/api/meetings'
+import type { Meeting } from '@/api/types'
+import type { DocRecord } from '@/storage/db'
+import { findDocs } from '@/storage/docLookup'
+import { currentOwnerId } from '@/storage/owner'
+import { useMeetingStore } from '@/stores/meeting'
+import { TEXTS } from './meetingRules'
+
+/** Meetings whose lower-cased title holds the trimmed, lower-cased search; all of them for a blank search. */
+export function filterMeetings(list: readonly Meeting[], search: string): Meeting[] {
+  const q = search.trim().toLowerCase()
+  return q === '' ? [...list] : list.filter((m) => m.title.toLowerCase().includes(q))
+}
+
+export function useMeetingList() {
+  const store = useMeetingStore()
+  const search = ref('')
+  const local = ref<Map<string, DocRecord>>(new Map())
+  const localDone = ref(false)
+
+  const visible = computed(() => filterMeetings(store.meetings, search.value))
+  const notHere = computed(() =>
+    localDone.value ? store.meetings.filter((m) => !local.value.has(m.raw_sha256)).length : store.meetings.length,
+  )
+
+  async function checkLocal() {
+    localDone.value = false
+    try {
+      const owner = currentOwnerId()
+      local.value =
+        owner == null
+          ? new Map()
+          : await findDocs(
+              store.meetings.map((m) => m.raw_sha256),
+              owner,
+            )
+    } catch (e) {
+      local.value = new Map()
+      ElMessage.error(errorText(e, TEXTS.localCheckFailed))
+    } finally {
+      localDone.value = true
+    }
+  }
+
+  async function refresh() {
+    await store.fetchMeetings()
+    await checkLocal()
+  }
+
+  async function remove(m: Meeting) {
+    try {
+      await ElMessageBox.confirm(`删除会议「${m.title}」？该操作会同时删除服务端的分段和任务。`, '确认删除', {
+        type: 'warning',
+        confirmButtonText: '删除',
+        cancelButtonText: '取消',
+      })
+    } catch {
+      return
+    }
+    try {
+      await deleteMeeting(m.id)
+    } catch (e) {
+      ElMessage.error(errorText(e, TEXTS.deleteFailed))
+      return
+    }
+    ElMessage.success('已删除')
+    await refresh()
+  }
+
+  return { store, search, local, localDone, visible, notHere, refresh, remove }
+}
