@@ -8,7 +8,7 @@ import type { MeetingStore } from '@/stores/meeting'
 import { replaceTask } from '@/stores/meeting'
 import { buildCsv, csvFileName, CSV_TYPE } from './csvExport'
 import { downloadFile } from './download'
-import { evidenceTextOf } from './evidenceText'
+import { evidenceTexts } from './evidenceText'
 import { buildIcal, icalFileName, ICAL_TYPE } from './icalExport'
 import type { TaskChange } from './taskCardState'
 
@@ -145,8 +145,8 @@ export function useTaskReview(page: ReviewPage) {
     const meeting = store.current
     const ticked = tickedTasks()
     if (!meeting || !ticked) return
-    const text = page.localText()
-    const csv = buildCsv(ticked, (t) => evidenceTextOf(t.id, page.meetingEvidence.value, store.segments, text))
+    const evidenceOf = evidenceTexts(page.meetingEvidence.value, store.segments, page.localText())
+    const csv = buildCsv(ticked, (t) => evidenceOf(t.id))
     downloadFile(csvFileName(meeting.title), csv, CSV_TYPE)
     ElMessage.success(`已导出 ${ticked.length} 条`)
   }
