@@ -36,14 +36,18 @@ export interface EvidencePage {
   hasLocalText: () => boolean
   /** Switches a narrow window to the transcript pane. */
   showText: () => void
+  /** The page's own state, when it keeps it. */
+  activeSegmentId?: Ref<number | null>
+  markedSegmentId?: Ref<number | null>
+  markRange?: Ref<SegmentRange | null>
 }
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()))
 
 export function useEvidence(page: EvidencePage) {
-  const activeSegmentId = ref<number | null>(null)
-  const markedSegmentId = ref<number | null>(null)
-  const markRange = ref<SegmentRange | null>(null)
+  const activeSegmentId = page.activeSegmentId ?? ref<number | null>(null)
+  const markedSegmentId = page.markedSegmentId ?? ref<number | null>(null)
+  const markRange = page.markRange ?? ref<SegmentRange | null>(null)
   let markTimer: ReturnType<typeof setTimeout> | null = null
 
   const defaultHighlights = computed(() => highlightsOf(page.meetingEvidence.value, page.store.segments))

@@ -29,11 +29,14 @@ export interface ReparsePage {
   selection: Ref<TextSelection | null>
   /** Loads the page again after a full re-parse. */
   reload: () => Promise<void>
+  /** The page's own state, when it keeps it. */
+  candidates?: Ref<ReparseCandidate[]>
+  reparseBusy?: Ref<boolean>
 }
 
 export function useReparse(page: ReparsePage) {
-  const candidates = ref<ReparseCandidate[]>([])
-  const reparseBusy = ref(false)
+  const candidates = page.candidates ?? ref<ReparseCandidate[]>([])
+  const reparseBusy = page.reparseBusy ?? ref(false)
   const fullBusy = ref(false)
 
   async function reparseSelection() {

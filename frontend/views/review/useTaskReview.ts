@@ -20,6 +20,10 @@ export interface ReviewPage {
   /** The local document's text, or the empty text when this device has none. */
   localText: () => string
   loadEvidence: () => Promise<void>
+  /** The page's own state, when it keeps it; otherwise the handlers keep their own. */
+  selectedIds?: Ref<Set<number>>
+  bulkBusy?: Ref<boolean>
+  flashedTaskId?: Ref<number | null>
 }
 
 /** Merge sends the smaller id as the source; anything but two ids gives no pair. */
@@ -30,9 +34,9 @@ export function mergePair(ids: Iterable<number>): [number, number] | null {
 
 export function useTaskReview(page: ReviewPage) {
   const { store } = page
-  const selectedIds = ref<ReadonlySet<number>>(new Set())
-  const bulkBusy = ref(false)
-  const flashedTaskId = ref<number | null>(null)
+  const selectedIds = page.selectedIds ?? ref<Set<number>>(new Set())
+  const bulkBusy = page.bulkBusy ?? ref(false)
+  const flashedTaskId = page.flashedTaskId ?? ref<number | null>(null)
   let flashTimer: ReturnType<typeof setTimeout> | null = null
 
   const selectedCount = computed(() => selectedIds.value.size)
