@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref } from 'vue'
 import type { Evidence, Task } from '@/api/types'
 import { useMeetingStore } from '@/stores/meeting'
-import { highlightsOf, MARK_MS, useEvidence } from '@/views/review/useEvidence'
+import { evidenceHighlights } from '@/views/meeting/useMeetingDetail'
+import { MARK_MS, useEvidence } from '@/views/review/useEvidence'
 import { commandOf, useReviewKeys } from '@/views/review/useReviewKeys'
 import { fakeService } from './support/fakeService'
 import { meeting, task } from './support/records'
@@ -35,7 +36,7 @@ describe('evidence highlights', () => {
   it('are relative to their segment, clamped at its start, for every task; unknown segments dropped', () => {
     const segments = [seg(1, 0, 10), seg(2, 10, 30)]
     const evidence = [ev(2, 12, 15), ev(2, 8, 14, null), ev(9, 0, 3), ev(1, 4, 2, 3)]
-    expect(Object.fromEntries(highlightsOf(evidence, segments))).toEqual({
+    expect(Object.fromEntries(evidenceHighlights(evidence, segments))).toEqual({
       1: [{ start: 4, end: 4 }],
       2: [
         { start: 2, end: 5 },
@@ -57,9 +58,7 @@ describe('showing a task evidence', () => {
       document.body.appendChild(el)
     }
     const showText = vi.fn()
-    const e = effectScope().run(() =>
-      useEvidence({ store, meetingEvidence: ref([]), hasLocalText: () => hasText, showText }),
-    )!
+    const e = effectScope().run(() => useEvidence({ store, hasLocalText: () => hasText, showText }))!
     return { e, showText, scrolled: (id: number) => document.getElementById(`seg-${id}`)!.scrollIntoView as never }
   }
 

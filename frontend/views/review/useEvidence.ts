@@ -1,45 +1,24 @@
-// Evidence on the transcript: highlights of every task's spans, and the way from a task to its words.
-import { computed, nextTick, onScopeDispose, ref, type Ref } from 'vue'
+// The way from a task to its words: the transcript scrolled to the first span, which carries the mark a moment.
+import { nextTick, onScopeDispose, ref, type Ref } from 'vue'
 import { ElMessage } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import { errorText } from '@/api/errors'
-import type { Evidence, Segment, Task } from '@/api/types'
+import type { Task } from '@/api/types'
 import type { MeetingStore } from '@/stores/meeting'
+import type { Range } from '@/views/meeting/segmentPieces'
 
 export const MARK_MS = 1500
 export const NARROW_MAX_PX = 768
 
-export interface SegmentRange {
-  start: number
-  end: number
-}
-
-/** Each span relative to its segment; spans of segments not in the list are dropped. */
-export function highlightsOf(evidence: readonly Evidence[], segments: readonly Segment[]): Map<number, SegmentRange[]> {
-  const byId = new Map(segments.map((s) => [s.id, s]))
-  const out = new Map<number, SegmentRange[]>()
-  for (const e of evidence) {
-    const seg = byId.get(e.segment_id)
-    if (!seg) continue
-    const start = Math.max(0, e.start_offset - seg.start_offset)
-    const end = Math.max(start, e.end_offset - seg.start_offset)
-    const list = out.get(seg.id)
-    if (list) list.push({ start, end })
-    else out.set(seg.id, [{ start, end }])
-  }
-  return out
-}
-
 export interface EvidencePage {
   store: MeetingStore
-  meetingEvidence: Ref<readonly Evidence[]>
   hasLocalText: () => boolean
   /** Switches a narrow window to the transcript pane. */
   showText: () => void
   /** The page's own state, when it keeps it. */
   activeSegmentId?: Ref<number | null>
   markedSegmentId?: Ref<number | null>
-  markRange?: Ref<SegmentRange | null>
+  markRange?: Ref<Range | null>
 }
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()))
@@ -47,10 +26,8 @@ const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() 
 export function useEvidence(page: EvidencePage) {
   const activeSegmentId = page.activeSegmentId ?? ref<number | null>(null)
   const markedSegmentId = page.markedSegmentId ?? ref<number | null>(null)
-  const markRange = page.markRange ?? ref<SegmentRange | null>(null)
+  const markRange = page.markRange ?? ref<Range | null>(null)
   let markTimer: ReturnType<typeof setTimeout> | null = null
-
-  const defaultHighlights = computed(() => highlightsOf(page.meetingEvidence.value, page.store.segments))
 
   function stopMark() {
     if (markTimer !== null) clearTimeout(markTimer)
@@ -90,5 +67,5 @@ export function useEvidence(page: EvidencePage) {
     }
   }
 
-  return { activeSegmentId, markedSegmentId, markRange, defaultHighlights, showEvidence }
+  return { activeSegmentId, markedSegmentId, markRange, showEvidence }
 }

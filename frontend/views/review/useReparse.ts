@@ -6,20 +6,13 @@ import 'element-plus/es/components/message-box/style/css'
 import { errorText } from '@/api/errors'
 import { previewReparseAll, reparseAll, reparseRange } from '@/api/review'
 import type { Meeting, ReparseCandidate } from '@/api/types'
+import type { TextSelection } from '@/views/meeting/useMeetingDetail'
 
 export const QUOTE_POINTS = 40
 
 export function shortQuote(quote: string): string {
   const points = Array.from(quote)
   return points.length <= QUOTE_POINTS ? quote : `${points.slice(0, QUOTE_POINTS).join('')}…`
-}
-
-/** A range the user selected in one segment, in code points of the whole meeting text. */
-export interface TextSelection {
-  segmentId: number
-  start: number
-  end: number
-  text: string
 }
 
 export interface ReparsePage {
