@@ -97,7 +97,7 @@ describe('reviewing a pasted meeting', () => {
   it('confirms a task and undoes it', async () => {
     const c = await expand(page, '整理会议纪要')
     await c.locator('[data-testid="card-confirm"]').click()
-    assert.equal(await messageText(page, 'success'), '已确认')
+    await said(page, 'success', '已确认')
     await c.locator('[data-testid="card-status"]').filter({ hasText: '已确认' }).waitFor()
     await c.locator('[data-testid="card-undo"]').click()
     await c.locator('[data-testid="card-status"]').filter({ hasText: '待确认' }).waitFor()
@@ -110,7 +110,7 @@ describe('reviewing a pasted meeting', () => {
   it('rejects a task, which then shows only under 已忽略, and undoes it', async () => {
     const c = await expand(page, '性能测试：输出报告')
     await c.locator('[data-testid="card-reject"]').click()
-    assert.equal(await messageText(page, 'success'), '已忽略')
+    await said(page, 'success', '已忽略')
     await card(page, '性能测试').waitFor({ state: 'detached' })
     await status(page, '已忽略')
     const ignored = await expand(page, '性能测试：输出报告')
@@ -126,7 +126,7 @@ describe('reviewing a pasted meeting', () => {
     const editor = c.locator('[data-testid="task-editor"]')
     await editor.locator('input[data-testid="editor-title"]').fill('   ')
     await editor.locator('[data-testid="editor-save"]').click()
-    assert.equal(await messageText(page, 'warning'), '标题不能为空')
+    await said(page, 'warning', '标题不能为空')
     await editor.locator('input[data-testid="editor-title"]').fill('修复支付回调并补充监控')
     await editor.locator('input[data-testid="editor-assignee"]').fill('  周杰 ')
     const due = editor.getByPlaceholder('无截止日期')
@@ -164,7 +164,7 @@ describe('reviewing a pasted meeting', () => {
     assert.match(await bar.textContent(), /已选 3 条/)
     assert.equal(await bar.locator('[data-testid="bulk-merge"][disabled]').count(), 1)
     await bar.locator('[data-testid="bulk-confirm"]').click()
-    assert.equal(await messageText(page, 'success'), '已确认 3 条')
+    await said(page, 'success', '已确认 3 条')
     await bar.waitFor({ state: 'detached' })
     const { json } = await api('GET', `/meetings/${meetingId}/tasks`)
     assert.deepEqual(
@@ -280,13 +280,30 @@ describe('reviewing a pasted meeting', () => {
   })
 
   it('re-parses a range selected with the keyboard', async () => {
-    await page.locator('[data-testid="segment"]').nth(2).locator('.seg-text').selectText()
-    await page.keyboard.press('Shift+ArrowLeft')
+    const segments = (await api('GET', `/meetings/${meetingId}/segments`)).json.items
+    const text = page.locator('[data-testid="segment"]').nth(2).locator('.seg-text')
+    const box = await text.boundingBox()
+    // A short drag starts the selection at the segment's first character; Shift+End takes it to the line's end.
+    await page.mouse.move(box.x + 1, box.y + 8)
+    await page.mouse.down()
+    await page.mouse.move(box.x + 30, box.y + 8, { steps: 4 })
+    await page.mouse.up()
     await page
       .locator('[data-testid="selection-bar"]')
-      .filter({ hasText: /已选 \d+ 字/ })
+      .filter({ hasText: /已选 \d 字/ })
       .waitFor()
-    await page.locator('[data-testid="reparse-range"]').click()
+    await page.keyboard.press('Shift+End')
+    const chars = [...MINUTES.split('\n')[2]].length
+    await page
+      .locator('[data-testid="selection-bar"]')
+      .filter({ hasText: `已选 ${chars} 字` })
+      .waitFor()
+    const [request] = await Promise.all([
+      page.waitForRequest((r) => r.url().endsWith(`/meetings/${meetingId}/reparse`)),
+      page.locator('[data-testid="reparse-range"]').click(),
+    ])
+    const body = request.postDataJSON()
+    assert.deepEqual([body.start_offset, body.end_offset], [segments[2].start_offset, segments[2].end_offset])
     const panel = page.locator('[data-testid="candidates"]')
     await panel.locator('[data-testid="cand-row"]').first().waitFor()
     await panel.locator('[data-testid="cand-clear"]').click()
