@@ -14,7 +14,7 @@ debian_packages=(
   chromium fonts-noto-cjk unzip
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
   wrk nginx-light
-  python3-icalendar
+  python3-icalendar espeak-ng
 )
 
 missing=()

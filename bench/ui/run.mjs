@@ -6,6 +6,7 @@ import { createRequire } from 'node:module'
 import { join } from 'node:path'
 import { gzipSync } from 'node:zlib'
 import { repoRoot, startService } from '../../frontend/e2e/support/service.mjs'
+import { MEETING_GOALS, hashFigures, longMeetingFigures, meetingListFigures } from './meetings.mjs'
 
 const { chromium } = createRequire(join(repoRoot, 'frontend/package.json'))('playwright-core')
 
@@ -45,7 +46,7 @@ async function accountWithTasks(base, count) {
       ),
     )
   }
-  return token
+  return { token, userId: (await api(base, 'GET', '/auth/me', null, token)).id }
 }
 
 async function newContext(browser, base, token) {
@@ -108,7 +109,7 @@ try {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   })
   const base = service.baseUrl
-  const token = await accountWithTasks(base, TASKS)
+  const { token } = await accountWithTasks(base, TASKS)
 
   const signin = await firstLoad(browser, base, '/login', null, (p) => p.locator('#auth-email').waitFor())
   const tasklist = await firstLoad(browser, base, '/', token, (p) =>
@@ -134,7 +135,32 @@ try {
   line('task list, first load (gzip)', kb(tasklist.gzip), GOALS.tasklistKB, 'KB')
   line(`navigation to ${TASKS} tasks shown, cold cache (median)`, median(cold).toFixed(0), GOALS.showMs, 'ms')
   line(`navigation to ${TASKS} tasks shown, warm cache (median)`, median(warm).toFixed(0), GOALS.showMs, 'ms')
+
+  const hash = await hashFigures(browser, base)
+  const meetingsAccount = await accountWithTasks(base, 0)
+  const long = await longMeetingFigures(browser, base, newContext, meetingsAccount.token)
+  const list = await meetingListFigures(browser, base, newContext, api, meetingsAccount.token, meetingsAccount.userId, RUNS)
+  console.log(
+    `hash: page ${hash.pageMBps.toFixed(0)} MB/s, sha256sum ${hash.nativeMBps.toFixed(0)} MB/s on the same 256 MiB file`,
+  )
+  console.log(
+    `${'hashing 256 MiB, page speed / sha256sum speed'.padEnd(44)} ${hash.ratio.toFixed(2).padStart(8)} x     goal > ${MEETING_GOALS.hashRatio} x`,
+  )
+  line('hashing 256 MiB, JS heap growth', hash.heapGrowthMiB.toFixed(1), MEETING_GOALS.hashHeapMiB, 'MiB')
+  console.log(
+    `long meeting: ${long.chars} characters, ${long.lineCount} lines, ${long.segments} segments and ${long.tasks} task cards shown`,
+  )
+  line('long meeting, create + parse + detail shown', long.createMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
+  line(`segment list scrolling, frame p95 of ${long.frames}`, long.frameP95.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
+  line('segment list scrolling, frame max', long.frameMax.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
+  line(
+    `${list.meetings} meetings, list of ${list.shown} with marks (median)`,
+    median(list.times).toFixed(0),
+    MEETING_GOALS.listMs,
+    'ms',
+  )
   if (process.env.BENCH_UI_VERBOSE) {
+    console.log(`  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(', ')} ms`)
     for (const f of [...signin.list, ...tasklist.list]) console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
     console.log(`  cold runs: ${cold.map((x) => x.toFixed(0)).join(', ')} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(', ')} ms`)
   }

@@ -62,6 +62,96 @@ async function checkShell() {
   });
 }
 
+// Half a second of a 440 Hz tone as 8 kHz mono 16-bit PCM, so the player has a real recording to load.
+function toneWav() {
+  const rate = 8000, samples = rate / 2, data = new DataView(new ArrayBuffer(44 + samples * 2));
+  const text = (at, s) => [...s].forEach((c, i) => data.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF'); data.setUint32(4, 36 + samples * 2, true); text(8, 'WAVEfmt ');
+  data.setUint32(16, 16, true); data.setUint16(20, 1, true); data.setUint16(22, 1, true);
+  data.setUint32(24, rate, true); data.setUint32(28, rate * 2, true); data.setUint16(32, 2, true);
+  data.setUint16(34, 16, true); text(36, 'data'); data.setUint32(40, samples * 2, true);
+  for (let i = 0; i < samples; i++) data.setInt16(44 + i * 2, Math.sin((i / rate) * 2 * Math.PI * 440) * 8000, true);
+  return new Blob([data.buffer], { type: 'audio/wav' });
+}
+
+function idbBlobRoundTrip(blob) {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('host-test-audio', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('audioBlobs', { keyPath: 'sha256' }).createIndex('ownerId', 'ownerId');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction('audioBlobs', 'readwrite');
+      tx.objectStore('audioBlobs').put({ sha256: 'f'.repeat(64), blob, createdAt: Date.now(), ownerId: 1 });
+      tx.oncomplete = () => {
+        const get = db.transaction('audioBlobs').objectStore('audioBlobs').index('ownerId').getAll(1);
+        get.onsuccess = () => resolve(get.result[0] && get.result[0].blob);
+        get.onerror = () => reject(get.error);
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  });
+}
+
+async function names(folder) {
+  const found = [];
+  for await (const entry of folder.values()) found.push(entry.kind + ':' + entry.name);
+  return found.sort();
+}
+
+// The audio store's own steps: a recording streamed chunk by chunk into audio/<owner>-<digest>.<ext>, found
+// again by walking the directory, an aborted write removed, the table fallback holding a blob, and the player.
+async function checkMediaStorage() {
+  const wav = toneWav();
+  const digest = 'a'.repeat(64);
+  const root = await navigator.storage.getDirectory();
+  const folder = await root.getDirectoryHandle('audio', { create: true });
+  const name = '1-' + digest + '.wav';
+  const handle = await folder.getFileHandle(name, { create: true });
+  const writable = await handle.createWritable();
+  const reader = wav.stream().getReader();
+  let chunks = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (value.byteLength > 0) { await writable.write(value); chunks++; }
+  }
+  reader.releaseLock();
+  await writable.close();
+  check('opfs streamed write', chunks > 0 && (await handle.getFile()).size === wav.size, chunks + ' chunks');
+
+  const half = await folder.getFileHandle('12-' + digest + '.webm', { create: true });
+  const aborted = await half.createWritable();
+  await aborted.write(new Uint8Array([1, 2, 3]));
+  await aborted.abort();
+  await folder.removeEntry('12-' + digest + '.webm');
+  check('opfs directory walk', JSON.stringify(await names(folder)) === JSON.stringify(['file:' + name, 'file:probe.bin']),
+    JSON.stringify(await names(folder)));
+
+  const stored = await idbBlobRoundTrip(wav);
+  check('idb blob', stored instanceof Blob && stored.size === wav.size && stored.type === 'audio/wav',
+    stored && stored.size + ' ' + stored.type);
+
+  const wasm = await WebAssembly.instantiate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
+  check('webassembly', wasm.instance instanceof WebAssembly.Instance, typeof wasm.instance);
+
+  const file = await (await folder.getFileHandle(name)).getFile();
+  const url = URL.createObjectURL(file);
+  const audio = document.createElement('audio');
+  audio.controls = true;
+  document.body.append(audio);
+  const metadata = new Promise((resolve, reject) => {
+    audio.onloadedmetadata = () => resolve(audio.duration);
+    audio.onerror = () => reject(new Error('media error ' + (audio.error && audio.error.code)));
+    setTimeout(() => reject(new Error('no metadata within 10 s')), 10000);
+  });
+  audio.src = url;
+  const duration = await metadata;
+  check('audio player', Math.abs(duration - 0.5) < 0.05, duration);
+  audio.remove();
+  URL.revokeObjectURL(url);
+}
+
 async function checkNavigation() {
   // Another origin never replaces the UI in the window (were it allowed, this page would unload and
   // never report).
@@ -142,6 +232,7 @@ async function main() {
     return;
   }
   await attempt('shell', checkShell);
+  await attempt('media storage', checkMediaStorage);
   await attempt('assets', checkAssets);
   await attempt('navigation', checkNavigation);
   if (mode === 'local') await attempt('local api', checkLocalApi);
