@@ -7,6 +7,7 @@ import { join } from 'node:path'
 import { gzipSync } from 'node:zlib'
 import { repoRoot, startService } from '../../frontend/e2e/support/service.mjs'
 import { MEETING_GOALS, hashFigures, longMeetingFigures, meetingListFigures } from './meetings.mjs'
+import { REVIEW_GOALS, reviewFigures } from './review.mjs'
 
 const { chromium } = createRequire(join(repoRoot, 'frontend/package.json'))('playwright-core')
 
@@ -159,6 +160,13 @@ try {
     MEETING_GOALS.listMs,
     'ms',
   )
+  const review = await reviewFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
+  console.log(`review: ${review.segments} segments and ${review.cards} task cards shown (the store loads at most 200)`)
+  line('review, editor open after the click', review.editor.sinceClick.toFixed(1), REVIEW_GOALS.editorMs, 'ms')
+  line('review, confirm shown after the answer', review.confirm.sinceAnswer.toFixed(1), REVIEW_GOALS.afterAnswerMs, 'ms')
+  line('review, undo shown after the answer', review.undo.sinceAnswer.toFixed(1), REVIEW_GOALS.afterAnswerMs, 'ms')
+  line('review, bulk confirm of 100 tasks', review.bulk.sinceClick.toFixed(0), REVIEW_GOALS.bulkMs, 'ms')
+  line('review, evidence marked after the answer', review.evidence.sinceAnswer.toFixed(1), REVIEW_GOALS.evidenceMs, 'ms')
   if (process.env.BENCH_UI_VERBOSE) {
     console.log(`  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(', ')} ms`)
     for (const f of [...signin.list, ...tasklist.list]) console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
