@@ -25,27 +25,38 @@ export function reviewMinutes(segments = SEGMENTS, tasks = TASKS) {
   return lines.join('\n')
 }
 
-// In the page: clicks, then waits frame by frame until `done()` holds; gives the time from the end of the
-// newest answer to `path` (or from the click when there is none) to the first frame that shows the result.
+// In the page: clicks, watches the document until `done()` holds, then waits for the frame that shows it; gives
+// the time from the click and from the end of the newest answer to `path`. Watching mutations instead of polling
+// every frame keeps the measurement from asking for frames the page would not draw.
 const timeInPage = (page, args) =>
   page.evaluate(
     ({ click, done, path }) =>
       new Promise((resolve, reject) => {
         const start = performance.now()
         const check = new Function('return ' + done)
-        document.querySelector(click).click()
-        const poll = () => {
-          if (check()) {
+        const finish = () =>
+          requestAnimationFrame(() => {
             const shown = performance.now()
-            const answers = performance
-              .getEntriesByType('resource')
-              .filter((e) => !path || (e.name.includes(path) && e.startTime >= start))
-            const answered = path ? Math.max(...answers.map((e) => e.responseEnd)) : start
-            resolve({ sinceClick: shown - start, sinceAnswer: shown - answered })
-          } else if (performance.now() - start > 30_000) reject(new Error(`not shown: ${done}`))
-          else requestAnimationFrame(poll)
-        }
-        requestAnimationFrame(poll)
+            const answers = path
+              ? performance.getEntriesByType('resource').filter((e) => e.name.includes(path) && e.startTime >= start)
+              : []
+            const answered = answers.length ? Math.max(...answers.map((e) => e.responseEnd)) : start
+            // Time spent waiting for the service, summed over every answer of this step.
+            const waited = answers.reduce((sum, e) => sum + (e.responseEnd - e.startTime), 0)
+            resolve({ sinceClick: shown - start, sinceAnswer: shown - answered, waited })
+          })
+        const watcher = new MutationObserver(() => {
+          if (!check()) return
+          watcher.disconnect()
+          clearTimeout(limit)
+          finish()
+        })
+        const limit = setTimeout(() => {
+          watcher.disconnect()
+          reject(new Error(`not shown: ${done}`))
+        }, 30_000)
+        watcher.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true })
+        document.querySelector(click).click()
       }),
     args,
   )
@@ -55,7 +66,7 @@ export async function reviewFigures(browser, base, newContext, token) {
   const page = await context.newPage()
   await page.goto('/meetings?new=1')
   await page.locator('.nm-dialog input[data-testid="nm-title"]').fill('基准评审会议')
-  await page.locator('.nm-dialog textarea[data-testid="nm-text"]').fill(reviewMinutes())
+  await page.locator('.nm-dialog textarea[data-testid="nm-text"]').fill(reviewMinutes(), { timeout: 60_000 })
   await page.locator('[data-testid="nm-create"]').click()
   await page.waitForURL(/\/meeting\/\d+$/)
   await page.locator('[data-testid="task-card"]').nth(150).waitFor({ timeout: 60_000 })
@@ -107,10 +118,14 @@ export async function reviewFigures(browser, base, newContext, token) {
     for (const t of ticks) t.click()
   }, BULK)
   await page.locator('[data-testid="bulk-bar"]').filter({ hasText: `已选 ${BULK} 条` }).waitFor()
+  // BENCH_UI_TRACE names a file for a timeline trace of the bulk confirm, to see where its time goes.
+  if (process.env.BENCH_UI_TRACE) await browser.startTracing(page, { categories: ['devtools.timeline'] })
   const bulk = await timeInPage(page, {
     click: '[data-testid="bulk-confirm"]',
+    path: '/confirm',
     done: `[...document.querySelectorAll('.el-message__content')].some((m) => m.textContent.includes('已确认 ${BULK} 条'))`,
   })
+  if (process.env.BENCH_UI_TRACE) (await import('node:fs')).writeFileSync(process.env.BENCH_UI_TRACE, await browser.stopTracing())
   await context.close()
   return { ...shown, editor, confirm, undo, evidence, bulk }
 }
