@@ -37,13 +37,14 @@ describe('CSV file', () => {
     task(1, { title: '评审, 定稿', assignee_name: '李娜', due_date: '2026-01-09', priority: 'high' }),
     task(2, { title: '他说"明天"', status: 'confirmed' }),
     task(3, { title: '=cmd|calc', assignee_name: null }),
+    task(4, { title: '🎉'.repeat(100) + '长,'.repeat(50) }),
   ]
 
   it('starts with the byte order mark, uses CRLF between rows and none after the last', () => {
     const csv = buildCsv(tasks, () => '')
     const bytes = new TextEncoder().encode(csv)
     expect([...bytes.slice(0, 3)]).toEqual([0xef, 0xbb, 0xbf])
-    expect(csv.split('\r\n')).toHaveLength(4)
+    expect(csv.split('\r\n')).toHaveLength(5)
     expect(csv.endsWith('\r\n')).toBe(false)
     expect(csv.slice(1).split('\r\n')[0]).toBe('任务名,负责人,截止日期,优先级,状态,证据原文')
   })
@@ -56,6 +57,7 @@ describe('CSV file', () => {
       ['评审, 定稿', '李娜', '2026-01-09', 'high', 'pending', '第一段 | 第二段,有逗号'],
       ['他说"明天"', '', '', 'medium', 'confirmed', ''],
       ["'=cmd|calc", '', '', 'medium', 'pending', ''],
+      ['🎉'.repeat(100) + '长,'.repeat(50), '', '', 'medium', 'pending', ''],
     ])
   })
 })

@@ -16,6 +16,8 @@ const mountCard = (t: Task, over: Record<string, unknown> = {}) =>
   mount(TaskCard, {
     props: { task: t, highlighted: false, savedFlash: false, selected: false, selectable: true, ...over },
     attachTo: document.body,
+    // The editor's date picker and selects are the kit's own; stubbed, the card's tests stay quick.
+    global: { stubs: { ElDatePicker: true, ElSelect: true, ElOption: true } },
   })
 type Card = ReturnType<typeof mountCard>
 const byId = (w: Card, id: string) => w.find(`[data-testid="${id}"]`)
