@@ -72,7 +72,11 @@ export function useMeetingDetail() {
   const flashedTaskId = ref<number | null>(null)
 
   const hasLocalText = computed(() => hasText(localDoc.value))
-  const assignees = computed(() => assigneeChoices(store.tasks))
+  // The same names keep the same list, so a confirm or an edit does not redraw the filter bar's select.
+  const assignees = computed<string[]>((prev) => {
+    const next = assigneeChoices(store.tasks)
+    return prev && prev.length === next.length && prev.every((n, i) => n === next[i]) ? prev : next
+  })
   const visible = computed(() => visibleTasks(store.tasks, filters))
   const highlights = computed(() => evidenceHighlights(meetingEvidence.value, store.segments))
 
