@@ -124,7 +124,7 @@ export function longMinutes() {
   return lines.join('\n')
 }
 
-export async function longMeetingFigures(browser, base, newContext, token) {
+export async function longMeetingFigures(browser, base, newContext, token, prepare = async () => undefined) {
   const text = longMinutes()
   const lineCount = text.split('\n').length
   const context = await newContext(browser, base, token)
@@ -132,17 +132,24 @@ export async function longMeetingFigures(browser, base, newContext, token) {
   await page.goto('/meetings?new=1')
   await page.locator('.nm-dialog input[data-testid="nm-title"]').fill('基准长会议')
   await page.locator('.nm-dialog textarea[data-testid="nm-text"]').fill(text)
-  const createMs = await page.evaluate(
+  if (process.env.BENCH_UI_TRACE) {
+    const t0 = Date.now()
+    page.on('response', (r) => console.log(`  +${Date.now() - t0} ms ${r.request().method()} ${new URL(r.url()).pathname}`))
+  }
+  // Shown: the detail page with its first screen of segment texts and its task cards; all: every segment drawn.
+  const { createMs, allMs } = await page.evaluate(
     (n) =>
       new Promise((resolve, reject) => {
         const t = performance.now()
+        let createMs = 0
         document.querySelector('[data-testid="nm-create"]').click()
         const poll = () => {
-          const shown =
-            location.pathname.startsWith('/meeting/') &&
-            document.querySelectorAll('[data-testid="segment"] .seg-text').length >= n &&
-            document.querySelector('[data-testid="task-card"]')
-          if (shown) resolve(performance.now() - t)
+          const texts = location.pathname.startsWith('/meeting/')
+            ? document.querySelectorAll('[data-testid="segment"] .seg-text').length
+            : 0
+          if (!createMs && texts >= Math.min(n, 20) && document.querySelector('[data-testid="task-card"]'))
+            createMs = performance.now() - t
+          if (createMs && texts >= n) resolve({ createMs, allMs: performance.now() - t })
           else if (performance.now() - t > 60_000) reject(new Error('detail page not shown within 60 s'))
           else requestAnimationFrame(poll)
         }
@@ -154,6 +161,7 @@ export async function longMeetingFigures(browser, base, newContext, token) {
     segments: document.querySelectorAll('[data-testid="segment"]').length,
     tasks: document.querySelectorAll('[data-testid="task-card"]').length,
   }))
+  await prepare(page)
   // Each frame: scroll, then measure until the frame's rendering is done (a task queued after it).
   const frames = await page.evaluate(
     () =>
@@ -170,7 +178,8 @@ export async function longMeetingFigures(browser, base, newContext, token) {
           requestAnimationFrame(() => {
             t0 = performance.now()
             window.scrollBy(0, 400)
-            requestAnimationFrame(() => channel.port2.postMessage(0))
+            // runs once this frame's style, layout and paint are done
+            channel.port2.postMessage(0)
           })
         step()
       }),
@@ -182,6 +191,7 @@ export async function longMeetingFigures(browser, base, newContext, token) {
     lineCount,
     ...shown,
     createMs,
+    allMs,
     frameMedian: sorted[Math.floor(sorted.length / 2)],
     frameP95: sorted[Math.floor(sorted.length * 0.95)],
     frameMax: sorted[sorted.length - 1],

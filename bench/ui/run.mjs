@@ -152,6 +152,7 @@ try {
     `long meeting: ${long.chars} characters, ${long.lineCount} lines, ${long.segments} segments and ${long.tasks} task cards shown`,
   )
   line('long meeting, create + parse + detail shown', long.createMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
+  line('long meeting, until every segment is drawn', long.allMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
   line(`segment list scrolling, frame p95 of ${long.frames}`, long.frameP95.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
   line('segment list scrolling, frame max', long.frameMax.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
   line(

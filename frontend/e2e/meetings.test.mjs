@@ -2,7 +2,7 @@
 // list's local marks, another browser profile without the source, search and delete.
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
-import { createAccount } from './support/api.mjs'
+import { call, createAccount } from './support/api.mjs'
 import { launchBrowser, messageText, newPage, openSignedIn, pathOf } from './support/browser.mjs'
 import {
   CHINESE_MINUTES,
@@ -75,6 +75,34 @@ describe('meetings from pasted minutes', () => {
     assert.deepEqual(await taskTitles(other.page), titles)
     assert.equal(await other.page.locator('.el-message--error').count(), 0)
     await other.context.close()
+    await context.close()
+  })
+
+  it('shows the failure panel for a meeting id that is not a number or belongs to another account', async () => {
+    const owner = await createAccount()
+    const stranger = await createAccount()
+    const { json: theirs } = await call('POST', '/meetings', {
+      token: owner.token,
+      body: {
+        title: '别人的会',
+        meeting_date: '2026-01-05',
+        source_kind: 'text',
+        raw_sha256: '',
+        raw_chars: 0,
+        segment_count: 1,
+      },
+    })
+    const { context, page } = await newPage(browser)
+    const asked = []
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname))
+    for (const path of ['/meeting/abc', `/meeting/${theirs.id}`]) {
+      await openSignedIn(page, stranger.token, path)
+      await page.locator('.el-result').getByText('加载失败').waitFor()
+      assert.equal(await page.locator('[data-testid="segment-list"]').count(), 0)
+      await page.locator('.el-result').getByRole('button', { name: '重试' }).waitFor()
+    }
+    assert.ok(asked.includes('/api/meetings/0'))
+    assert.equal(await page.getByText('别人的会').count(), 0)
     await context.close()
   })
 

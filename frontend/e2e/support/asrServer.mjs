@@ -85,3 +85,21 @@ export async function startAsrServer({ key, transcript }) {
       }),
   }
 }
+
+// Run by hand for trying the audio import with `make run`:
+//   node frontend/e2e/support/asrServer.mjs KEY [TRANSCRIPT]
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [key, transcript] = process.argv.slice(2)
+  if (!key) {
+    console.error('usage: node asrServer.mjs KEY [TRANSCRIPT]')
+    process.exit(2)
+  }
+  const server = await startAsrServer({
+    key,
+    transcript:
+      transcript ??
+      '[00:00:05] 李娜：登录页的改版我来负责，周五前提交设计稿。\n[00:00:20] 张伟：王强，支付回调的bug你尽快修复，明天上线。',
+  })
+  console.log(`transcription server at ${server.baseUrl} (key ${key.length} characters); Ctrl-C stops it`)
+  process.on('SIGINT', () => server.stop().then(() => process.exit(0)))
+}

@@ -4,7 +4,7 @@
 import { createMeeting, deleteMeeting } from '@/api/meetings'
 import type { Meeting } from '@/api/types'
 import { db, type DocRecord } from '@/storage/db'
-import { findDoc } from '@/storage/docLookup'
+import { findDoc } from '@/storage/attach'
 import { hashFile, hashText } from '@/storage/hash'
 import { saveAudio } from '@/storage/opfs'
 import { countCodePoints } from '@/storage/slice'

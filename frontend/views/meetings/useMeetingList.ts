@@ -6,8 +6,8 @@ import 'element-plus/es/components/message-box/style/css'
 import { errorText } from '@/api/errors'
 import { deleteMeeting } from '@/api/meetings'
 import type { Meeting } from '@/api/types'
-import type { DocRecord } from '@/storage/db'
-import { findDocs } from '@/storage/docLookup'
+import { db, type DocRecord } from '@/storage/db'
+import { findDocs } from '@/storage/attach'
 import { currentOwnerId } from '@/storage/owner'
 import { useMeetingStore } from '@/stores/meeting'
 import { TEXTS } from './meetingRules'
@@ -49,6 +49,8 @@ export function useMeetingList() {
   }
 
   async function refresh() {
+    // The database opens while the list loads, so the marks follow the rows at once.
+    void db.open().catch(() => undefined)
     await store.fetchMeetings()
     await checkLocal()
   }

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { db, type DocRecord } from '@/storage/db'
-import { findDoc, findDocs } from '@/storage/docLookup'
+import { findDoc, findDocs } from '@/storage/attach'
 
 const KEY = 'quelo.auth.userId'
 const A = 'a'.repeat(64)

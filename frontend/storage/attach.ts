@@ -1,3 +1,4 @@
+// Finding the signed-in owner's local source documents by digest, to attach them to the meetings that name them.
 import { db, type DocRecord } from './db'
 import { currentOwnerId } from './owner'
 
