@@ -6,7 +6,11 @@ mode=$1 host=$2 fake=$3
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 work=$(mktemp -d)
 fake_pid=
-cleanup() { [ -z "$fake_pid" ] || kill "$fake_pid" 2>/dev/null || true; rm -rf "$work"; }
+# The web view's helper processes may still be writing their caches when the host has exited.
+cleanup() {
+  [ -z "$fake_pid" ] || kill "$fake_pid" 2>/dev/null || true
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null || true; }
+}
 trap cleanup EXIT
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 

@@ -49,6 +49,35 @@ describe('meetings from pasted minutes', () => {
     assert.match(await page.locator('[data-testid="detail-meta"]').textContent(), /· 3 段 · \d+ 条待办/)
     assert.equal(await page.locator('[data-testid="no-local-notice"]').count(), 0)
 
+    // A selection inside one segment shows its length; one across two segments clears it.
+    const select = (fromSeg, toSeg) =>
+      page.evaluate(
+        ([a, b]) => {
+          const texts = document.querySelectorAll('[data-testid="segment"] .seg-text')
+          // the first text with characters: the list also holds empty anchor nodes
+          const first = (el) => {
+            const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT)
+            let n = walk.nextNode()
+            while (n && n.length === 0) n = walk.nextNode()
+            return n
+          }
+          const range = document.createRange()
+          range.setStart(first(texts[a]), 0)
+          const end = first(texts[b])
+          range.setEnd(end, Math.min(4, end.length))
+          getSelection().removeAllRanges()
+          getSelection().addRange(range)
+          document
+            .querySelector('[data-testid="segment-list"]')
+            .dispatchEvent(new MouseEvent('mouseup', { bubbles: true }))
+        },
+        [fromSeg, toSeg],
+      )
+    await select(1, 1)
+    await page.locator('[data-testid="selection-bar"]', { hasText: '已选 4 字' }).waitFor()
+    await select(0, 1)
+    await page.locator('[data-testid="selection-bar"]').waitFor({ state: 'detached' })
+
     await page.reload()
     await page.locator('[data-testid="segment"] .seg-text').first().waitFor()
     assert.deepEqual(await segmentTexts(page), texts)

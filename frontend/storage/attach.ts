@@ -20,8 +20,14 @@ export async function findDocs(
   const wanted = [...new Set(digests)]
   const found = new Map<string, DocRecord>()
   if (wanted.length === 0 || owner == null) return found
-  const records = await db.docs.where('sha256').anyOf(wanted).filter(ownedBy(owner)).toArray()
-  // Index order is by digest, then by key: the first record of a digest is the oldest, as for one look-up.
-  for (const r of records) if (!found.has(r.sha256)) found.set(r.sha256, r)
+  // One read of the index per digest, all in one transaction: far quicker than one cursor over many keys.
+  const perDigest = await db.transaction('r', db.docs, () =>
+    Promise.all(wanted.map((d) => db.docs.where('sha256').equals(d).toArray())),
+  )
+  // Records of one digest come in key order: the first is the oldest, as for one look-up.
+  for (const records of perDigest) {
+    const mine = records.find(ownedBy(owner))
+    if (mine) found.set(mine.sha256, mine)
+  }
   return found
 }

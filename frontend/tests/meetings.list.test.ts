@@ -54,12 +54,12 @@ describe('search', () => {
 
 describe('local-source marks', () => {
   it("marks the owner's sources with one look-up for the whole list and counts the others", async () => {
-    const anyOf = vi.spyOn(db.docs.where('sha256').constructor.prototype, 'anyOf')
+    const transaction = vi.spyOn(db, 'transaction')
     const list = useMeetingList()
     list.store.meetings = [meeting(9, { raw_sha256: A }), meeting(8)]
     expect([list.localDone.value, list.notHere.value]).toEqual([false, 2])
     await list.refresh()
-    expect(anyOf).toHaveBeenCalledTimes(1)
+    expect(transaction).toHaveBeenCalledTimes(1)
     expect([...list.local.value.keys()]).toEqual([A])
     expect([list.localDone.value, list.notHere.value]).toEqual([true, 1])
   })

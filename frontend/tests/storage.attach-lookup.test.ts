@@ -59,10 +59,10 @@ describe('looking up many documents', () => {
   })
 
   it('reads a repeated digest once and gives one entry', async () => {
-    const anyOf = vi.spyOn(db.docs.where('sha256').constructor.prototype, 'anyOf')
+    const equals = vi.spyOn(db.docs.where('sha256').constructor.prototype, 'equals')
     const map = await findDocs([B, B, B], 1)
     expect(map.size).toBe(1)
-    expect(anyOf).toHaveBeenCalledWith([B])
+    expect(equals.mock.calls).toEqual([[B]])
   })
 
   it('reads nothing for an empty list or no owner', async () => {
