@@ -15,7 +15,7 @@ debian_packages=(
   chromium fonts-noto-cjk fonts-noto-color-emoji unzip zip
   gstreamer1.0-plugins-bad  # without it the desktop window's MediaRecorder takes none of the recording formats
   xvfb xdotool x11-utils dbus-x11 openbox at-spi2-core trayer
-  espeak-ng
+  python3-icalendar espeak-ng
 )
 bench_packages=(libbenchmark-dev wrk nginx-light libjemalloc2 libmimalloc2.0)
 case "${1:-}" in

@@ -88,5 +88,5 @@ export const historyActionLabel = (action: string): string => own(HISTORY_ACTION
 export const historyFieldLabel = (field: string | null | undefined): string =>
   field == null ? '' : (own(HISTORY_FIELD_LABELS, field) ?? field)
 
-/** Confidence as a whole percentage. */
-export const confidencePercent = (confidence: number): number => Math.round(confidence * 100)
+/** Confidence as a whole percentage, halves up; the precision cut keeps 0.285 × 100 = 28.4999… at 29. */
+export const confidencePercent = (confidence: number): number => Math.round(Number((confidence * 100).toPrecision(12)))

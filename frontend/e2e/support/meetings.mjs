@@ -28,6 +28,7 @@ export async function waitForDetail(page) {
 }
 
 export const segmentTexts = (page) => page.locator('[data-testid="segment"] .seg-text').allTextContents()
-export const taskTitles = (page) => page.locator('[data-testid="task-card"] .tpc-title').allTextContents()
+export const taskTitles = (page) =>
+  page.locator('[data-testid="task-card"] [data-testid="card-title"]').allTextContents()
 
 export const row = (page, title) => page.locator('[data-testid="meeting-row"]').filter({ hasText: title })

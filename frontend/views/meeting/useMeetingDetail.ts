@@ -70,14 +70,13 @@ export function useMeetingDetail() {
   const markedSegmentId = ref<number | null>(null)
   const markRange = ref<Range | null>(null)
   const flashedTaskId = ref<number | null>(null)
-  // The page's two timers (the evidence mark and the saved flash); both stop when the page is left.
-  const timers: { mark: ReturnType<typeof setTimeout> | null; flash: ReturnType<typeof setTimeout> | null } = {
-    mark: null,
-    flash: null,
-  }
 
   const hasLocalText = computed(() => hasText(localDoc.value))
-  const assignees = computed(() => assigneeChoices(store.tasks))
+  // The same names keep the same list, so a confirm or an edit does not redraw the filter bar's select.
+  const assignees = computed<string[]>((prev) => {
+    const next = assigneeChoices(store.tasks)
+    return prev && prev.length === next.length && prev.every((n, i) => n === next[i]) ? prev : next
+  })
   const visible = computed(() => visibleTasks(store.tasks, filters))
   const highlights = computed(() => evidenceHighlights(meetingEvidence.value, store.segments))
 
@@ -172,10 +171,6 @@ export function useMeetingDetail() {
 
   onBeforeUnmount(() => {
     setAudio(null)
-    for (const k of ['mark', 'flash'] as const) {
-      if (timers[k] !== null) clearTimeout(timers[k]!)
-      timers[k] = null
-    }
   })
 
   const detail = {
@@ -196,7 +191,6 @@ export function useMeetingDetail() {
     markedSegmentId,
     markRange,
     flashedTaskId,
-    timers,
     hasLocalText,
     assignees,
     visible,
