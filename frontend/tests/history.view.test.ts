@@ -117,7 +117,7 @@ describe('history page', () => {
       '会议不存在',
     ],
     ['not a number', 'abc', { status: 404, body: { detail: '会议不存在' } }, '会议不存在'],
-    ['no answer body', '9', { status: 502 }, 'Request failed with status code 502'],
+    ['no answer body', '9', { status: 502 }, '网络异常，请稍后再试'],
   ])('a refused load (%s) shows the error panel and retries', async (_n, id, reply, text) => {
     const path = id === 'abc' ? '/meetings/0/history' : `/meetings/${id}/history`
     let fail = true

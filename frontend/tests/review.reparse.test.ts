@@ -208,7 +208,7 @@ describe('range and full re-parse', () => {
 
   it.each([
     ['refused', { status: 500, body: { detail: '预览失败了' } }, '预览失败了'],
-    ['unanswered', { fail: 'network' as const }, 'Network Error'],
+    ['unanswered', { fail: 'network' as const }, '网络异常，请稍后再试'],
   ])('a %s preview shows its message and asks nothing', async (_step, reply, text) => {
     service.on('POST', '/meetings/3/reparse-all/preview', reply)
     const { r } = reparse()
@@ -224,7 +224,7 @@ describe('range and full re-parse', () => {
     ui.confirm.mockResolvedValue('confirm')
     const { r, reload } = reparse()
     await r.reparseWhole()
-    expect(ui.message.error).toHaveBeenCalledWith('Request failed with status code 500')
+    expect(ui.message.error).toHaveBeenCalledWith('网络异常，请稍后再试')
     expect(reload).not.toHaveBeenCalled()
   })
 
