@@ -44,6 +44,12 @@ http::Response json_response(int status, std::string body) {
   return r;
 }
 
+http::Response json_response(int status, std::shared_ptr<const std::string> body) {
+  http::Response r = json_response(status, std::string());
+  r.shared_body = std::move(body);
+  return r;
+}
+
 http::Response error_response(const Error& error) {
   const Mapping& m = mapping_for(error.code);
   boost::json::object body;

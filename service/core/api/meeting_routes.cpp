@@ -118,7 +118,7 @@ Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext
     return text;
   });
   if (!body) return body.take_error();
-  return json_response(200, **body);
+  return json_response(200, std::move(*body));
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {

@@ -54,7 +54,7 @@ Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContex
     return text;
   });
   if (!body) return body.take_error();
-  return json_response(200, **body);
+  return json_response(200, std::move(*body));
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {
