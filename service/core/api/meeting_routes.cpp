@@ -104,6 +104,9 @@ Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext
   auto paging = domain::read_paging(ctx.request.query, 200, kMaxListLimit);
   if (!paging) return paging.take_error();
   const std::string key = answer_key(ctx.user_id, "meeting-tasks/" + std::to_string(ctx.id), ctx.request.query);
+  if (ctx.account_version) {
+    if (auto hit = cache.find(key, *ctx.account_version)) return json_response(200, std::move(hit));
+  }
   auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
     auto version = domain::account_version(conn, ctx.user_id);
     if (!version) return version.take_error();

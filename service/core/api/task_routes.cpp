@@ -43,6 +43,9 @@ Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContex
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
   const std::string key = answer_key(ctx.user_id, "tasks", ctx.request.query);
+  if (ctx.account_version) {
+    if (auto hit = cache.find(key, *ctx.account_version)) return json_response(200, std::move(hit));
+  }
   auto body = in_read_transaction(deps.db, [&](Connection& conn) -> Result<std::shared_ptr<const std::string>> {
     auto version = domain::account_version(conn, ctx.user_id);
     if (!version) return version.take_error();
