@@ -29,7 +29,7 @@ Result<SignedIn> verify_session(store::Database& db, std::string_view token, std
   if (token.empty() || token.size() > kMaxTokenLength) return unauthorized;
   const std::string hash = sha256_hex(token);
   SignedIn who;
-  auto st = db.read([&](store::Connection& conn) -> Status {
+  auto st = db.read_one([&](store::Connection& conn) -> Status {
     auto rows = conn.query(
         "SELECT s.user_id, COALESCE(v.version, 0) FROM sessions s LEFT JOIN account_versions v ON v.user_id = "
         "s.user_id "

@@ -47,6 +47,9 @@ Status PooledDatabase::transact(const std::function<Status(Connection&)>& fn) { 
 
 Status PooledDatabase::read(const std::function<Status(Connection&)>& fn) { return lease_and_run(read_begin_sql_, fn); }
 
+// An empty begin statement runs fn with no transaction around it.
+Status PooledDatabase::read_one(const std::function<Status(Connection&)>& fn) { return lease_and_run({}, fn); }
+
 Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::function<Status(Connection&)>& fn) {
   auto lease = acquire();
   if (!lease) return lease.take_error();
@@ -68,7 +71,10 @@ Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& b
 
 Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin_sql,
                                 const std::function<Status(Connection&)>& fn) {
-  if (auto st = conn.exec_script(begin_sql); !st) return st;
+  const bool opens_transaction = !begin_sql.empty();
+  if (opens_transaction) {
+    if (auto st = conn.exec_script(begin_sql); !st) return st;
+  }
   Status result = ok_status();
   try {
     result = fn(conn);
@@ -77,6 +83,7 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   } catch (...) {
     result = make_error("internal", "exception in transaction");
   }
+  if (result && !opens_transaction) return result;
   if (result) {
     if (auto st = conn.exec_script("COMMIT"); !st) {
       if (conn.in_transaction()) (void)conn.exec_script("ROLLBACK");
