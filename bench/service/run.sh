@@ -3,14 +3,15 @@
 # with 200 tasks; GET /api/tasks?limit=200 and GET /api/meetings/{id}/tasks at 64 connections beside nginx
 # serving the same bytes as static files; the same list read from the database on every request (the first
 # answer after a write); and 50 accounts read with and without one write per 20 requests.
-# Both servers run on the same two cores (taskset -c 0,1), wrk on others, one after the other in one run, so
-# the ratios hold on a busy machine even when the rates do not.
+# Both servers run on the same two cores (taskset -c 0,1), wrk on others, taking turns ($repeat times each,
+# medians printed), so the ratios hold on a busy machine even when the rates do not.
 # Goals: ratio >= 0.5 and p99 < 20 ms for both lists, >= 3,000 req/s uncached, mixed >= 0.7 of read-only.
 # TESSALY_BENCH_DBS=sqlite (or postgresql) runs one database only.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-duration=${TESSALY_BENCH_DURATION:-10s}
+duration=${TESSALY_BENCH_DURATION:-5s}
+repeat=${TESSALY_BENCH_REPEAT:-3}  # each pair runs this often, alternating; the medians are printed
 connections=64
 server_cpus=${TESSALY_BENCH_SERVER_CPUS:-0,1}
 wrk_cpus=${TESSALY_BENCH_WRK_CPUS:-2-5}
@@ -154,14 +155,24 @@ CONF
   for _ in $(seq 1 50); do (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && break; sleep 0.1; done
 }
 
-measure() {  # script url [token] [env...]: warms for 2 s, then prints wrk's RESULT line
+measure() {  # script url [token] [env...]: warms for 1 s, then prints wrk's RESULT line
   local script=$1 url=$2 tok=${3:-}
   shift 3 || shift $#
-  env TESSALY_BENCH_TOKEN="$tok" "$@" taskset -c "$wrk_cpus" wrk -t4 -c"$connections" -d2s -s "bench/service/$script" "$url" >/dev/null
+  env TESSALY_BENCH_TOKEN="$tok" "$@" taskset -c "$wrk_cpus" wrk -t4 -c"$connections" -d1s -s "bench/service/$script" "$url" >/dev/null
   env TESSALY_BENCH_TOKEN="$tok" "$@" taskset -c "$wrk_cpus" wrk -t4 -c"$connections" -d"$duration" \
     -s "bench/service/$script" "$url" | grep '^RESULT'
 }
 value() { sed -n "s/.* $1=\\([0-9.]*\\).*/\\1/p"; }
+# The median of each figure over several RESULT lines, as one RESULT line (errors are summed).
+combine() {
+  local lines k
+  lines=$(cat)
+  printf 'RESULT'
+  for k in rps p99_ms p50_ms; do
+    printf ' %s=%s' "$k" "$(echo "$lines" | value "$k" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')"
+  done
+  printf ' errors=%s\n' "$(echo "$lines" | value errors | awk '{ s += $1 } END { print s + 0 }')"
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 status=0
 check_errors() {  # name result
@@ -193,16 +204,24 @@ for db in $dbs; do
     "GET /api/health|$base/api/health|health.json|report.lua" \
     "GET /api/tasks?limit=200, uncached|$tasks_url|tasks.json|uncached.lua"; do
     IFS='|' read -r name u file script <<<"$pair"
-    svc=$(measure "$script" "$u" "$token")
-    ngx=$(measure report.lua "http://127.0.0.1:$nginx_port/$db/$file" "")
+    svc="" ngx=""
+    for _ in $(seq "$repeat"); do
+      svc+=$(measure "$script" "$u" "$token")$'\n'
+      ngx+=$(measure report.lua "http://127.0.0.1:$nginx_port/$db/$file" "")$'\n'
+    done
+    svc=$(printf '%s' "$svc" | combine) ngx=$(printf '%s' "$ngx" | combine)
     check_errors "$name" "$svc"
     svc_rps=$(echo "$svc" | value rps)
     ngx_rps=$(echo "$ngx" | value rps)
     row "$name" "$(stat -c %s "$work/www/$db/$file")" "$svc_rps" "$(echo "$svc" | value p99_ms)" "$ngx_rps" \
       "$(echo "$ngx" | value p99_ms)" "$(ratio "$svc_rps" "$ngx_rps")"
   done
-  reads=$(measure mixed.lua "$base/" "" TESSALY_BENCH_ACCOUNTS="$work/accounts.txt" TESSALY_BENCH_WRITE_EVERY=0)
-  mixed=$(measure mixed.lua "$base/" "" TESSALY_BENCH_ACCOUNTS="$work/accounts.txt" TESSALY_BENCH_WRITE_EVERY=21)
+  reads="" mixed=""
+  for _ in $(seq "$repeat"); do
+    reads+=$(measure mixed.lua "$base/" "" TESSALY_BENCH_ACCOUNTS="$work/accounts.txt" TESSALY_BENCH_WRITE_EVERY=0)$'\n'
+    mixed+=$(measure mixed.lua "$base/" "" TESSALY_BENCH_ACCOUNTS="$work/accounts.txt" TESSALY_BENCH_WRITE_EVERY=21)$'\n'
+  done
+  reads=$(printf '%s' "$reads" | combine) mixed=$(printf '%s' "$mixed" | combine)
   check_errors "the $accounts-account reads" "$reads"
   check_errors "the mixed load" "$mixed"
   reads_rps=$(echo "$reads" | value rps) mixed_rps=$(echo "$mixed" | value rps)
