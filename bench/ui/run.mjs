@@ -83,9 +83,9 @@ async function firstLoad(browser, base, path, token, ready) {
   }
 }
 
-async function timeToRows(context, count) {
+async function timeToRows(context, count, path = '/') {
   const page = await context.newPage()
-  await page.goto('/', { waitUntil: 'commit' })
+  await page.goto(path, { waitUntil: 'commit' })
   const handle = await page.waitForFunction(
     (n) => (document.querySelectorAll('[data-testid="task-row"]').length >= n ? performance.now() : false),
     count,
@@ -94,6 +94,27 @@ async function timeToRows(context, count) {
   const ms = await handle.jsonValue()
   await page.close()
   return ms
+}
+
+// The task list as the app drew it, without its scripts: the same rows and style sheets as plain HTML, which is
+// what the browser itself needs to show them. Served from the page's own origin through the context's router.
+const STATIC_PATH = '/bench-static-rows.html'
+async function staticSnapshot(context, count) {
+  const page = await context.newPage()
+  await page.goto('/')
+  await page.locator('[data-testid="task-row"]').nth(count - 1).waitFor({ timeout: 30000 })
+  const html = await page.evaluate(() => {
+    const doc = document.documentElement.cloneNode(true)
+    doc.querySelectorAll('script, link[rel="modulepreload"]').forEach((e) => e.remove())
+    return '<!doctype html>\n' + doc.outerHTML
+  })
+  await page.close()
+  return html
+}
+
+async function withStatic(context, html) {
+  await context.route(`**${STATIC_PATH}`, (route) => route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: html }))
+  return context
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
@@ -125,7 +146,21 @@ try {
   await timeToRows(warmCtx, TASKS)
   const warm = []
   for (let i = 0; i < RUNS; i++) warm.push(await timeToRows(warmCtx, TASKS))
+  const html = await staticSnapshot(warmCtx, TASKS)
   await warmCtx.close()
+
+  // The same rows as static HTML, in fresh contexts (cold) and in one context after a first load (warm).
+  const staticCold = []
+  for (let i = 0; i < RUNS; i++) {
+    const ctx = await withStatic(await newContext(browser, base, null), html)
+    staticCold.push(await timeToRows(ctx, TASKS, STATIC_PATH))
+    await ctx.close()
+  }
+  const staticCtx = await withStatic(await newContext(browser, base, null), html)
+  await timeToRows(staticCtx, TASKS, STATIC_PATH)
+  const staticWarm = []
+  for (let i = 0; i < RUNS; i++) staticWarm.push(await timeToRows(staticCtx, TASKS, STATIC_PATH))
+  await staticCtx.close()
 
   const line = (name, value, goal, unit) =>
     console.log(`${name.padEnd(44)} ${value.padStart(8)} ${unit}   goal < ${goal} ${unit}   ratio ${(Number(value) / goal).toFixed(2)}`)
@@ -134,6 +169,10 @@ try {
   line('task list, first load (gzip)', kb(tasklist.gzip), GOALS.tasklistKB, 'KB')
   line(`navigation to ${TASKS} tasks shown, cold cache (median)`, median(cold).toFixed(0), GOALS.showMs, 'ms')
   line(`navigation to ${TASKS} tasks shown, warm cache (median)`, median(warm).toFixed(0), GOALS.showMs, 'ms')
+  const versus = (name, app, plain) =>
+    console.log(`${name.padEnd(44)} ${app.toFixed(0).padStart(8)} ms   static HTML ${plain.toFixed(0)} ms   ratio ${(app / plain).toFixed(2)} (goal <= 1.5)`)
+  versus(`${TASKS} tasks, app vs static HTML, cold (median)`, median(cold), median(staticCold))
+  versus(`${TASKS} tasks, app vs static HTML, warm (median)`, median(warm), median(staticWarm))
   if (process.env.BENCH_UI_VERBOSE) {
     for (const f of [...signin.list, ...tasklist.list]) console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
     console.log(`  cold runs: ${cold.map((x) => x.toFixed(0)).join(', ')} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(', ')} ms`)
