@@ -1,94 +1,77 @@
 // UI benchmark: gzip size of what the sign-in page and the task list load first, and the time from
 // navigation to the task list showing 500 tasks, in Debian's Chromium against a real service.
-import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
-import { createRequire } from "node:module";
-import { join } from "node:path";
-import { gzipSync } from "node:zlib";
-import { repoRoot, startService } from "../../frontend/e2e/support/service.mjs";
-import {
-  MEETING_GOALS,
-  hashFigures,
-  longMeetingFigures,
-  meetingListFigures,
-} from "./meetings.mjs";
-import {
-  PAGE_GOALS,
-  archiveHeapFigures,
-  chartCodeFigures,
-  statsAccount,
-  statsFigures,
-} from "./pages.mjs";
-import { REVIEW_GOALS, reviewFigures } from "./review.mjs";
+import { execFileSync } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { createRequire } from 'node:module'
+import { join } from 'node:path'
+import { gzipSync } from 'node:zlib'
+import { repoRoot, startService } from '../../frontend/e2e/support/service.mjs'
+import { MEETING_GOALS, hashFigures, longMeetingFigures, meetingListFigures } from './meetings.mjs'
+import { PAGE_GOALS, archiveHeapFigures, chartCodeFigures, statsAccount, statsFigures } from './pages.mjs'
+import { REVIEW_GOALS, reviewFigures } from './review.mjs'
 
-const { chromium } = createRequire(join(repoRoot, "frontend/package.json"))(
-  "playwright-core",
-);
+const { chromium } = createRequire(join(repoRoot, 'frontend/package.json'))('playwright-core')
 
-const GOALS = { signinKB: 250, tasklistKB: 400, showMs: 500 };
-const TASKS = 500;
-const RUNS = Number(process.env.BENCH_UI_RUNS ?? 7);
+const GOALS = { signinKB: 250, tasklistKB: 400, showMs: 500 }
+const TASKS = 500
+const RUNS = Number(process.env.BENCH_UI_RUNS ?? 7)
 
 const chromiumPath = () =>
   process.env.CHROMIUM_PATH ??
-  (existsSync("/usr/bin/chromium")
-    ? "/usr/bin/chromium"
-    : execFileSync("which", ["chromium"], { encoding: "utf8" }).trim());
+  (existsSync('/usr/bin/chromium')
+    ? '/usr/bin/chromium'
+    : execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim())
 
 async function api(base, method, path, body, token) {
-  const headers = { "Content-Type": "application/json" };
-  if (token) headers.Authorization = `Bearer ${token}`;
+  const headers = { 'Content-Type': 'application/json' }
+  if (token) headers.Authorization = `Bearer ${token}`
   const res = await fetch(`${base}/api${path}`, {
     method,
     headers,
     body: body && JSON.stringify(body),
-  });
-  if (!res.ok)
-    throw new Error(`${method} ${path}: ${res.status} ${await res.text()}`);
-  const text = await res.text();
-  return text ? JSON.parse(text) : null;
+  })
+  if (!res.ok) throw new Error(`${method} ${path}: ${res.status} ${await res.text()}`)
+  const text = await res.text()
+  return text ? JSON.parse(text) : null
 }
 
 async function accountWithTasks(base, count) {
-  const email = `bench-${Date.now().toString(36)}@bench.example.com`;
-  const { dev_code } = await api(base, "POST", "/auth/email-code", {
+  const email = `bench-${Date.now().toString(36)}@bench.example.com`
+  const { dev_code } = await api(base, 'POST', '/auth/email-code', {
     email,
-    purpose: "register",
-  });
-  const { token } = await api(base, "POST", "/auth/register", {
+    purpose: 'register',
+  })
+  const { token } = await api(base, 'POST', '/auth/register', {
     email,
     code: dev_code,
-    password: "bench1234",
+    password: 'bench1234',
     nickname: null,
-  });
-  const priorities = ["high", "medium", "low"];
+  })
+  const priorities = ['high', 'medium', 'low']
   for (let i = 0; i < count; i += 25) {
     await Promise.all(
       Array.from({ length: Math.min(25, count - i) }, (_, j) =>
         api(
           base,
-          "POST",
-          "/tasks",
+          'POST',
+          '/tasks',
           {
             title: `基准待办 ${i + j + 1}：整理会议纪要并同步给相关同事`,
             description: null,
             assignee_name: (i + j) % 3 ? `同事${(i + j) % 7}` : null,
-            due_date:
-              (i + j) % 2
-                ? `2026-02-${String(((i + j) % 28) + 1).padStart(2, "0")}`
-                : null,
-            due_granularity: "day",
+            due_date: (i + j) % 2 ? `2026-02-${String(((i + j) % 28) + 1).padStart(2, '0')}` : null,
+            due_granularity: 'day',
             priority: priorities[(i + j) % 3],
           },
           token,
         ),
       ),
-    );
+    )
   }
   return {
     token,
-    userId: (await api(base, "GET", "/auth/me", null, token)).id,
-  };
+    userId: (await api(base, 'GET', '/auth/me', null, token)).id,
+  }
 }
 
 async function newContext(browser, base, token) {
@@ -96,24 +79,20 @@ async function newContext(browser, base, token) {
   const context = await browser.newContext({
     baseURL: base,
     viewport: { width: 1280, height: 820 },
-    serviceWorkers: "block",
-  });
-  if (token)
-    await context.addInitScript(
-      (t) => localStorage.setItem("quelo.auth.token", t),
-      token,
-    );
-  return context;
+    serviceWorkers: 'block',
+  })
+  if (token) await context.addInitScript((t) => localStorage.setItem('quelo.auth.token', t), token)
+  return context
 }
 
 /** Loads a path in a fresh context and adds up the gzip size of every UI file the page fetched. */
 async function firstLoad(browser, base, path, token, ready) {
-  const context = await newContext(browser, base, token);
-  const page = await context.newPage();
-  const files = [];
-  page.on("response", async (res) => {
-    const u = new URL(res.url());
-    if (u.origin !== base || u.pathname.startsWith("/api/")) return;
+  const context = await newContext(browser, base, token)
+  const page = await context.newPage()
+  const files = []
+  page.on('response', async (res) => {
+    const u = new URL(res.url())
+    if (u.origin !== base || u.pathname.startsWith('/api/')) return
     files.push(
       res.body().then(
         (b) => ({
@@ -123,120 +102,135 @@ async function firstLoad(browser, base, path, token, ready) {
         }),
         () => ({ path: u.pathname, raw: 0, gzip: 0 }),
       ),
-    );
-  });
-  await page.goto(path);
-  await ready(page);
-  await page.waitForLoadState("networkidle");
-  const list = await Promise.all(files);
-  await context.close();
+    )
+  })
+  await page.goto(path)
+  await ready(page)
+  await page.waitForLoadState('networkidle')
+  const list = await Promise.all(files)
+  await context.close()
   return {
     files: list.length,
     raw: list.reduce((s, f) => s + f.raw, 0),
     gzip: list.reduce((s, f) => s + f.gzip, 0),
     list,
-  };
+  }
 }
 
-async function timeToRows(context, count) {
-  const page = await context.newPage();
-  await page.goto("/", { waitUntil: "commit" });
+async function timeToRows(context, count, path = '/') {
+  const page = await context.newPage()
+  await page.goto(path, { waitUntil: 'commit' })
   const handle = await page.waitForFunction(
-    (n) =>
-      document.querySelectorAll('[data-testid="task-row"]').length >= n
-        ? performance.now()
-        : false,
+    (n) => (document.querySelectorAll('[data-testid="task-row"]').length >= n ? performance.now() : false),
     count,
-    { polling: "raf", timeout: 30000 },
-  );
-  const ms = await handle.jsonValue();
-  await page.close();
-  return ms;
+    { polling: 'raf', timeout: 30000 },
+  )
+  const ms = await handle.jsonValue()
+  await page.close()
+  return ms
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const kb = (n) => (n / 1024).toFixed(1);
+// The task list as the app drew it, without its scripts: the same rows and style sheets as plain HTML, which is
+// what the browser itself needs to show them. Served from the page's own origin through the context's router.
+const STATIC_PATH = '/bench-static-rows.html'
+async function staticSnapshot(context, count) {
+  const page = await context.newPage()
+  await page.goto('/')
+  await page
+    .locator('[data-testid="task-row"]')
+    .nth(count - 1)
+    .waitFor({ timeout: 30000 })
+  const html = await page.evaluate(() => {
+    const doc = document.documentElement.cloneNode(true)
+    doc.querySelectorAll('script, link[rel="modulepreload"]').forEach((e) => e.remove())
+    return '<!doctype html>\n' + doc.outerHTML
+  })
+  await page.close()
+  return html
+}
 
-const service = await startService();
-let browser;
+async function withStatic(context, html) {
+  await context.route(`**${STATIC_PATH}`, (route) =>
+    route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: html }),
+  )
+  return context
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
+const kb = (n) => (n / 1024).toFixed(1)
+
+const service = await startService()
+let browser
 try {
   browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: [
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
     ],
-  });
-  const base = service.baseUrl;
-  const { token } = await accountWithTasks(base, TASKS);
+  })
+  const base = service.baseUrl
+  const { token } = await accountWithTasks(base, TASKS)
 
-  const signin = await firstLoad(browser, base, "/login", null, (p) =>
-    p.locator("#auth-email").waitFor(),
-  );
-  const tasklist = await firstLoad(browser, base, "/", token, (p) =>
+  const signin = await firstLoad(browser, base, '/login', null, (p) => p.locator('#auth-email').waitFor())
+  const tasklist = await firstLoad(browser, base, '/', token, (p) =>
     p
       .locator('[data-testid="task-row"]')
       .nth(TASKS - 1)
       .waitFor({ timeout: 30000 }),
-  );
+  )
 
-  const cold = [];
+  const cold = []
   for (let i = 0; i < RUNS; i++) {
-    const ctx = await newContext(browser, base, token);
-    cold.push(await timeToRows(ctx, TASKS));
-    await ctx.close();
+    const ctx = await newContext(browser, base, token)
+    cold.push(await timeToRows(ctx, TASKS))
+    await ctx.close()
   }
-  const warmCtx = await newContext(browser, base, token);
-  await timeToRows(warmCtx, TASKS);
-  const warm = [];
-  for (let i = 0; i < RUNS; i++) warm.push(await timeToRows(warmCtx, TASKS));
-  await warmCtx.close();
+  const warmCtx = await newContext(browser, base, token)
+  await timeToRows(warmCtx, TASKS)
+  const warm = []
+  for (let i = 0; i < RUNS; i++) warm.push(await timeToRows(warmCtx, TASKS))
+  const html = await staticSnapshot(warmCtx, TASKS)
+  await warmCtx.close()
+
+  // The same rows as static HTML, in fresh contexts (cold) and in one context after a first load (warm).
+  const staticCold = []
+  for (let i = 0; i < RUNS; i++) {
+    const ctx = await withStatic(await newContext(browser, base, null), html)
+    staticCold.push(await timeToRows(ctx, TASKS, STATIC_PATH))
+    await ctx.close()
+  }
+  const staticCtx = await withStatic(await newContext(browser, base, null), html)
+  await timeToRows(staticCtx, TASKS, STATIC_PATH)
+  const staticWarm = []
+  for (let i = 0; i < RUNS; i++) staticWarm.push(await timeToRows(staticCtx, TASKS, STATIC_PATH))
+  await staticCtx.close()
 
   const line = (name, value, goal, unit) =>
     console.log(
       `${name.padEnd(44)} ${value.padStart(8)} ${unit}   goal < ${goal} ${unit}   ratio ${(Number(value) / goal).toFixed(2)}`,
-    );
-  console.log(
-    `ui: ${signin.files} files for /login, ${tasklist.files} files for / (gzip -9 of each file as served)`,
-  );
-  line(
-    "sign-in page, first load (gzip)",
-    kb(signin.gzip),
-    GOALS.signinKB,
-    "KB",
-  );
-  line(
-    "task list, first load (gzip)",
-    kb(tasklist.gzip),
-    GOALS.tasklistKB,
-    "KB",
-  );
-  line(
-    `navigation to ${TASKS} tasks shown, cold cache (median)`,
-    median(cold).toFixed(0),
-    GOALS.showMs,
-    "ms",
-  );
-  line(
-    `navigation to ${TASKS} tasks shown, warm cache (median)`,
-    median(warm).toFixed(0),
-    GOALS.showMs,
-    "ms",
-  );
+    )
+  console.log(`ui: ${signin.files} files for /login, ${tasklist.files} files for / (gzip -9 of each file as served)`)
+  line('sign-in page, first load (gzip)', kb(signin.gzip), GOALS.signinKB, 'KB')
+  line('task list, first load (gzip)', kb(tasklist.gzip), GOALS.tasklistKB, 'KB')
+  line(`navigation to ${TASKS} tasks shown, cold cache (median)`, median(cold).toFixed(0), GOALS.showMs, 'ms')
+  line(`navigation to ${TASKS} tasks shown, warm cache (median)`, median(warm).toFixed(0), GOALS.showMs, 'ms')
 
-  const hash = await hashFigures(browser, base);
-  const meetingsAccount = await accountWithTasks(base, 0);
-  const long = await longMeetingFigures(
-    browser,
-    base,
-    newContext,
-    meetingsAccount.token,
-  );
+  const versus = (name, app, plain) =>
+    console.log(
+      `${name.padEnd(44)} ${app.toFixed(0).padStart(8)} ms   static HTML ${plain.toFixed(0)} ms   ratio ${(app / plain).toFixed(2)} (goal <= 1.5)`,
+    )
+  versus(`${TASKS} tasks, app vs static HTML, cold (median)`, median(cold), median(staticCold))
+  versus(`${TASKS} tasks, app vs static HTML, warm (median)`, median(warm), median(staticWarm))
+
+  const hash = await hashFigures(browser, base)
+  const meetingsAccount = await accountWithTasks(base, 0)
+  const long = await longMeetingFigures(browser, base, newContext, meetingsAccount.token)
   const list = await meetingListFigures(
     browser,
     base,
@@ -245,149 +239,99 @@ try {
     meetingsAccount.token,
     meetingsAccount.userId,
     RUNS,
-  );
+  )
   console.log(
     `hash: page ${hash.pageMBps.toFixed(0)} MB/s, sha256sum ${hash.nativeMBps.toFixed(0)} MB/s on the same 256 MiB file`,
-  );
+  )
   console.log(
-    `${"hashing 256 MiB, page speed / sha256sum speed".padEnd(44)} ${hash.ratio.toFixed(2).padStart(8)} x     goal > ${MEETING_GOALS.hashRatio} x`,
-  );
-  line(
-    "hashing 256 MiB, JS heap growth",
-    hash.heapGrowthMiB.toFixed(1),
-    MEETING_GOALS.hashHeapMiB,
-    "MiB",
-  );
+    `${'hashing 256 MiB, page speed / sha256sum speed'.padEnd(44)} ${hash.ratio.toFixed(2).padStart(8)} x     goal > ${MEETING_GOALS.hashRatio} x`,
+  )
+  line('hashing 256 MiB, JS heap growth', hash.heapGrowthMiB.toFixed(1), MEETING_GOALS.hashHeapMiB, 'MiB')
   console.log(
     `long meeting: ${long.chars} characters, ${long.lineCount} lines, ${long.segments} segments and ${long.tasks} task cards shown`,
-  );
-  line(
-    "long meeting, create + parse + detail shown",
-    long.createMs.toFixed(0),
-    MEETING_GOALS.createShowMs,
-    "ms",
-  );
-  line(
-    "long meeting, until every segment is drawn",
-    long.allMs.toFixed(0),
-    MEETING_GOALS.createShowMs,
-    "ms",
-  );
+  )
+  line('long meeting, create + parse + detail shown', long.createMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
+  line('long meeting, until every segment is drawn', long.allMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
   line(
     `segment list scrolling, frame p95 of ${long.frames}`,
     long.frameP95.toFixed(1),
     MEETING_GOALS.scrollFrameMs,
-    "ms",
-  );
-  line(
-    "segment list scrolling, frame max",
-    long.frameMax.toFixed(1),
-    MEETING_GOALS.scrollFrameMs,
-    "ms",
-  );
+    'ms',
+  )
+  line('segment list scrolling, frame max', long.frameMax.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
   line(
     `${list.meetings} meetings, list of ${list.shown} with marks (median)`,
     median(list.times).toFixed(0),
     MEETING_GOALS.listMs,
-    "ms",
-  );
+    'ms',
+  )
 
-  const statsToken = await statsAccount(base, api, () =>
-    accountWithTasks(base, 0),
-  );
-  const stats = await statsFigures(browser, base, newContext, statsToken, RUNS);
+  const statsToken = await statsAccount(base, api, () => accountWithTasks(base, 0))
+  const stats = await statsFigures(browser, base, newContext, statsToken, RUNS)
   line(
     `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, cold cache (median)`,
     median(stats.cold).toFixed(0),
     PAGE_GOALS.statsMs,
-    "ms",
-  );
+    'ms',
+  )
   line(
     `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, warm cache (median)`,
     median(stats.warm).toFixed(0),
     PAGE_GOALS.statsMs,
-    "ms",
-  );
-  const charts = await chartCodeFigures(browser, base, firstLoad, statsToken);
+    'ms',
+  )
+  const charts = await chartCodeFigures(browser, base, firstLoad, statsToken)
   console.log(
     `stats page: ${charts.statsFile} ${kb(charts.statsGzip)} KB gzip, first load ${kb(charts.statsPageGzip)} KB gzip`,
-  );
+  )
   for (const l of charts.loads) {
     console.log(
       `  ${l.path.padEnd(16)} first load ${kb(l.gzip).padStart(7)} KB gzip in ${l.files} files, chart files: ${l.charts}`,
-    );
+    )
   }
-  if (charts.loads.some((l) => l.charts > 0))
-    throw new Error("chart code loaded outside the stats page");
-  const archive = await archiveHeapFigures(
-    browser,
-    base,
-    newContext,
-    (await accountWithTasks(base, 0)).token,
-  );
+  if (charts.loads.some((l) => l.charts > 0)) throw new Error('chart code loaded outside the stats page')
+  const archive = await archiveHeapFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
   console.log(
     `archive: ${archive.mib} MiB recording exported in ${archive.exportMs} ms, imported back in ${archive.importMs} ms`,
-  );
+  )
   line(
     `export + re-import of ${archive.mib} MiB, JS heap growth`,
     archive.heapGrowthMiB.toFixed(1),
     PAGE_GOALS.exportHeapMiB,
-    "MiB",
-  );
+    'MiB',
+  )
 
-  const review = await reviewFigures(
-    browser,
-    base,
-    newContext,
-    (await accountWithTasks(base, 0)).token,
-  );
-  console.log(
-    `review: ${review.segments} segments and ${review.cards} task cards shown (the store loads at most 200)`,
-  );
+  const review = await reviewFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
+  console.log(`review: ${review.segments} segments and ${review.cards} task cards shown (the store loads at most 200)`)
+  line('review, editor open after the click', review.editor.sinceClick.toFixed(1), REVIEW_GOALS.editorMs, 'ms')
   line(
-    "review, editor open after the click",
-    review.editor.sinceClick.toFixed(1),
-    REVIEW_GOALS.editorMs,
-    "ms",
-  );
-  line(
-    "review, confirm shown after the answer",
+    'review, confirm shown after the answer',
     review.confirm.sinceAnswer.toFixed(1),
     REVIEW_GOALS.afterAnswerMs,
-    "ms",
-  );
+    'ms',
+  )
+  line('review, undo shown after the answer', review.undo.sinceAnswer.toFixed(1), REVIEW_GOALS.afterAnswerMs, 'ms')
+  line('review, bulk confirm of 100 tasks', review.bulk.sinceClick.toFixed(0), REVIEW_GOALS.bulkMs, 'ms')
   line(
-    "review, undo shown after the answer",
-    review.undo.sinceAnswer.toFixed(1),
-    REVIEW_GOALS.afterAnswerMs,
-    "ms",
-  );
-  line(
-    "review, bulk confirm of 100 tasks",
-    review.bulk.sinceClick.toFixed(0),
-    REVIEW_GOALS.bulkMs,
-    "ms",
-  );
-  line(
-    "review, evidence marked after the answer",
+    'review, evidence marked after the answer',
     review.evidence.sinceAnswer.toFixed(1),
     REVIEW_GOALS.evidenceMs,
-    "ms",
-  );
+    'ms',
+  )
   if (process.env.BENCH_UI_VERBOSE) {
     console.log(
-      `  stats runs: cold ${stats.cold.map((x) => x.toFixed(0)).join(", ")} ms; warm ${stats.warm.map((x) => x.toFixed(0)).join(", ")} ms`,
-    );
+      `  stats runs: cold ${stats.cold.map((x) => x.toFixed(0)).join(', ')} ms; warm ${stats.warm.map((x) => x.toFixed(0)).join(', ')} ms`,
+    )
     console.log(
-      `  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(", ")} ms`,
-    );
+      `  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(', ')} ms`,
+    )
     for (const f of [...signin.list, ...tasklist.list])
-      console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`);
+      console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
     console.log(
-      `  cold runs: ${cold.map((x) => x.toFixed(0)).join(", ")} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(", ")} ms`,
-    );
+      `  cold runs: ${cold.map((x) => x.toFixed(0)).join(', ')} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(', ')} ms`,
+    )
   }
 } finally {
-  await browser?.close();
-  await service.stop();
+  await browser?.close()
+  await service.stop()
 }

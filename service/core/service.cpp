@@ -25,8 +25,13 @@ class ServiceImpl final : public Service {
         analyzer_(std::move(analyzer)),
         clock_([] { return std::chrono::system_clock::now(); }),
         deps_{*db_, config_, *analyzer_, clock_},
-        router_([this](std::string_view token) { return auth::verify_session(*db_, token, unix_millis(clock_())); },
-                clock_) {
+        router_(
+            [this](std::string_view token) -> Result<api::Caller> {
+              auto who = auth::verify_session(*db_, token, unix_millis(clock_()));
+              if (!who) return who.take_error();
+              return api::Caller{who->user_id, who->account_version};
+            },
+            clock_) {
     api::register_health_routes(router_, deps_);
     api::register_account_routes(router_, deps_);
     api::register_meeting_routes(router_, deps_);

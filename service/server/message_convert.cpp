@@ -67,11 +67,13 @@ BeastResponse to_beast(http::Response&& response, unsigned version, bool keep_al
       continue;
     out.insert(name, value);
   }
-  out.body() = std::move(response.body);
+  out.owner = response.shared_body ? std::move(response.shared_body)
+                                   : std::make_shared<const std::string>(std::move(response.body));
+  out.body() = {out.owner->data(), out.owner->size()};
   out.keep_alive(keep_alive);
   out.prepare_payload();
   // A HEAD answer carries the length of the body it leaves out.
-  if (head) out.body().clear();
+  if (head) out.body() = {};
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Beast messages <-> the core's transport-independent records, and the limits every request must keep.
 #include <boost/beast/http.hpp>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/result.hpp"
@@ -11,7 +13,11 @@ namespace tessaly::server {
 
 namespace bhttp = boost::beast::http;
 using BeastRequest = bhttp::request<bhttp::string_body>;
-using BeastResponse = bhttp::response<bhttp::string_body>;
+// The body is a view of `owner`, so a remembered answer goes to the socket straight from the cache, in one
+// gathered write with the header.
+struct BeastResponse : bhttp::response<bhttp::span_body<const char>> {
+  std::shared_ptr<const std::string> owner;
+};
 
 // Sets the header and body limits of a fresh request parser.
 void apply_limits(bhttp::request_parser<bhttp::string_body>& parser, const Limits& limits);

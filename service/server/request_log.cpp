@@ -48,9 +48,12 @@ std::string format_request_log(std::string_view method, std::string_view path, i
 
 void write_log_line(const std::string& line) {
   static std::mutex mutex;
+  // stderr is unbuffered: one write per line, not one for the text and one for its end.
+  thread_local std::string out;
+  out.assign(line);
+  out.push_back('\n');
   std::lock_guard lock(mutex);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 }  // namespace tessaly::server

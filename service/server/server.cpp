@@ -29,8 +29,9 @@ int usable_cpus() {
 }
 
 ThreadCounts thread_counts_for(int cpus) {
-  // Workers block on hashing, analysis and the database, so they outnumber the CPUs.
-  return ThreadCounts{std::clamp(cpus, 1, 4), std::clamp(cpus * 2, 4, 32)};
+  // Workers block on hashing, analysis and the database, so they outnumber the CPUs; on a database server
+  // most of a short read is the wait for its answer, so there are at least as many as pooled connections.
+  return ThreadCounts{std::clamp(cpus, 1, 4), std::clamp(cpus * 4, 8, 32)};
 }
 
 namespace {

@@ -15,6 +15,8 @@ class ApiBackend {
   virtual ~ApiBackend() = default;
   // Returns at once; reply runs later on a worker thread, exactly once.
   virtual void handle(http::Request request, Reply reply) = 0;
+  // Starts what the first request would otherwise wait for, off the caller's thread.
+  virtual void warm() {}
 };
 
 // Local mode: tessaly::Service on the SQLite file at db_path, answered on worker threads.

@@ -20,6 +20,12 @@ class LocalBackend final : public ApiBackend {
  public:
   explicit LocalBackend(std::string db_path) : db_path_(std::move(db_path)) {}
 
+  // The service (and on a fresh folder its migrations) opens on a worker once the window shows, not when
+  // the page first asks for it.
+  void warm() override {
+    pool_.post([this] { (void)service_or_null(); });
+  }
+
   void handle(http::Request request, Reply reply) override {
     pool_.post([this, request = std::move(request), reply = std::move(reply)] {
       Service* service = service_or_null();

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/handlers.hpp"
 #include "app/options.hpp"
+#include "assets/asset_server.hpp"
 #include "config/content_policy.hpp"
 #include "config/shell_marker.hpp"
 #include "config/window_settings.hpp"
@@ -28,6 +30,9 @@ int run_host(int argc, char** argv, const config::Identity& identity, assets::As
     return 2;
   }
 
+  // The page's first files are decoded while the window and the web process start.
+  std::jthread warm_assets([assets] { assets::warm(assets); });
+
   platform::ShellConfig config;
   config.identity = identity;
   config.window = config::main_window;
@@ -47,6 +52,10 @@ int run_host(int argc, char** argv, const config::Identity& identity, assets::As
 
   auto hooks = host_hooks();
   hooks.page_title = overrides.page_title;
+  hooks.setup = [setup = hooks.setup, api = backend.get()](platform::Shell& shell) {
+    api->warm();  // the window is up: the service opens beside the page's first load
+    return setup ? setup(shell) : ok_status();
+  };
   return platform::run(config, hooks, argc, argv);
 }
 

@@ -1,6 +1,10 @@
 #include "assets/asset_server.hpp"
 
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +19,35 @@ const AssetEntry* find(AssetTable table, std::string_view path) {
     if (entry.path == path) return &entry;
   }
   return nullptr;
+}
+
+// The decompressed bytes of every entry that was asked for, decoded once: the first paint asks for the same
+// few files the warm-up decodes, so neither decodes a file twice.
+class DecodedFiles {
+ public:
+  std::shared_ptr<const std::optional<std::string>> get(const AssetEntry& entry) {
+    Slot* slot = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      slot = &slots_[&entry];
+    }
+    std::call_once(slot->once,
+                   [&] { slot->bytes = std::make_shared<const std::optional<std::string>>(decompress(entry)); });
+    return slot->bytes;
+  }
+
+ private:
+  struct Slot {
+    std::once_flag once;
+    std::shared_ptr<const std::optional<std::string>> bytes;
+  };
+  std::mutex mutex_;
+  std::map<const AssetEntry*, Slot> slots_;  // node-based: a slot stays where it is while others are added
+};
+
+DecodedFiles& decoded_files() {
+  static DecodedFiles files;
+  return files;
 }
 
 bool ends_with(std::string_view text, std::string_view suffix) {
@@ -69,16 +102,20 @@ http::Response serve(AssetTable table, std::string_view path, std::string_view c
     response.status = 404;
     return response;
   }
-  auto bytes = decompress(*entry);
-  if (!bytes) {
+  auto bytes = decoded_files().get(*entry);
+  if (!*bytes) {
     response.status = 500;
     return response;
   }
   const auto type = mime_type_for(entry->path);
   response.set_header("Content-Type", std::string(type));
   if (ends_with(entry->path, ".html")) response.set_header("Content-Security-Policy", std::string(content_policy));
-  response.body = std::move(*bytes);
+  response.body = **bytes;
   return response;
+}
+
+void warm(AssetTable table) {
+  for (const auto& entry : table) (void)decoded_files().get(entry);
 }
 
 }  // namespace tessaly::host::assets

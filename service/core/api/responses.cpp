@@ -13,6 +13,12 @@ http::Response json_response(int status, std::string body) {
   return r;
 }
 
+http::Response json_response(int status, std::shared_ptr<const std::string> body) {
+  http::Response r = json_response(status, std::string());
+  r.shared_body = std::move(body);
+  return r;
+}
+
 http::Response json_ok(const boost::json::value& body, int status) { return json_response(status, json_text(body)); }
 
 http::Response no_content() {

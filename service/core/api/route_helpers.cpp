@@ -13,8 +13,11 @@ Status owned_meeting(store::Connection& conn, const RequestContext& ctx) {
 }
 
 Result<http::Response> cached_answer(store::Database& db, AnswerCache& cache, std::int64_t user_id,
-                                     const std::string& key,
+                                     std::optional<std::int64_t> known_version, const std::string& key,
                                      const std::function<Result<std::string>(store::Connection&)>& read) {
+  if (known_version) {
+    if (auto hit = cache.find(key, *known_version)) return json_response(200, std::move(hit));
+  }
   auto body =
       store::in_read_transaction(db, [&](store::Connection& conn) -> Result<std::shared_ptr<const std::string>> {
         auto version = domain::account_version(conn, user_id);
@@ -27,7 +30,7 @@ Result<http::Response> cached_answer(store::Database& db, AnswerCache& cache, st
         return shared;
       });
   if (!body) return body.take_error();
-  return json_response(200, **body);
+  return json_response(200, std::move(*body));
 }
 
 }  // namespace tessaly::api

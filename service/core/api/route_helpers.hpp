@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ Result<http::Response> items_answer(Result<std::vector<T>> items, F&& to_json) {
 
 // The answer remembered under key at the account's current change counter, or else the one read(conn) writes,
 // remembered for the next request. Both happen in one read transaction, so a remembered answer is never stale.
+// known_version, the counter read with the session in the same statement, answers a hit without a transaction.
 Result<http::Response> cached_answer(store::Database& db, AnswerCache& cache, std::int64_t user_id,
-                                     const std::string& key,
+                                     std::optional<std::int64_t> known_version, const std::string& key,
                                      const std::function<Result<std::string>(store::Connection&)>& read);
 
 }  // namespace tessaly::api

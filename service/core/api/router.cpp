@@ -55,7 +55,15 @@ http::Response internal_error(std::string_view what) {
 
 }  // namespace
 
-Router::Router(TokenVerifier verify, Clock clock) : verify_(std::move(verify)), clock_(std::move(clock)) {}
+Router::Router(TokenVerifier verify, Clock clock)
+    : verify_([verify = std::move(verify)](std::string_view token) -> Result<Caller> {
+        auto user = verify(token);
+        if (!user) return user.take_error();
+        return Caller{*user, std::nullopt};
+      }),
+      clock_(std::move(clock)) {}
+
+Router::Router(CallerVerifier verify, Clock clock) : verify_(std::move(verify)), clock_(std::move(clock)) {}
 
 void Router::add(std::string method, std::string pattern, Access access, Handler handler) {
   routes_.push_back(Route{std::move(method), split_path(pattern), access, std::move(handler)});
@@ -97,7 +105,8 @@ http::Response Router::dispatch(const http::Request& request) const {
         if (status_for(user.error()) == 500) return internal_error(user.error().message);
         return error_response(user.error());
       }
-      ctx.user_id = *user;
+      ctx.user_id = user->user_id;
+      ctx.account_version = user->account_version;
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
       if (chosen->parts[i] != kIdPart) continue;

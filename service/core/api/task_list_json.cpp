@@ -1,6 +1,7 @@
 #include "api/task_list_json.hpp"
 #include "api/json_text.hpp"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <charconv>
 #include <chrono>
@@ -36,6 +37,13 @@ class Writer {
   }
   void real(double v) { out_ += number_text(v); }
   void text(std::string_view v) {
+    // Most values need no escape, and for those the serializer writes the bytes as they are: copy them.
+    if (std::none_of(v.begin(), v.end(), needs_escape)) {
+      out_ += '"';
+      out_.append(v);
+      out_ += '"';
+      return;
+    }
     serializer_.reset(json::string_view(v.data(), v.size()));
     drain();
   }
@@ -45,6 +53,8 @@ class Writer {
   }
 
  private:
+  static bool needs_escape(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
+
   void drain() {
     char buf[512];
     while (!serializer_.done()) out_.append(serializer_.read(buf, sizeof buf));

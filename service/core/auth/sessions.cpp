@@ -27,17 +27,23 @@ Result<std::string> create_session(store::Connection& conn, std::int64_t user_id
 
 Error session_expired_error() { return make_error(ErrorCode::unauthorized, "登录已失效，请重新登录"); }
 
-Result<std::int64_t> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms) {
+Result<SignedIn> verify_session(store::Database& db, std::string_view token, std::int64_t now_ms) {
   if (token.empty() || token.size() > kMaxTokenLength) return session_expired_error();
   const std::string hash = sha256_hex(token);
-  auto user_id = store::in_read_transaction(db, [&](store::Connection& conn) -> Result<std::int64_t> {
-    auto rows = conn.query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {hash, now_ms});
+  SignedIn who;
+  auto st = db.read_one([&](store::Connection& conn) -> Status {
+    auto rows = conn.query(
+        "SELECT s.user_id, COALESCE(v.version, 0) FROM sessions s LEFT JOIN account_versions v ON v.user_id = "
+        "s.user_id "
+        "WHERE s.token_hash = $1 AND s.expires_at > $2",
+        {hash, now_ms});
     if (!rows) return rows.take_error();
-    return rows->empty() ? 0 : rows->front().int_at(0);
+    if (!rows->empty()) who = SignedIn{rows->front().int_at(0), rows->front().int_at(1)};
+    return ok_status();
   });
-  if (!user_id) return user_id.take_error();
-  if (*user_id == 0) return session_expired_error();
-  return *user_id;
+  if (!st) return st.take_error();
+  if (who.user_id == 0) return session_expired_error();
+  return who;
 }
 
 Status end_all_sessions(store::Connection& conn, std::int64_t user_id) {

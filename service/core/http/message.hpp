@@ -1,6 +1,7 @@
 #pragma once
 // Transport-independent request and response records. The standalone server (Beast) and the desktop
 // host (in-process bridge) both translate their own messages into these, so that one handler serves both.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct Response {
   int status = 200;
   Headers headers;  // Content-Type included when there is a body
   std::string body;
+  // When set, the body instead of `body`: a remembered answer that is shared with the cache rather than copied.
+  std::shared_ptr<const std::string> shared_body;
+
+  std::string_view body_view() const { return shared_body ? std::string_view(*shared_body) : std::string_view(body); }
 
   void set_header(std::string name, std::string value);
   std::optional<std::string_view> header(std::string_view name) const;

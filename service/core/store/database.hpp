@@ -55,6 +55,9 @@ class Database {
   // Like transact, for fn that only reads: a consistent snapshot that takes no write lock, so reads run side by
   // side. A write inside fn fails (or, on SQLite, waits for the lock and is retried).
   virtual Status read(const std::function<Status(Connection&)>& fn) { return transact(fn); }
+  // For fn that runs exactly one statement, which only reads: that statement is its own snapshot, so no
+  // transaction is opened around it (one trip to the server where BEGIN and COMMIT would make three).
+  virtual Status read_one(const std::function<Status(Connection&)>& fn) { return read(fn); }
   virtual std::string_view dialect() const = 0;  // "sqlite" or "postgresql"
 };
 

@@ -125,6 +125,9 @@ Status PooledDatabase::lease_and_run(const std::string& begin_sql, const std::fu
   return with_retries(**leased, scope.locked() ? scoped_begin_sql_ : begin_sql, fn);
 }
 
+// An empty begin statement runs fn with no transaction around it.
+Status PooledDatabase::read_one(const std::function<Status(Connection&)>& fn) { return lease_and_run({}, fn, false); }
+
 Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& begin_sql,
                                     const std::function<Status(Connection&)>& fn) {
   Status result = ok_status();
@@ -139,7 +142,10 @@ Status PooledDatabase::with_retries(ScriptConnection& conn, const std::string& b
 
 Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin_sql,
                                 const std::function<Status(Connection&)>& fn) {
-  if (auto st = conn.exec_script(begin_sql); !st) return st;
+  const bool opens_transaction = !begin_sql.empty();
+  if (opens_transaction) {
+    if (auto st = conn.exec_script(begin_sql); !st) return st;
+  }
   Status result = ok_status();
   try {
     result = fn(conn);
@@ -148,6 +154,7 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   } catch (...) {
     result = make_error(ErrorCode::internal, "exception in transaction");
   }
+  if (result && !opens_transaction) return result;
   if (result) {
     if (auto st = conn.exec_script("COMMIT"); !st) {
       if (conn.in_transaction()) (void)conn.exec_script("ROLLBACK");

@@ -52,6 +52,7 @@ class PooledDatabase : public Database {
 
   Status transact(const std::function<Status(Connection&)>& fn) override;
   Status read(const std::function<Status(Connection&)>& fn) override;
+  Status read_one(const std::function<Status(Connection&)>& fn) override;
   std::string_view dialect() const override { return dialect_; }
 
   // Applies the migrations not yet recorded in schema_migrations, each in its own transaction.

@@ -153,6 +153,43 @@ TEST_P(Store, FailedOrThrowingTransactionsLeaveNothingBehind) {
   EXPECT_EQ(count_items(), 0);
 }
 
+TEST_P(Store, SingleStatementReadsLeaveNoTransactionBehind) {
+  ASSERT_TRUE(db_->transact([](Connection& c) -> Status {
+    auto r = c.execute("INSERT INTO items (name) VALUES ($1)", {std::string("one")});
+    if (!r) return r.take_error();
+    return ok_status();
+  }));
+  auto read_name = [&](std::string_view sql) {
+    std::string name;
+    Status st = db_->read_one([&](Connection& c) -> Status {
+      auto rows = c.query(sql);
+      if (!rows) return rows.take_error();
+      if (!rows->empty()) name = rows->front().text_at(0);
+      return ok_status();
+    });
+    return std::make_pair(std::move(st), name);
+  };
+  // Again and again, so that each pooled connection is reused after a failed and a thrown read.
+  for (int round = 0; round < 4; ++round) {
+    auto [ok, name] = read_name("SELECT name FROM items ORDER BY id LIMIT 1");
+    ASSERT_TRUE(ok) << ok.error().message;
+    EXPECT_EQ(name, "one");
+    auto [bad, ignored] = read_name("SELECT nothing FROM nowhere");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().code, ErrorCode::internal);
+    Status thrown = db_->read_one([](Connection&) -> Status { throw std::runtime_error("boom"); });
+    ASSERT_FALSE(thrown);
+    EXPECT_EQ(thrown.error().code, ErrorCode::internal);
+    // A write after them commits and is seen: nothing was left open on the connection.
+    ASSERT_TRUE(db_->transact([&](Connection& c) -> Status {
+      auto r = c.execute("INSERT INTO items (name) VALUES ($1)", {"more" + std::to_string(round)});
+      if (!r) return r.take_error();
+      return ok_status();
+    }));
+  }
+  EXPECT_EQ(count_items(), 5);
+}
+
 TEST_P(Store, MistakesInCallsAreErrorsNotCrashes) {
   const std::vector<std::pair<std::string, Params>> cases = {
       {"SELECT $1, $2", {std::int64_t{1}}},               // too few parameters

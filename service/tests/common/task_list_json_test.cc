@@ -23,6 +23,7 @@ TEST(TaskListJson, SameBytesAsTheJsonTree) {
       task(2, "quote \" backslash \\ slash / tab \t newline \n bell \x07 nul-free", 1.0),
       task(9007199254740993, "", 0.123456789),
       task(4, "ÄRGER 😀", 0.0),
+      task(5, "del \x7f, slash / and a cut-off \xe4\xb8", 0.75),  // copied as they are, never escaped
   };
   tasks[0].description = "说明\r\n第二行";
   tasks[0].assignee_name = "张三";

@@ -77,8 +77,22 @@ TEST(RequestParsing, HeadAnswerKeepsLengthWithoutBody) {
   EXPECT_EQ(head[bhttp::field::content_length], "5");
   EXPECT_TRUE(head.body().empty());
   auto get = to_beast(std::move(r), 11, false, false);
-  EXPECT_EQ(get.body(), "hello");
+  EXPECT_EQ(std::string_view(get.body().data(), get.body().size()), "hello");
   EXPECT_FALSE(get.keep_alive());
+}
+
+TEST(RequestParsing, SharedBodyIsSentFromTheSharedString) {
+  auto text = std::make_shared<const std::string>("{\"items\":[]}");
+  http::Response r;
+  r.shared_body = text;
+  r.body = "ignored";
+  auto get = to_beast(http::Response(r), 11, true, false);
+  EXPECT_EQ(get[bhttp::field::content_length], std::to_string(text->size()));
+  EXPECT_EQ(get.body().data(), text->data());  // no copy on the way to the socket
+  EXPECT_EQ(get.body().size(), text->size());
+  auto head = to_beast(std::move(r), 11, true, true);
+  EXPECT_EQ(head[bhttp::field::content_length], std::to_string(text->size()));
+  EXPECT_TRUE(head.body().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "assets/asset_server.hpp"
@@ -13,12 +14,23 @@ namespace tessaly::host::platform::gtk {
 
 namespace {
 
+// The body as bytes WebKit may keep: they hold the string itself (a remembered answer stays shared with the
+// cache), so nothing is copied.
+GBytes* body_bytes(http::Response& response) {
+  auto owner = response.shared_body ? std::move(response.shared_body)
+                                    : std::make_shared<const std::string>(std::move(response.body));
+  const std::string& text = *owner;
+  auto* keep = new std::shared_ptr<const std::string>(std::move(owner));
+  return g_bytes_new_with_free_func(
+      text.data(), text.size(), [](gpointer p) { delete static_cast<std::shared_ptr<const std::string>*>(p); }, keep);
+}
+
 // Hand the answer to WebKit. Content-Type goes into the header list too: the page reads it from there.
 void finish(WebKitURISchemeRequest* request, http::Response response) {
-  const Owned<GBytes, g_bytes_unref> bytes(g_bytes_new(response.body.data(), response.body.size()));
+  const Owned<GBytes, g_bytes_unref> bytes(body_bytes(response));
   const auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   const auto owned_answer =
-      adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(response.body.size())));
+      adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   WebKitURISchemeResponse* answer = owned_answer.get();
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

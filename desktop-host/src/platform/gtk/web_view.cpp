@@ -39,9 +39,22 @@ void apply_features(WebKitSettings* settings) {
   }
 }
 
+// A render node is what a GPU driver offers; without one, compositing runs through a software GL stack
+// that spends seconds setting up before the first frame, and the page draws faster without it.
+bool has_render_device() {
+  const Owned<GDir, g_dir_close> dir(g_dir_open("/dev/dri", 0, nullptr));
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir.get())) found = found || std::string_view(name).starts_with("renderD");
+  return found;
+}
+
 GObjectRef<WebKitSettings> make_settings(bool mock_capture_devices) {
   auto owned = adopt(webkit_settings_new());
   WebKitSettings* settings = owned.get();
+  if (!has_render_device()) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
   webkit_settings_set_enable_page_cache(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
