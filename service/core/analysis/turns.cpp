@@ -183,8 +183,15 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
         Span settle = body;
+        // A task the reply hands to a third person ("陈静负责整理纪要") is a request of its own, never the answer.
+        // A reply that opens by accepting ("好的常经理，下午三点前发您") takes the work on itself.
+        const bool accepts = opens_with_acceptance(doc, body);
+        const auto hands_on = [&](const Found& g) {
+          return !accepts && g.asked && !same_person(roster, g.owner, b.speaker) &&
+                 !same_person(roster, g.owner, f.owner);
+        };
         for (std::size_t j : by_block[bi]) {
-          if (!absorbable(doc, found[j].task)) {
+          if (hands_on(found[j]) || !absorbable(doc, found[j].task)) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
           }
         }
@@ -210,7 +217,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           f.open = false;
         }
         apply_reply(doc, settle, settle_dates, f.task);
-        for (std::size_t j : by_block[bi]) absorbed[j] = j != k && absorbable(doc, found[j].task);
+        for (std::size_t j : by_block[bi])
+          absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j].task);
         replied = true;
         continue;
       }

@@ -114,6 +114,18 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   const Analysis b = make_rule_analyzer()->analyze(settled, day("2026-03-09"));
   ASSERT_EQ(b.tasks.size(), 1u);
   EXPECT_EQ(b.tasks[0].priority, "high");
+
+  // The next speaker hands out work of their own: a second task, and the first keeps its own day.
+  const std::string two =
+      "张伟：性能测试交给赵敏，月底前输出报告。\n"
+      "李娜：陈静负责整理会议纪要，下周一发给大家。\n";
+  const Analysis c = make_rule_analyzer()->analyze(two, day("2026-12-18"));
+  ASSERT_EQ(c.tasks.size(), 2u);
+  EXPECT_EQ(c.tasks[0].assignee_name, std::optional<std::string>("赵敏"));
+  ASSERT_TRUE(c.tasks[0].due_date);
+  EXPECT_EQ(format_iso_date(*c.tasks[0].due_date), "2026-12-31");
+  EXPECT_EQ(c.tasks[1].assignee_name, std::optional<std::string>("陈静"));
+  expect_invariants(two, c);
 }
 
 TEST(MeetingRules, TextsThatAreNoTasks) {
