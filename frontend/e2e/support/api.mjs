@@ -74,6 +74,11 @@ export async function createMeetingTask(token, { meetingTitle, taskTitle }) {
       segment_count: 1,
     },
   })
+  // Adopted evidence must lie inside a segment, so the meeting is parsed first; what the parse found goes again,
+  // leaving the one adopted task.
+  await ok('POST', `/meetings/${meeting.id}/parse`, { token, body: { text, base_date: '2026-01-05' } })
+  const found = await ok('GET', `/meetings/${meeting.id}/tasks`, { token })
+  for (const t of found.items) await ok('DELETE', `/tasks/${t.id}`, { token })
   await ok('POST', `/meetings/${meeting.id}/tasks`, {
     token,
     body: {

@@ -126,7 +126,7 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
   }
-  merge_turns(p.doc, p.seg, roster, base, asks, found);
+  merge_turns(p.doc, p.seg, roster, base, to, asks, found);
   apply_turn_context(p, base, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());

@@ -148,7 +148,7 @@ bool is_generic_label(std::u32string_view s) {
 
 }  // namespace
 
-void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
   const auto& blocks = seg.blocks;
   std::vector<bool> absorbed(found.size(), false);
@@ -167,7 +167,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     if (absorbed[k] || !(f.asked || f.open) || f.block >= blocks.size()) continue;
     const auto& asker = blocks[f.block].speaker;
     bool replied = false;
-    for (std::size_t bi = f.block + 1; bi < blocks.size() && bi <= f.block + kTurnsAhead; ++bi) {
+    for (std::size_t bi = f.block + 1;
+         bi < blocks.size() && bi <= f.block + kTurnsAhead && blocks[bi].span.start < until; ++bi) {
       const Block& b = blocks[bi];
       if (!b.speaker) break;
       const Span body = body_of(b);
@@ -234,7 +235,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
   std::vector<Found> added;
   for (const OpenAsk& ask : asks) {
     const std::size_t bi = ask.block + 1;
-    if (bi >= blocks.size() || !blocks[bi].speaker || !blocks[ask.block].speaker) continue;
+    if (bi >= blocks.size() || blocks[bi].span.start >= until || !blocks[bi].speaker || !blocks[ask.block].speaker)
+      continue;
     const Block& b = blocks[bi];
     const Span body = body_of(b);
     if (same_person(roster, b.speaker, blocks[ask.block].speaker)) continue;
@@ -262,7 +264,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     }
     apply_reply(doc, Span{ev.start, body.end}, reply_dates, f.task);
     f.task.priority = find_priority(doc, Span{ask.sentence.start, body.end}).priority;
-    if (bi + 1 < blocks.size() && same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
+    if (bi + 1 < blocks.size() && blocks[bi + 1].span.start < until &&
+        same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base);
       if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {

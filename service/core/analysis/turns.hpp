@@ -11,7 +11,8 @@
 
 namespace tessaly::analysis {
 
-void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+// Turns that start at or after `until` (the end of a re-parsed range) are not read: the range is the text.
+void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found);
 
 }  // namespace tessaly::analysis
