@@ -8,6 +8,7 @@
 #include "domain/segment_store.hpp"
 #include "domain/task_actions.hpp"
 #include "domain/task_store.hpp"
+#include "store/sql_word.hpp"
 #include "store/transaction.hpp"
 
 namespace tessaly::domain {
@@ -16,9 +17,9 @@ Result<ReparsePreview> reparse_preview(store::Connection& conn, std::int64_t use
   auto meeting = find_meeting(conn, user_id, meeting_id);
   if (!meeting) return meeting.take_error();
   auto rows = conn.query(
-      "SELECT SUM(CASE WHEN origin <> 'manual' AND status = 'pending' THEN 1 ELSE 0 END), COUNT(*) "
+      "SELECT SUM(CASE WHEN origin <> $2 AND status = $3 THEN 1 ELSE 0 END), COUNT(*) "
       "FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL",
-      {meeting_id});
+      {meeting_id, store::word_value(TaskOrigin::manual), store::word_value(TaskStatus::pending)});
   if (!rows) return rows.take_error();
   auto logs = count_meeting_history(conn, meeting_id);
   if (!logs) return logs.take_error();
