@@ -223,14 +223,19 @@ Status drop_old_segments(store::Database& db, std::int64_t meeting_id) {
       [] {});
 }
 
+const std::string& replaced_by_reparse_sql() {
+  static const std::string sql =
+      "origin <> " + store::sql_word(TaskOrigin::manual) + " AND status = " + store::sql_word(TaskStatus::pending);
+  return sql;
+}
+
 Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t user_id, std::int64_t meeting_id) {
   std::int64_t removed = 0, gone = 0;
   auto step = [&](Connection& conn) -> Result<bool> {
     if (auto current = current_generation(conn, user_id, meeting_id); !current) return current.take_error();
-    auto doomed = conn.query(
-        "SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND origin <> $3 "
-        "AND status = $4 LIMIT $2",
-        {meeting_id, kRemoveTasks, store::word_value(TaskOrigin::manual), store::word_value(TaskStatus::pending)});
+    auto doomed = conn.query("SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND " +
+                                 replaced_by_reparse_sql() + " LIMIT $2",
+                             {meeting_id, kRemoveTasks});
     if (!doomed) return doomed.take_error();
     std::vector<std::int64_t> ids;
     for (const auto& row : *doomed) ids.push_back(row.int_at(0));
