@@ -45,7 +45,6 @@ Task task_from_candidate(const analysis::TaskCandidate& c, std::int64_t meeting_
   t.description = c.description;
   t.assignee_name = c.assignee_name;
   if (c.due_date) t.due_date = format_iso_date(*c.due_date);
-  // The analysis speaks the wire forms; anything else would be its mistake, read as "no better word".
   t.due_granularity = c.due_granularity;
   t.priority = c.priority;
   t.confidence = c.confidence;
