@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/date.hpp"
+#include "domain/task_values.hpp"
 
 namespace tessaly::analysis {
 
@@ -24,8 +25,8 @@ struct TaskCandidate {
   std::optional<std::string> description;
   std::optional<std::string> assignee_name;
   std::optional<Date> due_date;
-  std::string due_granularity = "unknown";  // "day", "week", "month", "unknown"
-  std::string priority = "medium";          // "high", "medium", "low"
+  domain::DueGranularity due_granularity = domain::DueGranularity::unknown;
+  domain::TaskPriority priority = domain::TaskPriority::medium;
   double confidence = 0.5;
   std::int64_t evidence_start = 0;  // the supporting clause, in whole-text code points
   std::int64_t evidence_end = 0;

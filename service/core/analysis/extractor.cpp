@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
@@ -247,11 +248,12 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   t.assignee_name = std::move(assignee);
   if (due) {
     t.due_date = due->date;
-    t.due_granularity = due->granularity;
+    t.due_granularity = granularity_of(due->granularity);
   }
-  t.priority = priority.priority;
+  t.priority = priority_of(priority.priority);
   t.confidence = confidence(ScoreInputs{cues.strong_verb, cues.weak_verb, marker, owner.commitment, cues.request,
-                                        t.assignee_name.has_value(), t.due_granularity, is_hedged(doc_, u.span)});
+                                        t.assignee_name.has_value(), std::string(to_string(t.due_granularity)),
+                                        is_hedged(doc_, u.span)});
   t.evidence_start = static_cast<std::int64_t>(ev.start);
   t.evidence_end = static_cast<std::int64_t>(ev.end);
   t.evidence_quote = slice(doc_, ev);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/roster.hpp"
@@ -89,17 +90,17 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
     if (!alone) continue;
     const Block& b = p.seg.blocks[f.block];
     const auto evidence_end = static_cast<std::size_t>(f.task.evidence_end);
-    if (f.task.priority == "medium") {
+    if (f.task.priority == domain::TaskPriority::medium) {
       // The turn, and the replies the task's evidence reaches into.
       const std::size_t end = std::max(b.span.end, evidence_end);
-      f.task.priority = find_priority(p.doc, Span{std::min(b.body, b.span.end), end}).priority;
+      f.task.priority = priority_of(find_priority(p.doc, Span{std::min(b.body, b.span.end), end}).priority);
     }
     // "Daniel, can you share the battlecard? Next Monday at the latest.": the day said after it in the turn.
     if (!f.task.due_date && evidence_end < b.span.end) {
       if (const auto due =
               pick_due_date(find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base))) {
         f.task.due_date = due->date;
-        f.task.due_granularity = due->granularity;
+        f.task.due_granularity = granularity_of(due->granularity);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
@@ -84,10 +85,12 @@ std::optional<DuePhrase> last_agreed(const std::vector<DuePhrase>& dates) {
 void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
   if (const auto agreed = last_agreed(dates)) {
     t.due_date = agreed->date;
-    t.due_granularity = agreed->granularity;
+    t.due_granularity = granularity_of(agreed->granularity);
   }
-  const PriorityFind p = find_priority(doc, reply);
-  if (p.priority == "high" || (p.priority == "low" && t.priority == "medium")) t.priority = p.priority;
+  const domain::TaskPriority said = priority_of(find_priority(doc, reply).priority);
+  if (said == domain::TaskPriority::high ||
+      (said == domain::TaskPriority::low && t.priority == domain::TaskPriority::medium))
+    t.priority = said;
   const Span ev = evidence_span(doc, reply);
   if (!ev.empty() && static_cast<std::int64_t>(ev.end) > t.evidence_end) {
     t.evidence_end = static_cast<std::int64_t>(ev.end);
@@ -260,10 +263,10 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
     if (const auto asked_day = pick_due_date(ask_dates)) {
       f.task.due_date = asked_day->date;
-      f.task.due_granularity = asked_day->granularity;
+      f.task.due_granularity = granularity_of(asked_day->granularity);
     }
     apply_reply(doc, Span{ev.start, body.end}, reply_dates, f.task);
-    f.task.priority = find_priority(doc, Span{ask.sentence.start, body.end}).priority;
+    f.task.priority = priority_of(find_priority(doc, Span{ask.sentence.start, body.end}).priority);
     if (bi + 1 < blocks.size() && blocks[bi + 1].span.start < until &&
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);

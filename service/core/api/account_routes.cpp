@@ -34,7 +34,7 @@ Result<http::Response> send_code(Accounts& accounts, RequestContext& ctx) {
   auto body = BodyReader::parse(ctx.request.body);
   if (!body) return body.take_error();
   const std::string email = read_email(*body);
-  const std::string purpose = body->one_of("purpose", {"login", "register", "reset"});
+  const auto purpose = body->one_of<auth::CodePurpose>("purpose");
   if (auto st = body->finish(); !st) return st.take_error();
   auto sent = accounts.send_code(email, purpose, ctx.now);
   if (!sent) return sent.take_error();

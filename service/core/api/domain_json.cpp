@@ -86,7 +86,7 @@ json::object candidate_json(const analysis::TaskCandidate& c) {
           {"description", nullable(c.description)},
           {"assignee_name", nullable(c.assignee_name)},
           {"due_date", c.due_date ? json::value(format_iso_date(*c.due_date)) : json::value(nullptr)},
-          {"priority", c.priority},
+          {"priority", to_string(c.priority)},
           {"confidence", c.confidence},
           {"evidence_quote", c.evidence_quote},
           {"evidence_start_offset", c.evidence_start},

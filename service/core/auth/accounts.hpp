@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "auth/code_purpose.hpp"
 #include "auth/mailer.hpp"
 #include "auth/users.hpp"
 #include "config.hpp"
@@ -24,8 +25,8 @@ class Accounts {
  public:
   Accounts(store::Database& db, const Config& config);
 
-  // purpose: "login", "register" or "reset". Gives the code itself in development mode, nullopt once mailed.
-  Result<std::optional<std::string>> send_code(const std::string& email, const std::string& purpose, TimePoint now);
+  // Gives the code itself in development mode, nullopt once mailed.
+  Result<std::optional<std::string>> send_code(const std::string& email, CodePurpose purpose, TimePoint now);
   Result<AuthResult> register_account(const std::string& email, const std::string& code, const std::string& password,
                                       const std::optional<std::string>& nickname, TimePoint now);
   Result<AuthResult> login(const std::string& email, const std::string& password, TimePoint now);

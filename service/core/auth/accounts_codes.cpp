@@ -7,13 +7,19 @@
 namespace tessaly::auth {
 namespace {
 
-std::string action_of(const std::string& purpose) {
-  if (purpose == "register") return "注册";
-  if (purpose == "reset") return "重置密码";
+std::string action_of(CodePurpose purpose) {
+  switch (purpose) {
+    case CodePurpose::login:
+      return "登录";
+    case CodePurpose::registration:
+      return "注册";
+    case CodePurpose::reset:
+      return "重置密码";
+  }
   return "登录";
 }
 
-std::string mail_text(const std::string& purpose, const std::string& code, std::chrono::seconds lifetime) {
+std::string mail_text(CodePurpose purpose, const std::string& code, std::chrono::seconds lifetime) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(lifetime).count();
   return "您好！\n\n您正在" + action_of(purpose) + " Tessaly 账号，本次验证码是：\n\n    " + code + "\n\n验证码 " +
          std::to_string(minutes) + " 分钟内有效，请勿告诉他人。如果这不是您本人的操作，请忽略这封邮件。\n";
@@ -29,8 +35,7 @@ Error invalid_code_error() { return make_error(ErrorCode::invalid_code, "验证�
 
 Error used_up_code_error() { return make_error(ErrorCode::code_used_up, "验证码已失效，请重新获取验证码"); }
 
-Result<std::optional<std::string>> Accounts::send_code(const std::string& email, const std::string& purpose,
-                                                       TimePoint now) {
+Result<std::optional<std::string>> Accounts::send_code(const std::string& email, CodePurpose purpose, TimePoint now) {
   if (!config_.dev_codes && !mailer_) {
     return make_error(ErrorCode::mail_unavailable, "邮件服务未配置，暂时无法发送验证码，请联系管理员");
   }
@@ -39,9 +44,10 @@ Result<std::optional<std::string>> Accounts::send_code(const std::string& email,
   auto issued = store::in_transaction(db_, [&](store::Connection& conn) -> Result<std::string> {
     auto user = find_user_by_email(conn, email);
     if (!user) return user.take_error();
-    if (purpose == "register" && user->has_value())
+    if (purpose == CodePurpose::registration && user->has_value())
       return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
-    if (purpose != "register" && !user->has_value()) return make_error(ErrorCode::email_not_found, "该邮箱还没有注册");
+    if (purpose != CodePurpose::registration && !user->has_value())
+      return make_error(ErrorCode::email_not_found, "该邮箱还没有注册");
     return issue_code(conn, config_.code_key, email, purpose, now_ms, config_.auth);
   });
   if (!issued) return issued.take_error();

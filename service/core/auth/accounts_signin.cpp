@@ -40,7 +40,7 @@ Result<AuthResult> Accounts::register_account(const std::string& email, const st
     auto existing = find_user_by_email(conn, email);
     if (!existing) return existing.take_error();
     if (existing->has_value()) return make_error(ErrorCode::email_taken, "该邮箱已经注册，请直接登录");
-    auto matched = consume_code(conn, config_.code_key, email, "register", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, CodePurpose::registration, code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<AuthResult>{};
     auto user = insert_user(conn, email, *hash, nickname, now_ms);
@@ -98,7 +98,7 @@ Result<AuthResult> Accounts::login_with_code(const std::string& email, const std
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return std::optional<AuthResult>{};
-    auto matched = consume_code(conn, config_.code_key, email, "login", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, CodePurpose::login, code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<AuthResult>{};
     auto token = create_session(conn, (*found)->user.id, now_ms, config_.auth.session_lifetime);
@@ -118,7 +118,7 @@ Status Accounts::reset_password(const std::string& email, const std::string& cod
     auto found = find_user_by_email(conn, email);
     if (!found) return found.take_error();
     if (!found->has_value()) return std::optional<Unit>{};
-    auto matched = consume_code(conn, config_.code_key, email, "reset", code, now_ms, config_.auth);
+    auto matched = consume_code(conn, config_.code_key, email, CodePurpose::reset, code, now_ms, config_.auth);
     if (!matched) return matched.take_error();
     if (!*matched) return std::optional<Unit>{};
     const std::int64_t user_id = (*found)->user.id;

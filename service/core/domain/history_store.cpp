@@ -1,5 +1,7 @@
 #include "domain/history_store.hpp"
 
+#include "store/sql_word.hpp"
+
 namespace tessaly::domain {
 namespace {
 
@@ -43,8 +45,9 @@ Status add_entries(store::Connection& conn, std::int64_t change_id, const Change
 Result<std::optional<Change>> newest_undoable_change(store::Connection& conn, std::int64_t task_id) {
   auto rows = conn.query(
       "SELECT id, kind, ref_task_id FROM task_changes WHERE task_id = $1 AND reverted = 0 "
-      "AND kind IN ('update', 'confirm', 'reject', 'merge') ORDER BY id DESC LIMIT 1",
-      {task_id});
+      "AND kind IN ($2, $3, $4, $5) ORDER BY id DESC LIMIT 1",
+      {task_id, store::word_value(HistoryAction::update), store::word_value(HistoryAction::confirm),
+       store::word_value(HistoryAction::reject), store::word_value(HistoryAction::merge)});
   if (!rows) return rows.take_error();
   if (rows->empty()) return std::optional<Change>{};
   const auto& row = rows->front();

@@ -15,10 +15,9 @@ namespace tessaly::domain {
 Result<ReparsePreview> reparse_preview(store::Connection& conn, std::int64_t user_id, std::int64_t meeting_id) {
   auto meeting = find_meeting(conn, user_id, meeting_id);
   if (!meeting) return meeting.take_error();
-  auto rows = conn.query(
-      "SELECT SUM(CASE WHEN origin <> 'manual' AND status = 'pending' THEN 1 ELSE 0 END), COUNT(*) "
-      "FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL",
-      {meeting_id});
+  auto rows = conn.query("SELECT SUM(CASE WHEN " + replaced_by_reparse_sql() +
+                             " THEN 1 ELSE 0 END), COUNT(*) FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL",
+                         {meeting_id});
   if (!rows) return rows.take_error();
   auto logs = count_meeting_history(conn, meeting_id);
   if (!logs) return logs.take_error();

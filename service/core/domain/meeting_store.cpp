@@ -1,6 +1,9 @@
 #include "domain/meeting_store.hpp"
 
-#include <string_view>
+#include <string>
+
+#include "domain/task_values.hpp"
+#include "store/sql_word.hpp"
 
 namespace tessaly::domain {
 namespace {
@@ -8,13 +11,13 @@ namespace {
 using store::Row;
 using store::Value;
 
-constexpr std::string_view kMeetingSelect =
+const std::string kMeetingSelect =
     "SELECT m.id, m.title, m.meeting_date, m.source_kind, m.raw_sha256, m.declared_segments, m.parsed_at, "
     "m.parsed_sha256, "
     "(SELECT COUNT(*) FROM segments s WHERE s.meeting_id = m.id AND s.generation = m.segment_generation), "
     "(SELECT COUNT(*) FROM tasks t WHERE t.meeting_id = m.id AND t.merged_into IS NULL), "
-    "(SELECT COUNT(*) FROM tasks t WHERE t.meeting_id = m.id AND t.merged_into IS NULL AND t.status = 'pending') "
-    "FROM meetings m ";
+    "(SELECT COUNT(*) FROM tasks t WHERE t.meeting_id = m.id AND t.merged_into IS NULL AND t.status = " +
+    store::sql_word(TaskStatus::pending) + ") FROM meetings m ";
 
 Meeting meeting_from(const Row& row) {
   Meeting m;

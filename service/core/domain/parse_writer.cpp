@@ -6,6 +6,7 @@
 #include "domain/segment_store.hpp"
 #include "domain/task_store.hpp"
 #include "domain/text_keys.hpp"
+#include "store/sql_word.hpp"
 #include "store/transaction.hpp"
 
 namespace tessaly::domain {
@@ -44,9 +45,8 @@ Task task_from_candidate(const analysis::TaskCandidate& c, std::int64_t meeting_
   t.description = c.description;
   t.assignee_name = c.assignee_name;
   if (c.due_date) t.due_date = format_iso_date(*c.due_date);
-  // The analysis speaks the wire forms; anything else would be its mistake, read as "no better word".
-  t.due_granularity = from_string_or(c.due_granularity, DueGranularity::unknown);
-  t.priority = from_string_or(c.priority, TaskPriority::medium);
+  t.due_granularity = c.due_granularity;
+  t.priority = c.priority;
   t.confidence = c.confidence;
   t.status = TaskStatus::pending;
   t.origin = TaskOrigin::automatic;
@@ -222,14 +222,19 @@ Status drop_old_segments(store::Database& db, std::int64_t meeting_id) {
       [] {});
 }
 
+const std::string& replaced_by_reparse_sql() {
+  static const std::string sql =
+      "origin <> " + store::sql_word(TaskOrigin::manual) + " AND status = " + store::sql_word(TaskStatus::pending);
+  return sql;
+}
+
 Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t user_id, std::int64_t meeting_id) {
   std::int64_t removed = 0, gone = 0;
   auto step = [&](Connection& conn) -> Result<bool> {
     if (auto current = current_generation(conn, user_id, meeting_id); !current) return current.take_error();
-    auto doomed = conn.query(
-        "SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND origin <> 'manual' "
-        "AND status = 'pending' LIMIT $2",
-        {meeting_id, kRemoveTasks});
+    auto doomed = conn.query("SELECT id FROM tasks WHERE meeting_id = $1 AND merged_into IS NULL AND " +
+                                 replaced_by_reparse_sql() + " LIMIT $2",
+                             {meeting_id, kRemoveTasks});
     if (!doomed) return doomed.take_error();
     std::vector<std::int64_t> ids;
     for (const auto& row : *doomed) ids.push_back(row.int_at(0));

@@ -28,6 +28,9 @@ Result<std::int64_t> write_candidates(store::Database& db, std::int64_t user_id,
                                       const std::vector<analysis::TaskCandidate>& candidates, std::int64_t now_ms);
 // Removes segments of generations the meeting has left behind.
 Status drop_old_segments(store::Database& db, std::int64_t meeting_id);
+// The SQL condition on a task row for what a full re-parse replaces: still pending and as the analyser made
+// it. The preview counts with it and delete_pending_auto_tasks removes with it.
+const std::string& replaced_by_reparse_sql();
 // Removes the pending tasks the analyser made (origin not "manual"); answers how many.
 Result<std::int64_t> delete_pending_auto_tasks(store::Database& db, std::int64_t user_id, std::int64_t meeting_id);
 // Removes the meeting with everything it holds; not_found when it is not the account's.

@@ -3,6 +3,7 @@
 #include "domain/query_params.hpp"
 #include "domain/task_store.hpp"
 #include "domain/text_keys.hpp"
+#include "store/sql_word.hpp"
 
 namespace tessaly::domain {
 namespace {
@@ -14,6 +15,12 @@ void add_condition(SqlText& out, std::string_view fragment, store::Value value) 
   out.sql += fragment;
   out.sql += " $" + std::to_string(out.params.size());
 }
+
+// Open work first, then what is settled; undated tasks after dated ones, newest first within a day.
+const std::string kTaskOrder =
+    " ORDER BY CASE t.status WHEN " + store::sql_word(TaskStatus::pending) + " THEN 0 WHEN " +
+    store::sql_word(TaskStatus::confirmed) + " THEN 1 WHEN " + store::sql_word(TaskStatus::done) +
+    " THEN 2 ELSE 3 END, CASE WHEN t.due_date IS NULL THEN 1 ELSE 0 END, t.due_date, t.id DESC";
 
 }  // namespace
 
@@ -76,12 +83,8 @@ Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, co
   const std::string limit_n = std::to_string(params.size());
   params.push_back(query.offset);
   const std::string offset_n = std::to_string(params.size());
-  auto rows = conn.query(std::string(kTaskSelect) + where.sql +
-                             " ORDER BY CASE t.status WHEN 'pending' THEN 0 WHEN 'confirmed' THEN 1 "
-                             "WHEN 'done' THEN 2 ELSE 3 END, CASE WHEN t.due_date IS NULL THEN 1 ELSE 0 END, "
-                             "t.due_date, t.id DESC LIMIT $" +
-                             limit_n + " OFFSET $" + offset_n,
-                         params);
+  auto rows = conn.query(
+      std::string(kTaskSelect) + where.sql + kTaskOrder + " LIMIT $" + limit_n + " OFFSET $" + offset_n, params);
   if (!rows) return rows.take_error();
   page.items.reserve(rows->size());
   for (auto& row : *rows) page.items.push_back(task_from(std::move(row)));

@@ -19,6 +19,33 @@ constexpr auto kFirstPause = 2ms;
 constexpr auto kLongestPause = 100ms;
 constexpr std::size_t kScopeGates = 256;
 
+// An open transaction on a leased connection: rolled back when left without commit(), however the body left,
+// so that no connection goes back to the pool inside one.
+class OpenTransaction {
+ public:
+  explicit OpenTransaction(ScriptConnection& conn) : conn_(conn) {}
+  ~OpenTransaction() {
+    if (!closed_) roll_back();
+  }
+  OpenTransaction(const OpenTransaction&) = delete;
+  OpenTransaction& operator=(const OpenTransaction&) = delete;
+
+  Status commit() {
+    closed_ = true;
+    Status st = conn_.exec_script("COMMIT");
+    if (!st && conn_.in_transaction()) (void)conn_.exec_script("ROLLBACK");
+    return st;
+  }
+  void roll_back() {
+    closed_ = true;
+    if (conn_.in_transaction()) (void)conn_.exec_script("ROLLBACK");
+  }
+
+ private:
+  ScriptConnection& conn_;
+  bool closed_ = false;
+};
+
 // Full jitter: parallel losers of one conflict do not come back in step and collide again.
 std::chrono::microseconds retry_pause(int attempt) {
   thread_local std::minstd_rand random{std::random_device{}()};
@@ -146,6 +173,7 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   if (opens_transaction) {
     if (auto st = conn.exec_script(begin_sql); !st) return st;
   }
+  OpenTransaction transaction(conn);  // with no BEGIN nothing is open, and its rollback does nothing
   Status result = ok_status();
   try {
     result = fn(conn);
@@ -156,14 +184,12 @@ Status PooledDatabase::run_once(ScriptConnection& conn, const std::string& begin
   }
   if (result && !opens_transaction) return result;
   if (result) {
-    if (auto st = conn.exec_script("COMMIT"); !st) {
-      if (conn.in_transaction()) (void)conn.exec_script("ROLLBACK");
-      return st;
-    }
+    if (auto st = transaction.commit(); !st) return st;
     return result;
   }
+  // Read before the rollback, which may itself fail and set it anew.
   const bool retryable = conn.last_failure_retryable();
-  if (conn.in_transaction()) (void)conn.exec_script("ROLLBACK");
+  transaction.roll_back();
   if (!retryable) conn.clear_failure();
   return result;
 }

@@ -45,34 +45,35 @@ Value column_value(const PGresult* res, int row, int col) {
 
 }  // namespace
 
+void PostgresFinish::operator()(PGconn* conn) const noexcept { PQfinish(conn); }
+
 Result<std::unique_ptr<PostgresConnection>> PostgresConnection::open(const std::string& url) {
-  PGconn* conn = PQconnectdb(url.c_str());
-  if (conn == nullptr || PQstatus(conn) != CONNECTION_OK) {
+  PostgresHandle conn(PQconnectdb(url.c_str()));
+  if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     // libpq's message names host and port; the URL itself may hold a password and is not repeated.
-    std::string message = std::string("无法连接 PostgreSQL 数据库: ") + (conn ? PQerrorMessage(conn) : "out of memory");
-    PQfinish(conn);
-    return make_error(ErrorCode::unavailable, std::move(message));
+    return make_error(ErrorCode::unavailable, std::string("无法连接 PostgreSQL 数据库: ") +
+                                                  (conn ? PQerrorMessage(conn.get()) : "out of memory"));
   }
-  PQsetClientEncoding(conn, "UTF8");
-  std::unique_ptr<PostgresConnection> out(new PostgresConnection(conn));
+  PQsetClientEncoding(conn.get(), "UTF8");
+  std::unique_ptr<PostgresConnection> out(new PostgresConnection(std::move(conn)));
   if (auto st = out->exec_script("SET client_min_messages = warning"); !st) return st.take_error();
   return out;
 }
 
-PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+PostgresConnection::~PostgresConnection() = default;
 
 Error PostgresConnection::failure(PGresult* result, std::string_view what) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   const std::string sqlstate = state ? state : "";
-  if (PQstatus(conn_) != CONNECTION_OK) {
+  if (PQstatus(conn_.get()) != CONNECTION_OK) {
     // The next transaction gets a fresh session. This one is not retried: a COMMIT may have reached the server.
-    PQreset(conn_);
+    PQreset(conn_.get());
     retryable_ = false;
     return make_error(ErrorCode::unavailable, "数据库连接中断，请稍后再试");
   }
   retryable_ = sqlstate == "40001" || sqlstate == "40P01";
   if (retryable_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
-  return make_error(ErrorCode::internal, std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_));
+  return make_error(ErrorCode::internal, std::string(what) + " [" + sqlstate + "]: " + PQerrorMessage(conn_.get()));
 }
 
 Status PostgresConnection::lock_scope(std::int64_t key) {
@@ -83,17 +84,17 @@ Status PostgresConnection::lock_scope(std::int64_t key) {
 
 void PostgresConnection::unlock_scope(std::int64_t key) {
   // A session that broke lost its locks with it; nothing to give back then.
-  if (PQstatus(conn_) == CONNECTION_OK) (void)run("SELECT pg_advisory_unlock($1)", {key}, nullptr);
+  if (PQstatus(conn_.get()) == CONNECTION_OK) (void)run("SELECT pg_advisory_unlock($1)", {key}, nullptr);
 }
 
 bool PostgresConnection::in_transaction() const {
-  const auto status = PQtransactionStatus(conn_);
+  const auto status = PQtransactionStatus(conn_.get());
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 Status PostgresConnection::exec_script(std::string_view sql) {
   const std::string text(sql);
-  ResultGuard res{PQexec(conn_, text.c_str())};
+  ResultGuard res{PQexec(conn_.get(), text.c_str())};
   const auto status = PQresultStatus(res.r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "script");
   return ok_status();
@@ -128,7 +129,7 @@ Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Par
         params[i]);
   }
   const std::string text(sql);
-  ResultGuard res{PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+  ResultGuard res{PQexecParams(conn_.get(), text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
                                nullptr, nullptr, 0)};
   const auto status = PQresultStatus(res.r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "statement");

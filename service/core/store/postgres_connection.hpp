@@ -10,6 +10,11 @@ typedef struct pg_result PGresult;
 
 namespace tessaly::store {
 
+struct PostgresFinish {
+  void operator()(PGconn* conn) const noexcept;
+};
+using PostgresHandle = std::unique_ptr<PGconn, PostgresFinish>;
+
 class PostgresConnection final : public ScriptConnection {
  public:
   static Result<std::unique_ptr<PostgresConnection>> open(const std::string& url);
@@ -27,11 +32,11 @@ class PostgresConnection final : public ScriptConnection {
   void unlock_scope(std::int64_t key) override;
 
  private:
-  explicit PostgresConnection(PGconn* conn) : conn_(conn) {}
+  explicit PostgresConnection(PostgresHandle conn) : conn_(std::move(conn)) {}
   Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
   Error failure(PGresult* result, std::string_view what);
 
-  PGconn* conn_;
+  PostgresHandle conn_;
   bool retryable_ = false;
 };
 

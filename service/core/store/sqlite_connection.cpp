@@ -48,20 +48,29 @@ int bind_value(sqlite3_stmt* stmt, int index, const Value& value) {
       value);
 }
 
+struct SqliteFree {
+  void operator()(char* text) const noexcept { sqlite3_free(text); }
+};
+
 }  // namespace
 
+void SqliteClose::operator()(sqlite3* db) const noexcept { sqlite3_close(db); }
+
+void SqliteFinalize::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path) {
-  sqlite3* db = nullptr;
+  sqlite3* opened = nullptr;
   const int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+      sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // SQLite hands back a handle even when opening fails; it is closed either way.
+  SqliteHandle db(opened);
   if (rc != SQLITE_OK) {
-    std::string message = "无法打开数据库 " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_close(db);
-    return make_error(ErrorCode::internal, std::move(message));
+    return make_error(ErrorCode::internal,
+                      "无法打开数据库 " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)));
   }
-  std::unique_ptr<SqliteConnection> conn(new SqliteConnection(db));
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  std::unique_ptr<SqliteConnection> conn(new SqliteConnection(std::move(db)));
   const bool in_memory = path == ":memory:" || path.empty();
   const char* pragmas = in_memory ? "PRAGMA foreign_keys=ON;"
                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
@@ -69,27 +78,24 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::stri
   return conn;
 }
 
-SqliteConnection::~SqliteConnection() {
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
-  sqlite3_close(db_);
-}
+SqliteConnection::~SqliteConnection() = default;
 
 Error SqliteConnection::failure(int rc, std::string_view what) {
   last_busy_ = is_busy(rc);
   if (last_busy_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
-  return make_error(ErrorCode::internal, std::string(what) + ": " + sqlite3_errmsg(db_));
+  return make_error(ErrorCode::internal, std::string(what) + ": " + sqlite3_errmsg(db_.get()));
 }
 
-bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
 Status SqliteConnection::exec_script(std::string_view sql) {
-  char* message = nullptr;
+  char* raw_message = nullptr;
   const std::string text(sql);
-  const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, &raw_message);
+  const std::unique_ptr<char, SqliteFree> message(raw_message);
   if (rc != SQLITE_OK) {
     last_busy_ = is_busy(rc);
-    std::string detail = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
+    const std::string detail = message ? message.get() : sqlite3_errstr(rc);
     if (last_busy_) return make_error(ErrorCode::unavailable, "数据库繁忙，请稍后再试");
     return make_error(ErrorCode::internal, "SQL script failed: " + detail);
   }
@@ -100,18 +106,20 @@ Result<sqlite3_stmt*> SqliteConnection::prepare(std::string_view sql, const Para
   std::string text = rewrite_dollar_params(sql);
   sqlite3_stmt* stmt = nullptr;
   if (auto it = statements_.find(text); it != statements_.end()) {
-    stmt = it->second;
+    stmt = it->second.get();
   } else {
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    const int rc = sqlite3_prepare_v3(db_.get(), text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &raw, &tail);
+    SqliteStatement prepared(raw);
     if (rc != SQLITE_OK) return failure(rc, "prepare");
-    if (stmt == nullptr) return make_error(ErrorCode::internal, "empty SQL statement");
+    if (!prepared) return make_error(ErrorCode::internal, "empty SQL statement");
     if (tail && *tail != '\0' && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
-      sqlite3_finalize(stmt);
       return make_error(ErrorCode::internal, "one statement per call");
     }
-    statements_.emplace(std::move(text), stmt);
+    stmt = prepared.get();
+    statements_.emplace(std::move(text), std::move(prepared));
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -149,7 +157,7 @@ Result<std::vector<Row>> SqliteConnection::run(std::string_view sql, const Param
       return error;
     }
   }
-  if (changes) *changes = sqlite3_changes64(db_);
+  if (changes) *changes = sqlite3_changes64(db_.get());
   sqlite3_reset(stmt);
   return rows;
 }

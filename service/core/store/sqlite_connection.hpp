@@ -11,6 +11,15 @@ struct sqlite3_stmt;
 
 namespace tessaly::store {
 
+struct SqliteClose {
+  void operator()(sqlite3* db) const noexcept;
+};
+struct SqliteFinalize {
+  void operator()(sqlite3_stmt* stmt) const noexcept;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteClose>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
+
 class SqliteConnection final : public ScriptConnection {
  public:
   // Opens (creating when missing) the file and sets WAL, synchronous=FULL, foreign keys and the busy timeout.
@@ -26,13 +35,14 @@ class SqliteConnection final : public ScriptConnection {
   void clear_failure() override { last_busy_ = false; }
 
  private:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  explicit SqliteConnection(SqliteHandle db) : db_(std::move(db)) {}
   Result<sqlite3_stmt*> prepare(std::string_view sql, const Params& params);
   Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
   Error failure(int rc, std::string_view what);
 
-  sqlite3* db_;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  // Declared before the statements, so that they are all finalized before the connection closes.
+  SqliteHandle db_;
+  std::unordered_map<std::string, SqliteStatement> statements_;
   bool last_busy_ = false;
 };
 

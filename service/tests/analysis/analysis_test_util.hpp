@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/analyzer.hpp"
 #include "common/date.hpp"
@@ -49,6 +50,16 @@ inline void expect_invariants(std::string_view text, const Analysis& a) {
       inside = inside || (s.start_offset <= t.evidence_start && t.evidence_start < s.end_offset);
     }
     EXPECT_TRUE(inside) << t.evidence_quote;
+  }
+}
+
+// Each of the minutes, read on base, proposes no task.
+inline void expect_no_tasks(const std::vector<const char*>& table, Date base) {
+  const auto analyzer = make_rule_analyzer();
+  for (const char* minutes : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, base);
+    EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
   }
 }
 

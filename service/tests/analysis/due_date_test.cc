@@ -135,12 +135,12 @@ TEST(DueDates, TasksCarryThemWithoutThePhraseInTheTitle) {
   EXPECT_EQ(a.tasks[0].title, "提交测试报告");
   ASSERT_TRUE(a.tasks[0].due_date.has_value());
   EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), "2026-03-18");
-  EXPECT_EQ(a.tasks[0].due_granularity, "day");
+  EXPECT_EQ(a.tasks[0].due_granularity, domain::DueGranularity::day);
 
   const auto none = make_rule_analyzer()->analyze("张伟：我来整理会议纪要。", day("2026-03-11"));
   ASSERT_EQ(none.tasks.size(), 1u);
   EXPECT_FALSE(none.tasks[0].due_date.has_value());
-  EXPECT_EQ(none.tasks[0].due_granularity, "unknown");
+  EXPECT_EQ(none.tasks[0].due_granularity, domain::DueGranularity::unknown);
 }
 
 }  // namespace

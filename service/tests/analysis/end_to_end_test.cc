@@ -28,7 +28,7 @@ void expect_tasks(const std::string& minutes, Date base, const std::vector<Expec
     EXPECT_EQ(t.title, expected[i].title);
     EXPECT_EQ(t.assignee_name, expected[i].owner);
     EXPECT_EQ(t.due_date ? std::optional<std::string>(format_iso_date(*t.due_date)) : std::nullopt, expected[i].due);
-    EXPECT_EQ(t.priority, expected[i].priority);
+    EXPECT_EQ(to_string(t.priority), expected[i].priority);
     EXPECT_EQ(t.evidence_quote, expected[i].quote);
   }
 }

@@ -89,7 +89,7 @@ TEST(MeetingRules, CuesAndDaysSaidAroundTheTask) {
     SCOPED_TRACE(c.minutes);
     const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
     ASSERT_EQ(a.tasks.size(), 1u);
-    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(to_string(a.tasks[0].priority), c.priority);
     EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
               c.due);
     expect_invariants(c.minutes, a);
@@ -113,7 +113,7 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   const std::string settled = "张伟：李娜，支付的bug今晚前处理一下。\n李娜：好的，马上弄。\n";
   const Analysis b = make_rule_analyzer()->analyze(settled, day("2026-03-09"));
   ASSERT_EQ(b.tasks.size(), 1u);
-  EXPECT_EQ(b.tasks[0].priority, "high");
+  EXPECT_EQ(b.tasks[0].priority, domain::TaskPriority::high);
 
   // The next speaker hands out work of their own: a second task, and the first keeps its own day.
   const std::string two =
@@ -137,18 +137,13 @@ TEST(MeetingRules, TextsThatAreNoTasks) {
       "今天只讨论，不定分工。",       "## 项目进展",
       "| 事项 | 负责人 | 截止 |",     "三月份的报销还有四十多笔没有提交。",
   };
-  const auto analyzer = make_rule_analyzer();
-  for (const char* minutes : table) {
-    SCOPED_TRACE(minutes);
-    const Analysis a = analyzer->analyze(minutes, day("2026-03-11"));
-    EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
-  }
+  expect_no_tasks(table, day("2026-03-11"));
 }
 
 TEST(MeetingRules, LowKeyTasksAndDeadlines) {
   const Analysis a = make_rule_analyzer()->analyze("有时间的话顺手把打印机驱动也更新一下。", day("2026-03-11"));
   ASSERT_EQ(a.tasks.size(), 1u);
-  EXPECT_EQ(a.tasks[0].priority, "low");
+  EXPECT_EQ(a.tasks[0].priority, domain::TaskPriority::low);
   const Analysis b = make_rule_analyzer()->analyze("李娜：我明天开始整理，周三交初稿。", day("2026-03-09"));
   ASSERT_EQ(b.tasks.size(), 1u);
   ASSERT_TRUE(b.tasks[0].due_date);

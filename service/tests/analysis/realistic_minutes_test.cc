@@ -37,8 +37,8 @@ void expect_rows(const std::string& minutes, const std::vector<Row>& rows) {
     EXPECT_EQ(t.title, r.title);
     EXPECT_EQ(t.assignee_name, r.owner);
     EXPECT_EQ(t.due_date ? std::optional<std::string>(format_iso_date(*t.due_date)) : std::nullopt, r.due);
-    EXPECT_EQ(t.due_granularity, r.granularity);
-    EXPECT_EQ(t.priority, r.priority);
+    EXPECT_EQ(to_string(t.due_granularity), r.granularity);
+    EXPECT_EQ(to_string(t.priority), r.priority);
     EXPECT_EQ(t.evidence_quote, r.quote);
     if (r.sure == Sure::kYes) {
       EXPECT_GE(t.confidence, 0.8);

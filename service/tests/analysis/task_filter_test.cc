@@ -61,12 +61,7 @@ TEST(TaskFilter, WhatIsNotATask) {
       "",
       "   \n\t\n",
   };
-  const auto analyzer = make_rule_analyzer();
-  for (const char* minutes : table) {
-    SCOPED_TRACE(minutes);
-    const Analysis a = analyzer->analyze(minutes, day("2026-03-11"));
-    EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
-  }
+  expect_no_tasks(table, day("2026-03-11"));
 }
 
 TEST(TaskFilter, ADoneClauseDoesNotHideTheNextOwnersTask) {
@@ -121,7 +116,7 @@ TEST(TaskFilter, PriorityWords) {
     SCOPED_TRACE(c.minutes);
     const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
     ASSERT_EQ(a.tasks.size(), 1u);
-    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(to_string(a.tasks[0].priority), c.priority);
     EXPECT_EQ(a.tasks[0].title, c.title);
   }
 }

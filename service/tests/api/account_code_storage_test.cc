@@ -50,7 +50,7 @@ TEST(AccountCodes, StoredUnderAKeyedHashWithTheKeyOutsideTheDatabase) {
     while (!key.empty() && key.back() == '\n') key.pop_back();
     EXPECT_EQ(read_all(server.db_path()).find(key), std::string::npos) << "the key is in the database file";
   }
-  EXPECT_EQ(stored, auth::code_digest(key, email, "register", code));
+  EXPECT_EQ(stored, auth::code_digest(key, email, auth::CodePurpose::registration, code));
   EXPECT_EQ(server.log().find(key), std::string::npos) << "the key is in the log";
 
   // The key outlives a restart, so a code sent before it still works.

@@ -25,14 +25,15 @@ class AccountClock : public ::testing::TestWithParam<std::string> {
     accounts_ = std::make_unique<Accounts>(*db_, config_);
   }
 
-  std::string code(const std::string& email, const std::string& purpose, TimePoint at) {
+  std::string code(const std::string& email, CodePurpose purpose, TimePoint at) {
     auto sent = accounts_->send_code(email, purpose, at);
     EXPECT_TRUE(sent) << (sent ? "" : to_string(sent.error().code));
     return sent && *sent ? **sent : std::string();
   }
 
   std::int64_t registered(const std::string& email, TimePoint at) {
-    auto r = accounts_->register_account(email, code(email, "register", at), "secret123", std::nullopt, at);
+    auto r =
+        accounts_->register_account(email, code(email, CodePurpose::registration, at), "secret123", std::nullopt, at);
     EXPECT_TRUE(r) << (r ? "" : to_string(r.error().code));
     return r ? r->user.id : 0;
   }
@@ -46,9 +47,9 @@ class AccountClock : public ::testing::TestWithParam<std::string> {
 
 TEST_P(AccountClock, CodesLiveTenMinutes) {
   registered("a@example.com", t0_);
-  const std::string early = code("a@example.com", "login", t0_);
+  const std::string early = code("a@example.com", CodePurpose::login, t0_);
   EXPECT_TRUE(accounts_->login_with_code("a@example.com", early, t0_ + 9min + 59s));
-  const std::string late = code("a@example.com", "login", t0_ + 1h);
+  const std::string late = code("a@example.com", CodePurpose::login, t0_ + 1h);
   auto expired = accounts_->login_with_code("a@example.com", late, t0_ + 1h + 10min);
   ASSERT_FALSE(expired);
   EXPECT_EQ(expired.error().code, ErrorCode::invalid_code);
@@ -56,11 +57,11 @@ TEST_P(AccountClock, CodesLiveTenMinutes) {
 
 TEST_P(AccountClock, ResendWaitsSixtySecondsAndTheNewCodeReplacesTheOld) {
   registered("b@example.com", t0_);
-  const std::string first = code("b@example.com", "login", t0_);
-  auto soon = accounts_->send_code("b@example.com", "login", t0_ + 59s);
+  const std::string first = code("b@example.com", CodePurpose::login, t0_);
+  auto soon = accounts_->send_code("b@example.com", CodePurpose::login, t0_ + 59s);
   ASSERT_FALSE(soon);
   EXPECT_EQ(soon.error().code, ErrorCode::too_many_requests);
-  std::string second = code("b@example.com", "login", t0_ + 60s);
+  std::string second = code("b@example.com", CodePurpose::login, t0_ + 60s);
   ASSERT_FALSE(second.empty());
   if (second == first) GTEST_SKIP() << "the two random codes happen to be equal";
   EXPECT_FALSE(accounts_->login_with_code("b@example.com", first, t0_ + 61s));
@@ -99,11 +100,11 @@ TEST_P(AccountClock, SessionsEndAfterThirtyDays) {
 TEST_P(AccountClock, WithoutMailServerOrDevCodesNothingIsIssued) {
   Config plain;
   Accounts no_mail(*db_, plain);
-  auto sent = no_mail.send_code("e@example.com", "register", t0_);
+  auto sent = no_mail.send_code("e@example.com", CodePurpose::registration, t0_);
   ASSERT_FALSE(sent);
   EXPECT_EQ(sent.error().code, ErrorCode::mail_unavailable);
   // The refused request left no code behind that would hold back the next one.
-  EXPECT_FALSE(code("e@example.com", "register", t0_ + 1s).empty());
+  EXPECT_FALSE(code("e@example.com", CodePurpose::registration, t0_ + 1s).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AccountClock, ::testing::Values("sqlite", "postgresql"),

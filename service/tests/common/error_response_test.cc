@@ -3,7 +3,9 @@
 #include <boost/json.hpp>
 
 #include "api/error_response.hpp"
+#include "auth/code_purpose.hpp"
 #include "domain/task_values.hpp"
+#include "store/sql_word.hpp"
 
 namespace tessaly::api {
 namespace {
@@ -56,6 +58,29 @@ TEST(Vocabulary, WireFormsReadBackAndNothingElseDoes) {
     EXPECT_FALSE(from_string<domain::TaskOrigin>(text));
     EXPECT_FALSE(from_string<domain::HistoryAction>(text));
   }
+}
+
+// A value whose name would break out of an SQL literal.
+enum class Quoted { plain, quote };
+constexpr std::string_view to_string(Quoted v) { return v == Quoted::plain ? "plain" : "o'clock"; }
+
+}  // namespace
+}  // namespace tessaly::api
+
+template <>
+inline constexpr std::size_t tessaly::kNameCount<tessaly::api::Quoted> = 2;
+
+namespace tessaly::api {
+namespace {
+
+TEST(Vocabulary, CodePurposesKeepTheirWireFormsAndOnlyPlainNamesReachSql) {
+  EXPECT_EQ(names_of<auth::CodePurpose>(), (std::vector<std::string_view>{"login", "register", "reset"}));
+  EXPECT_EQ(from_string<auth::CodePurpose>("register"), auth::CodePurpose::registration);
+  EXPECT_FALSE(from_string<auth::CodePurpose>("registration"));
+  EXPECT_EQ(store::sql_word(domain::TaskStatus::pending), "'pending'");
+  EXPECT_EQ(store::sql_word(domain::HistoryAction::merge_in), "'merge_in'");
+  static_assert(store::every_name_plain<domain::HistoryAction>());
+  static_assert(!store::every_name_plain<Quoted>());
 }
 
 }  // namespace
