@@ -25,14 +25,6 @@ std::size_t surname_length(std::u32string_view name) {
   return 1;
 }
 
-// A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
-bool full_han_name(std::u32string_view n) {
-  if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
-  if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
-  const std::u32string_view rest = n.substr(surname_length(n));
-  return !rest.empty() && title_words().match_at(rest, 0).length != rest.size();
-}
-
 bool multi_word_latin(std::u32string_view n) {
   return n.size() >= 3 && is_latin(n.front()) && n.find(U' ') != std::u32string_view::npos;
 }
@@ -86,6 +78,17 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
 }
 
 }  // namespace
+
+bool full_han_name(std::u32string_view n) {
+  if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
+  if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
+  const std::u32string_view rest = n.substr(surname_length(n));
+  return !rest.empty() && title_words().match_at(rest, 0).length != rest.size();
+}
+
+bool is_generic_label(std::u32string_view s) {
+  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+}
 
 std::u32string without_title(std::u32string_view name) {
   for (std::size_t cut = 2; cut + 1 <= name.size(); ++cut) {
@@ -149,7 +152,20 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   add_short_form(std::u32string(role), n);
 }
 
+void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
+  if (label.empty() || name.empty() || label == name) return;
+  auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
+  if (!inserted && it->second != name) it->second.clear();
+}
+
 std::u32string Roster::resolve(std::u32string_view said) const {
+  if (const auto it = speakers_.find(std::u32string(said)); it != speakers_.end() && !it->second.empty()) {
+    return resolve_name(it->second);
+  }
+  return resolve_name(said);
+}
+
+std::u32string Roster::resolve_name(std::u32string_view said) const {
   const std::u32string name = without_title(said);
   if (full_.contains(name)) return name;
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return it->second;
