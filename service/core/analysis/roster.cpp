@@ -233,7 +233,11 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
       const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
-                                       next == U'都' || next == U'，' || next == ',');
+                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
+      // "钱振东钱工": the full name and then its own surname with a title.
+      const std::size_t sur = surname_length(cand);
+      const bool self_titled =
+          text.substr(i + len, sur) == cand.substr(0, sur) && title_words().match_at(text, i + len + sur).length > 0;
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
       const bool paused = i == 0 || is_space(text[i - 1]);
@@ -245,7 +249,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
                                    (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
-      if ((after_break && title_words().match_at(text, i + len)) || listed || bare) {
+      if ((after_break && title_words().match_at(text, i + len)) || listed || bare || self_titled) {
         roster.add(cand);
         break;
       }

@@ -55,11 +55,49 @@ std::u32string self_name(const Doc& doc, const Block& b) {
   return {};
 }
 
+// Words that may open a turn before the one addressed ("ok Priya…", "so Tom…").
+const Lexicon& english_openers() {
+  static const Lexicon lex{{U"ok", 1},  {U"okay", 1},  {U"so", 1},   {U"um", 1},    {U"uh", 1},
+                           {U"and", 1}, {U"right", 1}, {U"then", 1}, {U"great", 1}, {U"thanks", 1}};
+  return lex;
+}
+
+// What follows an English name that is spoken to: a question or a request.
+const Lexicon& english_address() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"where", 1}, {U"what", 1}, {U"how", 1}, {U"when", 1}, {U"can", 1}, {U"could", 1}, {U"would", 1},
+      {U"will", 1}, {U"please", 1}, {U"you", 1}, {U"any", 1}, {U"do", 1}, {U"did", 1}, {U"are", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// "ok Priya where are we on regression": a capitalised first name, then a question or a request.
+std::u32string english_addressee(const Doc& doc, Span body) {
+  std::size_t p = skip_marks(doc, body.start, body.end);
+  for (int guard = 0; guard < 3; ++guard) {
+    const LexHit h = english_openers().match_at(doc.lower, p);
+    if (!h || p + h.length >= body.end || !is_space(doc.text[p + h.length])) break;
+    p = skip_marks(doc, p + h.length, body.end);
+  }
+  std::size_t q = p;
+  while (q < body.end && is_latin(doc.text[q])) ++q;
+  if (q == p || !is_upper(doc.text[p]) || q - p < 2) return {};
+  const std::u32string_view word = std::u32string_view(doc.text).substr(p, q - p);
+  if (!plausible_latin_name(word)) return {};
+  std::size_t r = q;
+  while (r < body.end && (doc.text[r] == ',' || is_space(doc.text[r]))) ++r;
+  const LexHit next = english_address().match_at(doc.lower, r);
+  if (!next || (r + next.length < body.end && is_latin(doc.text[r + next.length]))) return {};
+  return std::u32string(word);
+}
+
 // The person a turn opens by addressing: "小费 你…", "@王磊 …", "Rachel, can you…", "家豪 接口你这边…吗".
 std::u32string addressee(const Doc& doc, const Block& b, const NameBook& names) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
   const OwnerFind s = subject_at(doc, body.start, body.end, names);
-  if (s.kind != OwnerKind::kPerson || s.name.empty()) return {};
+  if (s.kind != OwnerKind::kPerson || s.name.empty()) return english_addressee(doc, body);
   bool addressed = s.vocative;
   for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
     addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
