@@ -155,7 +155,8 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
 void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
   if (label.empty() || name.empty() || label == name) return;
   auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
-  if (!inserted && it->second != name) it->second.clear();
+  // "小谭" and "谭思远" said of one label are one person.
+  if (!inserted && !it->second.empty() && resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {

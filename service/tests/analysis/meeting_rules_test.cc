@@ -41,6 +41,39 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
   }
 }
 
+// A generic label reads as the person the meeting shows it to be; a label shown to be two people, or a unit
+// addressed, stays as said.
+TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
+  const std::vector<OwnerCase> table = {
+      {"发言人1 00:00:01\n小谭 你明天把报价单发给客户\n发言人2 00:00:09\n好的 谭思远 明白\n发言人2 00:00:15\n"
+       "我这边顺便把合同模板也更新一下",
+       "谭思远"},
+      {"发言人1 00:00:01\n严工 你那边周四之前把图纸改完\n发言人3 00:00:08\n行 我来弄\n发言人3 00:00:20\n"
+       "我明天把材料清单也核一遍",
+       "严工"},
+      {"Speaker 1 00:00:01\nok Nadia where are we on the invoices\nSpeaker 2 00:00:06\n"
+       "I'll send the invoices to the client tomorrow",
+       "Nadia"},
+      {"Speaker 1 00:00:01\nBen, can you check the logs?\nSpeaker 2 00:00:05\nsure\n"
+       "Speaker 1 00:00:09\nLena, can you draft the notes?\nSpeaker 2 00:00:14\nsure\n"
+       "Speaker 2 00:00:20\nI'll update the roadmap tomorrow",
+       "Speaker 2"},
+      {"发言人1 00:00:01\n采购部 你们周四之前把备货量汇总一下\n发言人3 00:00:08\n好的\n发言人3 00:00:20\n"
+       "我明天去仓库盘点一下",
+       "发言人3"},
+      {"参会：钱振东钱工\n\n发言人1 00:00:01\n钱工你把振动数据整理一下，明天发我", "钱振东"},
+      {"今天质量部的孟凡宇也过来了\n\n小孟你把8D报告周四前发给客户。", "孟凡宇"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const OwnerCase& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
+    expect_invariants(c.minutes, a);
+  }
+}
+
 TEST(MeetingRules, EnglishPatterns) {
   struct Case {
     const char* minutes;
