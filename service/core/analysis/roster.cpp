@@ -63,18 +63,69 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    // "Dr Nkechi Adeyemi": the name without the honorific when a full name follows it.
+    for (std::u32string_view h : {U"Mr ", U"Mrs ", U"Ms ", U"Dr ", U"Mr. ", U"Mrs. ", U"Ms. ", U"Dr. ", U"Prof "}) {
+      if (cell.starts_with(h) && multi_word_latin(std::u32string_view(cell).substr(h.size()))) {
+        cell.erase(0, h.size());
+        break;
+      }
+    }
     const std::size_t open = cell.find_first_of(U"（(");
     if (open != std::u32string::npos && open > 0) {
       const std::size_t close = cell.find_first_of(U"）)", open);
       const std::u32string name = cell.substr(0, open);
-      if (close != std::u32string::npos && close > open + 1)
-        roster.add_role(cell.substr(open + 1, close - open - 1), name);
-      cell = name;
+      if (close != std::u32string::npos && close > open + 1) {
+        const std::u32string inner = cell.substr(open + 1, close - open - 1);
+        // "小韦（韦佳）": the full name in brackets, the short form it goes by outside.
+        if (full_han_name(inner) && !full_han_name(name)) {
+          roster.add_role(name, inner);
+          cell.clear();
+        } else {
+          roster.add_role(inner, name);
+          cell = name;
+        }
+      } else {
+        cell = name;
+      }
     }
     while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
     p = q;
   }
+}
+
+// "Hughes", "O'Neill": a capital and then lower-case letters (an apostrophe or hyphen inside).
+std::size_t name_word_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size() || !is_upper(text[i])) return 0;
+  std::size_t j = i + 1;
+  while (j < text.size() &&
+         (is_latin(text[j]) || ((text[j] == '\'' || text[j] == '-') && j + 1 < text.size() && is_latin(text[j + 1])))) {
+    if (is_upper(text[j]) && text[j - 1] != '\'' && text[j - 1] != '-') return 0;  // "FX", "McKinsey" stay out
+    ++j;
+  }
+  return j - i >= 2 ? j - i : 0;
+}
+
+// Exactly two name words in running text, neither a common word, with no capitalised word on either side
+// (which would make it a title: "Warehouse Operations Review").
+std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
+  if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
+  if (i > 1 && text[i - 1] == ' ' && is_latin(text[i - 2])) {
+    std::size_t k = i - 1;
+    while (k > 0 && is_latin(text[k - 1])) --k;
+    if (is_upper(text[k])) return 0;
+  }
+  const std::size_t first = name_word_at(text, i);
+  if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;
+  const std::size_t second = name_word_at(text, i + first + 1);
+  if (!second) return 0;
+  const std::size_t end = i + first + 1 + second;
+  if (end + 1 < text.size() && text[end] == ' ' && is_upper(text[end + 1])) return 0;
+  if (end < text.size() && (is_latin(text[end]) || is_digit(text[end]))) return 0;
+  if (!plausible_latin_name(text.substr(i, first)) || !plausible_latin_name(text.substr(i + first + 1, second))) {
+    return 0;
+  }
+  return end - i;
 }
 
 }  // namespace
@@ -218,6 +269,12 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       std::size_t j = i + 1;
       while (j < text.size() && j - i <= 12 && !is_space(text[j]) && !is_punct(text[j]) && text[j] != '@') ++j;
       if (j > i + 1) roster.add(text.substr(i + 1, j - i - 1));
+      continue;
+    }
+    // "we have Daniel Hughes from treasury": two capitalised words said in running text.
+    if (const std::size_t len = latin_full_name_at(text, i)) {
+      roster.add(text.substr(i, len));
+      i += len - 1;
       continue;
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.

@@ -30,6 +30,10 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"@所有人 明天下班前提交周报", std::nullopt},
       {"M. Ortiz will review the budget by Friday.", "M. Ortiz"},
       {"| 事项 | 负责人 | 截止 |\n|---|---|---|\n| 整理纪要 | 吕婷 | 周五 |", "吕婷"},
+      {"参会：主管 罗文、专员 小韦（韦佳）\n\n小韦周五前完成社保测算。", "韦佳"},
+      {"Present: Dr Nkechi Adeyemi, Mr Owen Price\n\nNkechi will check the rota by Friday.", "Nkechi Adeyemi"},
+      {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},
+      {"Warehouse Operations Review\nDaniel will send the forecast by Friday.", "Daniel"},
   };
   const auto analyzer = make_rule_analyzer();
   for (const OwnerCase& c : table) {
