@@ -1,5 +1,6 @@
 #include "analysis/speaker_names.hpp"
 
+#include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owners.hpp"
@@ -36,8 +37,44 @@ std::size_t skip_marks(const Doc& doc, std::size_t p, std::size_t end) {
 
 bool generic_speaker(const Block& b) { return b.speaker && is_generic_label(*b.speaker); }
 
+// "大家好 我是甘露", "hi I'm Priya": a speaker who introduces themselves.
+std::u32string introduced_name(const Doc& doc, const Block& b) {
+  const std::size_t end = std::min(b.span.end, b.body + 24);
+  for (std::size_t i = b.body; i < end; ++i) {
+    std::size_t p = i;
+    if (starts_with_at(doc.text, i, U"我是")) {
+      p = skip_marks(doc, i + 2, b.span.end);
+      for (std::size_t len = 3; len >= 2; --len) {
+        if (p + len > b.span.end) continue;
+        const std::u32string_view cand = std::u32string_view(doc.text).substr(p, len);
+        const std::size_t after = p + len;
+        if (full_han_name(cand) && (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
+          return std::u32string(cand);
+        }
+      }
+      continue;
+    }
+    if (i > b.body && is_latin(doc.lower[i - 1])) continue;
+    if (starts_with_at(doc.lower, i, U"i'm ")) {
+      p = i + 4;
+    } else if (starts_with_at(doc.lower, i, U"this is ")) {
+      p = i + 8;
+    } else {
+      continue;
+    }
+    std::size_t q = p;
+    while (q < b.span.end && is_latin(doc.text[q])) ++q;
+    if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p)) &&
+        (q == b.span.end || !is_latin(doc.text[q]))) {
+      return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
+    }
+  }
+  return {};
+}
+
 // "好 费晓东这就去": after an answering word, a full name and then a pause or a word of taking it on.
 std::u32string self_name(const Doc& doc, const Block& b) {
+  if (std::u32string intro = introduced_name(doc, b); !intro.empty()) return intro;
   std::size_t p = skip_marks(doc, b.body, b.span.end);
   const LexHit open = answer_openers().match_at(doc.lower, p);
   if (!open) return {};
@@ -89,7 +126,12 @@ std::u32string english_addressee(const Doc& doc, Span body) {
   std::size_t r = q;
   while (r < body.end && (doc.text[r] == ',' || is_space(doc.text[r]))) ++r;
   const LexHit next = english_address().match_at(doc.lower, r);
-  if (!next || (r + next.length < body.end && is_latin(doc.text[r + next.length]))) return {};
+  const bool asked = next && (r + next.length >= body.end || !is_latin(doc.text[r + next.length]));
+  // "Vincent 那个告警的阈值 你这周三之前调一下": the name, then the turn speaks to 你.
+  const bool spoken_to =
+      !asked && r < body.end && is_han(doc.text[r]) &&
+      std::u32string_view(doc.text).substr(r, body.end - r).find_first_of(U"你您") != std::u32string_view::npos;
+  if (!asked && !spoken_to) return {};
   return std::u32string(word);
 }
 

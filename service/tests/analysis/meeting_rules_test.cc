@@ -65,6 +65,14 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
       {"发言人1 00:00:01\n采购部 你们周四之前把备货量汇总一下\n发言人3 00:00:08\n好的\n发言人3 00:00:20\n"
        "我明天去仓库盘点一下",
        "发言人3"},
+      {"发言人1 00:00:01\n欢迎新同事\n发言人2 00:00:05\n大家好 我是柏青 以后采购找我\n发言人2 00:00:12\n"
+       "我明天把供应商名单整理一下",
+       "柏青"},
+      {"Speaker 1 00:00:01\nhi this is Marta from finance\nSpeaker 1 00:00:05\nI'll close the ledger by Friday",
+       "Marta"},
+      {"Speaker 1 00:00:01\nIrene 那个告警阈值 你周三之前调一下\nSpeaker 2 00:00:07\nok\nSpeaker 2 00:00:10\n"
+       "我明天把值班表也更新一下",
+       "Irene"},
       {"参会：钱振东钱工\n\n发言人1 00:00:01\n钱工你把振动数据整理一下，明天发我", "钱振东"},
       {"今天质量部的孟凡宇也过来了\n\n小孟你把8D报告周四前发给客户。", "孟凡宇"},
   };
