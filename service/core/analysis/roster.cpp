@@ -166,6 +166,7 @@ void Roster::add(std::u32string_view said) {
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
+    if (auto [it, inserted] = surnames_.emplace(surname, name); !inserted && it->second != name) it->second.clear();
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -221,6 +222,17 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   const std::u32string name = without_title(said);
   if (full_.contains(name)) return name;
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return it->second;
+  if (const auto it = short_.find(name); it != short_.end()) return name;  // two people: as said
+  // "马店长": a surname and any title, when one person in the meeting has that surname.
+  if (name.size() >= 2 && all_han(name)) {
+    const std::size_t sur = surname_length(name);
+    const std::u32string_view rest = std::u32string_view(name).substr(sur);
+    if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) {
+      if (const auto it = surnames_.find(name.substr(0, sur)); it != surnames_.end() && !it->second.empty()) {
+        return it->second;
+      }
+    }
+  }
   return name;
 }
 

@@ -30,6 +30,7 @@ class Roster {
   std::u32string resolve_name(std::u32string_view said) const;
   std::unordered_map<std::u32string, std::u32string> full_;      // full names, as themselves
   std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
+  std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
 };
 

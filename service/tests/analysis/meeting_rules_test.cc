@@ -30,6 +30,8 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"@所有人 明天下班前提交周报", std::nullopt},
       {"M. Ortiz will review the budget by Friday.", "M. Ortiz"},
       {"| 事项 | 负责人 | 截止 |\n|---|---|---|\n| 整理纪要 | 吕婷 | 周五 |", "吕婷"},
+      {"出席：马晓东、刘洋\n\n马店长周六前把备货计划发我。", "马晓东"},
+      {"出席：马晓东、马丽\n\n马店长周六前把备货计划发我。", "马店长"},
       {"参会：主管 罗文、专员 小韦（韦佳）\n\n小韦周五前完成社保测算。", "韦佳"},
       {"Present: Dr Nkechi Adeyemi, Mr Owen Price\n\nNkechi will check the rota by Friday.", "Nkechi Adeyemi"},
       {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},
