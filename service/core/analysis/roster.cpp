@@ -128,6 +128,45 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   return end - i;
 }
 
+// "住院总是邱俊", "DBA 是老纪", "培训那边是老尹": a role of two to four characters set off before 是, and the
+// person after it (a full name, or a short form that the roster may resolve later).
+void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
+  const std::u32string_view text = doc.text;
+  std::size_t r = is;
+  while (r > 0 && text[r - 1] == ' ') --r;
+  if (r >= 2 && (text.substr(r - 2, 2) == U"这边" || text.substr(r - 2, 2) == U"那边")) r -= 2;
+  while (r > 0 && text[r - 1] == ' ') --r;
+  std::size_t l = r;
+  const bool latin = l > 0 && is_latin(text[l - 1]);
+  while (l > 0 && r - l < 8 && (latin ? is_latin(text[l - 1]) : is_han(text[l - 1]))) --l;
+  if (l > 0 && (is_latin(text[l - 1]) || is_han(text[l - 1]))) {
+    if (latin) return;
+    l = r - std::min<std::size_t>(r - l, 3);  // "今天的住院总": the last few characters only
+    if (l > 0 && text[l - 1] != U'的' && !is_han(text[l - 1])) return;
+  }
+  const std::size_t role_len = r - l;
+  if (role_len < 2 || role_len > 4 || (!latin && !is_han(text[l]))) return;
+  const std::u32string_view role = text.substr(l, role_len);
+  if (plausible_han_name(role) || role.find_first_of(U"我你他她这那") != std::u32string_view::npos) return;
+  std::size_t p = is + 1;
+  while (p < text.size() && text[p] == ' ') ++p;
+  for (std::size_t len = 3; len >= 2; --len) {
+    if (p + len > text.size()) continue;
+    const std::u32string_view cand = text.substr(p, len);
+    const bool ends = p + len == text.size() || !is_han(text[p + len]) || text[p + len] == U'还' ||
+                      text[p + len] == U'和' || text[p + len] == U'也';
+    if (ends && (full_han_name(cand) || ((cand[0] == U'老' || cand[0] == U'小') && len == 2))) {
+      roster.add_role(role, cand);
+      return;
+    }
+  }
+  std::size_t q = p;
+  while (q < text.size() && is_latin(text[q])) ++q;
+  if (q - p >= 2 && is_upper(text[p]) && plausible_latin_name(text.substr(p, q - p))) {
+    roster.add_role(role, text.substr(p, q - p));
+  }
+}
+
 }  // namespace
 
 bool full_han_name(std::u32string_view n) {
@@ -283,6 +322,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       if (j > i + 1) roster.add(text.substr(i + 1, j - i - 1));
       continue;
     }
+    if (text[i] == U'是') read_role_of(doc, i, roster);
     // "we have Daniel Hughes from treasury": two capitalised words said in running text.
     if (const std::size_t len = latin_full_name_at(text, i)) {
       roster.add(text.substr(i, len));
