@@ -25,14 +25,6 @@ std::size_t surname_length(std::u32string_view name) {
   return 1;
 }
 
-// A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
-bool full_han_name(std::u32string_view n) {
-  if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
-  if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
-  const std::u32string_view rest = n.substr(surname_length(n));
-  return !rest.empty() && title_words().match_at(rest, 0).length != rest.size();
-}
-
 bool multi_word_latin(std::u32string_view n) {
   return n.size() >= 3 && is_latin(n.front()) && n.find(U' ') != std::u32string_view::npos;
 }
@@ -71,13 +63,30 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    // "Dr Nkechi Adeyemi": the name without the honorific when a full name follows it.
+    for (std::u32string_view h : {U"Mr ", U"Mrs ", U"Ms ", U"Dr ", U"Mr. ", U"Mrs. ", U"Ms. ", U"Dr. ", U"Prof "}) {
+      if (cell.starts_with(h) && multi_word_latin(std::u32string_view(cell).substr(h.size()))) {
+        cell.erase(0, h.size());
+        break;
+      }
+    }
     const std::size_t open = cell.find_first_of(U"（(");
     if (open != std::u32string::npos && open > 0) {
       const std::size_t close = cell.find_first_of(U"）)", open);
       const std::u32string name = cell.substr(0, open);
-      if (close != std::u32string::npos && close > open + 1)
-        roster.add_role(cell.substr(open + 1, close - open - 1), name);
-      cell = name;
+      if (close != std::u32string::npos && close > open + 1) {
+        const std::u32string inner = cell.substr(open + 1, close - open - 1);
+        // "小韦（韦佳）": the full name in brackets, the short form it goes by outside.
+        if (full_han_name(inner) && !full_han_name(name)) {
+          roster.add_role(name, inner);
+          cell.clear();
+        } else {
+          roster.add_role(inner, name);
+          cell = name;
+        }
+      } else {
+        cell = name;
+      }
     }
     while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
@@ -85,7 +94,91 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
   }
 }
 
+// "Hughes", "O'Neill": a capital and then lower-case letters (an apostrophe or hyphen inside).
+std::size_t name_word_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size() || !is_upper(text[i])) return 0;
+  std::size_t j = i + 1;
+  while (j < text.size() &&
+         (is_latin(text[j]) || ((text[j] == '\'' || text[j] == '-') && j + 1 < text.size() && is_latin(text[j + 1])))) {
+    if (is_upper(text[j]) && text[j - 1] != '\'' && text[j - 1] != '-') return 0;  // "FX", "McKinsey" stay out
+    ++j;
+  }
+  return j - i >= 2 ? j - i : 0;
+}
+
+// Exactly two name words in running text, neither a common word, with no capitalised word on either side
+// (which would make it a title: "Warehouse Operations Review").
+std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
+  if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
+  if (i > 1 && text[i - 1] == ' ' && is_latin(text[i - 2])) {
+    std::size_t k = i - 1;
+    while (k > 0 && is_latin(text[k - 1])) --k;
+    if (is_upper(text[k])) return 0;
+  }
+  const std::size_t first = name_word_at(text, i);
+  if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;
+  const std::size_t second = name_word_at(text, i + first + 1);
+  if (!second) return 0;
+  const std::size_t end = i + first + 1 + second;
+  if (end + 1 < text.size() && text[end] == ' ' && is_upper(text[end + 1])) return 0;
+  if (end < text.size() && (is_latin(text[end]) || is_digit(text[end]))) return 0;
+  if (!plausible_latin_name(text.substr(i, first)) || !plausible_latin_name(text.substr(i + first + 1, second))) {
+    return 0;
+  }
+  return end - i;
+}
+
+// "住院总是邱俊", "DBA 是老纪", "培训那边是老尹": a role of two to four characters set off before 是, and the
+// person after it (a full name, or a short form that the roster may resolve later).
+void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
+  const std::u32string_view text = doc.text;
+  std::size_t r = is;
+  while (r > 0 && text[r - 1] == ' ') --r;
+  if (r >= 2 && (text.substr(r - 2, 2) == U"这边" || text.substr(r - 2, 2) == U"那边")) r -= 2;
+  while (r > 0 && text[r - 1] == ' ') --r;
+  std::size_t l = r;
+  const bool latin = l > 0 && is_latin(text[l - 1]);
+  while (l > 0 && r - l < 8 && (latin ? is_latin(text[l - 1]) : is_han(text[l - 1]))) --l;
+  if (l > 0 && (is_latin(text[l - 1]) || is_han(text[l - 1]))) {
+    if (latin) return;
+    l = r - std::min<std::size_t>(r - l, 3);  // "今天的住院总": the last few characters only
+    if (l > 0 && text[l - 1] != U'的' && !is_han(text[l - 1])) return;
+  }
+  const std::size_t role_len = r - l;
+  if (role_len < 2 || role_len > 4 || (!latin && !is_han(text[l]))) return;
+  const std::u32string_view role = text.substr(l, role_len);
+  if (plausible_han_name(role) || role.find_first_of(U"我你他她这那") != std::u32string_view::npos) return;
+  std::size_t p = is + 1;
+  while (p < text.size() && text[p] == ' ') ++p;
+  for (std::size_t len = 3; len >= 2; --len) {
+    if (p + len > text.size()) continue;
+    const std::u32string_view cand = text.substr(p, len);
+    const bool ends = p + len == text.size() || !is_han(text[p + len]) || text[p + len] == U'还' ||
+                      text[p + len] == U'和' || text[p + len] == U'也';
+    if (ends && (full_han_name(cand) || ((cand[0] == U'老' || cand[0] == U'小') && len == 2))) {
+      roster.add_role(role, cand);
+      return;
+    }
+  }
+  std::size_t q = p;
+  while (q < text.size() && is_latin(text[q])) ++q;
+  if (q - p >= 2 && is_upper(text[p]) && plausible_latin_name(text.substr(p, q - p))) {
+    roster.add_role(role, text.substr(p, q - p));
+  }
+}
+
 }  // namespace
+
+bool full_han_name(std::u32string_view n) {
+  if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
+  if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
+  const std::u32string_view rest = n.substr(surname_length(n));
+  return !rest.empty() && title_words().match_at(rest, 0).length != rest.size();
+}
+
+bool is_generic_label(std::u32string_view s) {
+  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+}
 
 std::u32string without_title(std::u32string_view name) {
   for (std::size_t cut = 2; cut + 1 <= name.size(); ++cut) {
@@ -112,6 +205,7 @@ void Roster::add(std::u32string_view said) {
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
+    if (auto [it, inserted] = surnames_.emplace(surname, name); !inserted && it->second != name) it->second.clear();
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -149,10 +243,35 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   add_short_form(std::u32string(role), n);
 }
 
+void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
+  if (label.empty() || name.empty() || label == name) return;
+  auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
+  // "小谭" and "谭思远" said of one label are one person.
+  if (!inserted && !it->second.empty() && resolve_name(it->second) != resolve_name(name)) it->second.clear();
+}
+
 std::u32string Roster::resolve(std::u32string_view said) const {
+  if (const auto it = speakers_.find(std::u32string(said)); it != speakers_.end() && !it->second.empty()) {
+    return resolve_name(it->second);
+  }
+  return resolve_name(said);
+}
+
+std::u32string Roster::resolve_name(std::u32string_view said) const {
   const std::u32string name = without_title(said);
   if (full_.contains(name)) return name;
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return it->second;
+  if (const auto it = short_.find(name); it != short_.end()) return name;  // two people: as said
+  // "马店长": a surname and any title, when one person in the meeting has that surname.
+  if (name.size() >= 2 && all_han(name)) {
+    const std::size_t sur = surname_length(name);
+    const std::u32string_view rest = std::u32string_view(name).substr(sur);
+    if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) {
+      if (const auto it = surnames_.find(name.substr(0, sur)); it != surnames_.end() && !it->second.empty()) {
+        return it->second;
+      }
+    }
+  }
   return name;
 }
 
@@ -203,6 +322,13 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       if (j > i + 1) roster.add(text.substr(i + 1, j - i - 1));
       continue;
     }
+    if (text[i] == U'是') read_role_of(doc, i, roster);
+    // "we have Daniel Hughes from treasury": two capitalised words said in running text.
+    if (const std::size_t len = latin_full_name_at(text, i)) {
+      roster.add(text.substr(i, len));
+      i += len - 1;
+      continue;
+    }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
     if (!is_han(text[i]) || !may_start_name(text[i])) continue;
@@ -217,7 +343,11 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
       const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
-                                       next == U'都' || next == U'，' || next == ',');
+                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
+      // "钱振东钱工": the full name and then its own surname with a title.
+      const std::size_t sur = surname_length(cand);
+      const bool self_titled =
+          text.substr(i + len, sur) == cand.substr(0, sur) && title_words().match_at(text, i + len + sur).length > 0;
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
       const bool paused = i == 0 || is_space(text[i - 1]);
@@ -229,7 +359,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
                                    (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
-      if ((after_break && title_words().match_at(text, i + len)) || listed || bare) {
+      if ((after_break && title_words().match_at(text, i + len)) || listed || bare || self_titled) {
         roster.add(cand);
         break;
       }

@@ -18,15 +18,27 @@ class Roster {
   void add(std::u32string_view name);
   // "张伟（前端）": the role names that person.
   void add_role(std::u32string_view role, std::u32string_view name);
+  // "发言人3" is 费晓东: a generic speaker label that the meeting shows to be one person. A label shown to be
+  // two people stays as said.
+  void name_speaker(std::u32string_view label, std::u32string_view name);
   std::u32string resolve(std::u32string_view said) const;
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
 
  private:
   void add_short_form(std::u32string key, const std::u32string& full);
-  std::unordered_map<std::u32string, std::u32string> full_;   // full names, as themselves
-  std::unordered_map<std::u32string, std::u32string> short_;  // short form → full name ("" when ambiguous)
+  std::u32string resolve_name(std::u32string_view said) const;
+  std::unordered_map<std::u32string, std::u32string> full_;      // full names, as themselves
+  std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
+  std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
+  std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
 };
+
+// A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
+bool full_han_name(std::u32string_view n);
+
+// "发言人3", "Speaker 2": a label that says nothing about who speaks.
+bool is_generic_label(std::u32string_view s);
 
 // A full name said with a title ("胡雅琴老师") without it; anything else unchanged.
 std::u32string without_title(std::u32string_view name);

@@ -9,6 +9,7 @@
 #include "analysis/extractor.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/speaker_names.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/words.hpp"
@@ -60,7 +61,9 @@ std::optional<Prepared> prepare(std::string_view text) {
   p.seg = segment_text(p.doc);
   mark_action_lists(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
+  add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);
+  learn_addressed_speakers(p.doc, p.seg, p.roster);
   return p;
 }
 
@@ -128,6 +131,11 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
     f.task.assignee_name = utf8::encode(*f.owner);
   }
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
+  for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
+    if (!f.owner) continue;
+    f.owner = roster.resolve(*f.owner);
+    f.task.assignee_name = utf8::encode(*f.owner);
+  }
   apply_turn_context(p, base, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());

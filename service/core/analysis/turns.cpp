@@ -144,11 +144,6 @@ bool speaks(const Roster& roster, const std::unordered_set<std::u32string>& spea
   return who && speakers.contains(roster.resolve(*who));
 }
 
-// "发言人3", "Speaker 2": a label that says nothing about who speaks.
-bool is_generic_label(std::u32string_view s) {
-  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
-}
-
 }  // namespace
 
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,

@@ -30,6 +30,54 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"@所有人 明天下班前提交周报", std::nullopt},
       {"M. Ortiz will review the budget by Friday.", "M. Ortiz"},
       {"| 事项 | 负责人 | 截止 |\n|---|---|---|\n| 整理纪要 | 吕婷 | 周五 |", "吕婷"},
+      {"今天 住院总是邱俊 DBA 是老纪\n\n住院总这边周四前把会诊记录整理好。", "邱俊"},
+      {"出席：马晓东、刘洋\n\n马店长周六前把备货计划发我。", "马晓东"},
+      {"出席：马晓东、马丽\n\n马店长周六前把备货计划发我。", "马店长"},
+      {"参会：主管 罗文、专员 小韦（韦佳）\n\n小韦周五前完成社保测算。", "韦佳"},
+      {"Present: Dr Nkechi Adeyemi, Mr Owen Price\n\nNkechi will check the rota by Friday.", "Nkechi Adeyemi"},
+      {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},
+      {"Warehouse Operations Review\nDaniel will send the forecast by Friday.", "Daniel"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const OwnerCase& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
+    expect_invariants(c.minutes, a);
+  }
+}
+
+// A generic label reads as the person the meeting shows it to be; a label shown to be two people, or a unit
+// addressed, stays as said.
+TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
+  const std::vector<OwnerCase> table = {
+      {"发言人1 00:00:01\n小谭 你明天把报价单发给客户\n发言人2 00:00:09\n好的 谭思远 明白\n发言人2 00:00:15\n"
+       "我这边顺便把合同模板也更新一下",
+       "谭思远"},
+      {"发言人1 00:00:01\n严工 你那边周四之前把图纸改完\n发言人3 00:00:08\n行 我来弄\n发言人3 00:00:20\n"
+       "我明天把材料清单也核一遍",
+       "严工"},
+      {"Speaker 1 00:00:01\nok Nadia where are we on the invoices\nSpeaker 2 00:00:06\n"
+       "I'll send the invoices to the client tomorrow",
+       "Nadia"},
+      {"Speaker 1 00:00:01\nBen, can you check the logs?\nSpeaker 2 00:00:05\nsure\n"
+       "Speaker 1 00:00:09\nLena, can you draft the notes?\nSpeaker 2 00:00:14\nsure\n"
+       "Speaker 2 00:00:20\nI'll update the roadmap tomorrow",
+       "Speaker 2"},
+      {"发言人1 00:00:01\n采购部 你们周四之前把备货量汇总一下\n发言人3 00:00:08\n好的\n发言人3 00:00:20\n"
+       "我明天去仓库盘点一下",
+       "发言人3"},
+      {"发言人1 00:00:01\n欢迎新同事\n发言人2 00:00:05\n大家好 我是柏青 以后采购找我\n发言人2 00:00:12\n"
+       "我明天把供应商名单整理一下",
+       "柏青"},
+      {"Speaker 1 00:00:01\nhi this is Marta from finance\nSpeaker 1 00:00:05\nI'll close the ledger by Friday",
+       "Marta"},
+      {"Speaker 1 00:00:01\nIrene 那个告警阈值 你周三之前调一下\nSpeaker 2 00:00:07\nok\nSpeaker 2 00:00:10\n"
+       "我明天把值班表也更新一下",
+       "Irene"},
+      {"参会：钱振东钱工\n\n发言人1 00:00:01\n钱工你把振动数据整理一下，明天发我", "钱振东"},
+      {"今天质量部的孟凡宇也过来了\n\n小孟你把8D报告周四前发给客户。", "孟凡宇"},
   };
   const auto analyzer = make_rule_analyzer();
   for (const OwnerCase& c : table) {

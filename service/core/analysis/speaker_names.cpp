@@ -1,0 +1,176 @@
+#include "analysis/speaker_names.hpp"
+
+#include "analysis/chars.hpp"
+#include "analysis/lexicon.hpp"
+#include "analysis/names.hpp"
+#include "analysis/owners.hpp"
+#include "analysis/words.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+const Lexicon& answer_openers() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"好", 1}, {U"好的", 1}, {U"好嘞", 1}, {U"行", 1}, {U"可以", 1}, {U"没问题", 1}, {U"收到", 1}, {U"明白", 1},
+      {U"嗯", 1}, {U"嗯嗯", 1}, {U"ok", 1}, {U"okay", 1}, {U"sure", 1}, {U"yes", 1}, {U"yeah", 1}, {U"got it", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// What follows a name said of oneself: a pause, or words of taking the work on.
+const Lexicon& after_own_name() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"这就", 1}, {U"马上", 1}, {U"明白", 1}, {U"收到", 1}, {U"知道", 1}, {U"来", 1}, {U"去", 1}, {U"负责", 1},
+      {U"记下", 1}, {U"记住", 1}, {U"这边", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+std::size_t skip_marks(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+  return p;
+}
+
+bool generic_speaker(const Block& b) { return b.speaker && is_generic_label(*b.speaker); }
+
+// "大家好 我是甘露", "hi I'm Priya": a speaker who introduces themselves.
+std::u32string introduced_name(const Doc& doc, const Block& b) {
+  const std::size_t end = std::min(b.span.end, b.body + 24);
+  for (std::size_t i = b.body; i < end; ++i) {
+    std::size_t p = i;
+    if (starts_with_at(doc.text, i, U"我是")) {
+      p = skip_marks(doc, i + 2, b.span.end);
+      for (std::size_t len = 3; len >= 2; --len) {
+        if (p + len > b.span.end) continue;
+        const std::u32string_view cand = std::u32string_view(doc.text).substr(p, len);
+        const std::size_t after = p + len;
+        if (full_han_name(cand) && (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
+          return std::u32string(cand);
+        }
+      }
+      continue;
+    }
+    if (i > b.body && is_latin(doc.lower[i - 1])) continue;
+    if (starts_with_at(doc.lower, i, U"i'm ")) {
+      p = i + 4;
+    } else if (starts_with_at(doc.lower, i, U"this is ")) {
+      p = i + 8;
+    } else {
+      continue;
+    }
+    std::size_t q = p;
+    while (q < b.span.end && is_latin(doc.text[q])) ++q;
+    if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p)) &&
+        (q == b.span.end || !is_latin(doc.text[q]))) {
+      return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
+    }
+  }
+  return {};
+}
+
+// "好 费晓东这就去": after an answering word, a full name and then a pause or a word of taking it on.
+std::u32string self_name(const Doc& doc, const Block& b) {
+  if (std::u32string intro = introduced_name(doc, b); !intro.empty()) return intro;
+  std::size_t p = skip_marks(doc, b.body, b.span.end);
+  const LexHit open = answer_openers().match_at(doc.lower, p);
+  if (!open) return {};
+  p = skip_marks(doc, p + open.length, b.span.end);
+  for (std::size_t len = 3; len >= 2; --len) {
+    if (p + len > b.span.end) continue;
+    const std::u32string_view cand = std::u32string_view(doc.text).substr(p, len);
+    if (!full_han_name(cand)) continue;
+    const std::size_t after = p + len;
+    if (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]) ||
+        after_own_name().match_at(doc.text, after)) {
+      return std::u32string(cand);
+    }
+  }
+  return {};
+}
+
+// Words that may open a turn before the one addressed ("ok Priya…", "so Tom…").
+const Lexicon& english_openers() {
+  static const Lexicon lex{{U"ok", 1},  {U"okay", 1},  {U"so", 1},   {U"um", 1},    {U"uh", 1},
+                           {U"and", 1}, {U"right", 1}, {U"then", 1}, {U"great", 1}, {U"thanks", 1}};
+  return lex;
+}
+
+// What follows an English name that is spoken to: a question or a request.
+const Lexicon& english_address() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"where", 1}, {U"what", 1}, {U"how", 1}, {U"when", 1}, {U"can", 1}, {U"could", 1}, {U"would", 1},
+      {U"will", 1}, {U"please", 1}, {U"you", 1}, {U"any", 1}, {U"do", 1}, {U"did", 1}, {U"are", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// "ok Priya where are we on regression": a capitalised first name, then a question or a request.
+std::u32string english_addressee(const Doc& doc, Span body) {
+  std::size_t p = skip_marks(doc, body.start, body.end);
+  for (int guard = 0; guard < 3; ++guard) {
+    const LexHit h = english_openers().match_at(doc.lower, p);
+    if (!h || p + h.length >= body.end || !is_space(doc.text[p + h.length])) break;
+    p = skip_marks(doc, p + h.length, body.end);
+  }
+  std::size_t q = p;
+  while (q < body.end && is_latin(doc.text[q])) ++q;
+  if (q == p || !is_upper(doc.text[p]) || q - p < 2) return {};
+  const std::u32string_view word = std::u32string_view(doc.text).substr(p, q - p);
+  if (!plausible_latin_name(word)) return {};
+  std::size_t r = q;
+  while (r < body.end && (doc.text[r] == ',' || is_space(doc.text[r]))) ++r;
+  const LexHit next = english_address().match_at(doc.lower, r);
+  const bool asked = next && (r + next.length >= body.end || !is_latin(doc.text[r + next.length]));
+  // "Vincent 那个告警的阈值 你这周三之前调一下": the name, then the turn speaks to 你.
+  const bool spoken_to =
+      !asked && r < body.end && is_han(doc.text[r]) &&
+      std::u32string_view(doc.text).substr(r, body.end - r).find_first_of(U"你您") != std::u32string_view::npos;
+  if (!asked && !spoken_to) return {};
+  return std::u32string(word);
+}
+
+// The person a turn opens by addressing: "小费 你…", "@王磊 …", "Rachel, can you…", "家豪 接口你这边…吗".
+std::u32string addressee(const Doc& doc, const Block& b, const NameBook& names) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  const OwnerFind s = subject_at(doc, body.start, body.end, names);
+  if (s.kind != OwnerKind::kPerson || s.name.empty()) return english_addressee(doc, body);
+  bool addressed = s.vocative;
+  for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
+    addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
+  }
+  if (!addressed) return {};
+  return std::u32string(std::u32string_view(doc.text).substr(s.name.start, s.name.size()));
+}
+
+}  // namespace
+
+void add_self_named_speakers(const Doc& doc, const Segmentation& seg, Roster& roster) {
+  for (const Block& b : seg.blocks) {
+    if (!generic_speaker(b)) continue;
+    if (const std::u32string name = self_name(doc, b); !name.empty()) {
+      roster.add(name);
+      roster.name_speaker(*b.speaker, name);
+    }
+  }
+}
+
+void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& roster) {
+  const auto& blocks = seg.blocks;
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+    const Block& ask = blocks[i];
+    const Block& reply = blocks[i + 1];
+    if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
+    const std::u32string name = addressee(doc, ask, seg.names);
+    // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
+    if (name.empty() || is_generic_label(name) || unit_name_length(name, 0) == name.size()) continue;
+    roster.name_speaker(*reply.speaker, name);
+  }
+}
+
+}  // namespace tessaly::analysis
