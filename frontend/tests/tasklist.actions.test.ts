@@ -1,7 +1,7 @@
 import { tasksApi as api } from './support/tasksApi'
 import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
 import { mountTaskList, task } from './support/taskListPage'
 
@@ -19,6 +19,10 @@ const clickRow = async (i: number, text: string) => {
     .trigger('click')
   await flushPromises()
 }
+
+// The new-task dialog (date picker included) is imported on the first "新建待办"; cold, under load, that import can
+// outlast the time-out of whichever case opens it first. Loading it here lets the page's own import hit the cache.
+beforeAll(() => import('@/views/tasks/NewTaskDialog.vue').then(() => undefined), 60_000)
 
 beforeEach(() => {
   resetMocks(api)
