@@ -149,6 +149,13 @@ describe('task list', () => {
     const taskId = (await call('GET', '/tasks', { token: account.token })).json.items[0].id
     await r.locator('.task-meta').click()
     await page.waitForURL((u) => u.pathname === `/meeting/${meeting.id}` && u.search === `?task=${taskId}`)
+    // the detail page opens that task: its card stands focused for the review keys, in view
+    const card = page.locator(`[data-task-id="${taskId}"]`)
+    await page.waitForFunction(
+      (id) => document.querySelector(`[data-task-id="${id}"]`)?.classList.contains('focused'),
+      taskId,
+    )
+    assert.ok(await card.isVisible())
     await context.close()
   })
 

@@ -74,6 +74,11 @@ export async function createMeetingTask(token, { meetingTitle, taskTitle }) {
       segment_count: 1,
     },
   })
+  // Evidence must fall inside a segment, and segments come from the first parse; what the parse finds is removed
+  // so that the adopted task is the meeting's only one.
+  await ok('POST', `/meetings/${meeting.id}/parse`, { token, body: { text, base_date: '2026-01-05' } })
+  for (const t of (await ok('GET', `/meetings/${meeting.id}/tasks`, { token })).items)
+    await ok('DELETE', `/tasks/${t.id}`, { token })
   await ok('POST', `/meetings/${meeting.id}/tasks`, {
     token,
     body: {
