@@ -159,15 +159,25 @@ describe('new-task dialog', () => {
     [...document.body.querySelectorAll<HTMLButtonElement>('.new-task-dialog button')].find(
       (b) => b.textContent?.trim() === text,
     )!
-  async function openDialog() {
+  async function openDialog(timeout = 1000) {
     await page!.wrapper
       .findAll('button')
       .find((b) => b.text() === '新建待办')!
       .trigger('click')
     // The dialog's code loads on first use.
-    await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy())
+    await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy(), { timeout })
     await flushPromises()
   }
+
+  // The first dialog drawn in a worker also pays for the widget kit's first run (the date picker above all),
+  // seconds on a busy machine; one drawing here, under the hook's own time-out, keeps that out of the cases.
+  beforeAll(async () => {
+    await openWith()
+    await openDialog(30_000)
+    page!.wrapper.unmount()
+    page = null
+    document.body.innerHTML = ''
+  }, 60_000)
 
   it('refuses a blank title and sends nothing', async () => {
     await openWith()
