@@ -8,7 +8,7 @@ import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { createAccount } from './support/api.mjs'
 import { startAsrServer } from './support/asrServer.mjs'
-import { baseUrl, launchBrowser, messageText, newPage, openSignedIn } from './support/browser.mjs'
+import { baseUrl, launchBrowser, expectMessage, newPage, openSignedIn } from './support/browser.mjs'
 import { CHINESE_MINUTES, fillMeeting, openNewMeeting, row, taskTitles, waitForDetail } from './support/meetings.mjs'
 
 const KEY = 'sk-e2e-secret-key'
@@ -97,7 +97,7 @@ describe('a meeting from an audio file', () => {
     await status(page)
       .filter({ hasText: /^转写中 \d+%$/ })
       .waitFor()
-    assert.equal(await messageText(page, 'success'), `已转成 ${[...CHINESE_MINUTES].length} 个字，可以检查后创建`)
+    await expectMessage(page, 'success', `已转成 ${[...CHINESE_MINUTES].length} 个字，可以检查后创建`)
     assert.equal(await page.locator('textarea[data-testid="nm-text"]').inputValue(), CHINESE_MINUTES)
 
     const upload = asr.state.requests.at(-1)
@@ -153,12 +153,12 @@ describe('a meeting from an audio file', () => {
     await openNewMeeting(page)
     const chooser = page.locator('[data-testid="nm-file"]')
     await chooser.setInputFiles({ name: 'notes.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4') })
-    assert.equal(await messageText(page, 'warning'), '这不是音频文件，请选择 mp3 / m4a / wav / webm 等录音')
+    await expectMessage(page, 'warning', '这不是音频文件，请选择 mp3 / m4a / wav / webm 等录音')
     await chooser.setInputFiles({ name: 'empty.wav', mimeType: 'audio/wav', buffer: Buffer.alloc(0) })
     await page.locator('.el-message--warning', { hasText: '这个录音文件是空的（0 字节），换一个文件试试' }).waitFor()
     assert.equal(await status(page).textContent(), '支持 mp3 / m4a / wav / webm，单个不超过 24MB')
     await chooser.setInputFiles(wav)
-    assert.equal(await messageText(page, 'error'), '连不上转写服务，请检查网络和地址填得对不对')
+    await expectMessage(page, 'error', '连不上转写服务，请检查网络和地址填得对不对')
     await page.locator('[data-testid="nm-retry"]').waitFor()
     await context.close()
   })

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { call, createAccount, uniqueEmail } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, pathOf } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, pathOf } from './support/browser.mjs'
 
 let browser
 before(async () => {
@@ -22,10 +22,8 @@ async function withPage(fn, size) {
 /** Requests a code with the button and reads the development code from the information message. */
 async function requestDevCode(page) {
   await page.getByRole('button', { name: '获取验证码' }).click()
-  const text = await messageText(page, 'info')
-  const m = /^开发模式验证码：(\d{6})$/.exec(text)
-  assert.ok(m, `information message was ${JSON.stringify(text)}`)
-  return m[1]
+  const text = await expectMessage(page, 'info', /^开发模式验证码：\d{6}$/)
+  return text.slice(-6)
 }
 
 describe('sign-in page', () => {
@@ -51,7 +49,7 @@ describe('sign-in page', () => {
       await page.getByRole('button', { name: '登录', exact: true }).click()
       await page.locator('.auth-error').waitFor()
       assert.equal(await page.locator('.auth-error').textContent(), '邮箱或密码错误')
-      assert.equal(await messageText(page, 'error'), '邮箱或密码错误')
+      await expectMessage(page, 'error', '邮箱或密码错误')
       assert.equal(pathOf(page), '/login')
       assert.equal(await page.locator('#auth-password').inputValue(), 'wrong-password1')
       assert.equal(await page.getByRole('button', { name: '登录', exact: true }).isEnabled(), true)
@@ -163,7 +161,7 @@ describe('sign-in page', () => {
       await page.locator('#auth-new-password').fill('brandnew9')
       await page.locator('#auth-confirm').fill('brandnew9')
       await page.getByRole('button', { name: '重置密码' }).click()
-      assert.equal(await messageText(page, 'success'), '密码已重置，请重新登录')
+      await expectMessage(page, 'success', '密码已重置，请重新登录')
       await page.waitForURL((u) => u.pathname === '/login')
       assert.equal(await page.evaluate(() => localStorage.getItem('quelo.auth.token')), null)
     })
@@ -201,10 +199,10 @@ describe('sign-in page', () => {
       await page.goto('/login')
       await page.locator('#auth-email').fill('not-an-address')
       await page.getByRole('button', { name: '登录', exact: true }).click()
-      assert.equal(await messageText(page, 'warning'), '请先填写正确的邮箱')
+      await expectMessage(page, 'warning', '请先填写正确的邮箱')
       await page.locator('#auth-email').fill('a@b.co')
       await page.getByRole('button', { name: '登录', exact: true }).click()
-      assert.equal(await messageText(page, 'warning'), '请填写密码')
+      await expectMessage(page, 'warning', '请填写密码')
       assert.deepEqual(requests, [])
     })
   })

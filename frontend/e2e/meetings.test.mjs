@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { call, createAccount } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, openSignedIn, pathOf } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, openSignedIn, pathOf } from './support/browser.mjs'
 import {
   CHINESE_MINUTES,
   ENGLISH_MINUTES,
@@ -31,7 +31,7 @@ describe('meetings from pasted minutes', () => {
     await openNewMeeting(page)
     await fillMeeting(page, { title: '  产品周会  ', text: `\n  ${CHINESE_MINUTES}  \n` })
     await page.locator('[data-testid="nm-create"]').click()
-    assert.match(await messageText(page, 'success'), /^已创建，提取出 \d+ 条待办$/)
+    await expectMessage(page, 'success', /^已创建，提取出 \d+ 条待办$/)
     const id = await waitForDetail(page)
 
     await page.locator('[data-testid="task-card"]').first().waitFor()
@@ -146,14 +146,14 @@ describe('meetings from pasted minutes', () => {
     await page.locator('.nm-dialog').waitFor()
     const create = page.locator('[data-testid="nm-create"]')
     await create.click()
-    assert.equal(await messageText(page, 'warning'), '请填写会议标题')
+    await expectMessage(page, 'warning', '请填写会议标题')
     await fillMeeting(page, { title: '短会', text: `   ${'一'.repeat(19)}   ` })
     await create.click()
     await page.locator('.el-message--warning', { hasText: '正文太短了，至少粘 20 个字' }).waitFor()
     await page.evaluate(() => localStorage.removeItem('quelo.auth.userId'))
     await fillMeeting(page, { title: '短会', text: '一'.repeat(20) })
     await create.click()
-    assert.equal(await messageText(page, 'error'), '请先登录再保存到本机')
+    await expectMessage(page, 'error', '请先登录再保存到本机')
     assert.equal(creates.length, 0)
     assert.equal(await page.locator('.nm-dialog input[data-testid="nm-title"]').inputValue(), '短会')
     await context.close()
@@ -192,7 +192,7 @@ describe('meetings from pasted minutes', () => {
     await weekly.hover()
     await weekly.getByRole('button', { name: '删除' }).click()
     await page.locator('.el-message-box').getByRole('button', { name: '删除' }).click()
-    assert.equal(await messageText(page, 'success'), '已删除')
+    await expectMessage(page, 'success', '已删除')
     await page.locator('[data-testid="meeting-row"]').filter({ hasText: 'Weekly Sync' }).waitFor({ state: 'detached' })
     const docs = await page.evaluate(async () => {
       const open = indexedDB.open('quelo-local')

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { call, createAccount } from './support/api.mjs'
-import { launchBrowser, markNativeShell, messageText, newPage, openSignedIn } from './support/browser.mjs'
+import { launchBrowser, markNativeShell, expectMessage, newPage, openSignedIn } from './support/browser.mjs'
 import { startAsrServer } from './support/asrServer.mjs'
 import { waitForDetail } from './support/meetings.mjs'
 
@@ -59,7 +59,7 @@ describe('record page', () => {
     await settings.getByPlaceholder('粘贴你的 Key').fill(KEY)
     assert.equal(await settings.getByPlaceholder('粘贴你的 Key').getAttribute('type'), 'password')
     await settings.getByRole('button', { name: '保存' }).click()
-    assert.equal(await messageText(page, 'success'), '已保存到本机')
+    await expectMessage(page, 'success', '已保存到本机')
     await settings.waitFor({ state: 'detached' })
 
     await start.click()
@@ -119,7 +119,7 @@ describe('record page', () => {
     await openSignedIn(page, account.token, '/record')
     await page.getByRole('button', { name: '开始录音' }).click()
     await page.getByRole('button', { name: '停止' }).click()
-    assert.equal(await messageText(page, 'error'), 'Key 无效或没有权限，请检查后重填。录音已保存在本机，可以稍后重试')
+    await expectMessage(page, 'error', 'Key 无效或没有权限，请检查后重填。录音已保存在本机，可以稍后重试')
     assert.ok(await page.getByRole('button', { name: '开始录音' }).isEnabled())
     await page.goto('/debug/storage')
     const row = page.locator('[data-testid="record-row"]')

@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test'
 import { parse as parseCsv } from 'csv-parse/sync'
 import ICAL from 'ical.js'
 import { call, createAccount } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, openSignedIn } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, openSignedIn } from './support/browser.mjs'
 import { repoRoot } from './support/service.mjs'
 
 const MINUTES = [
@@ -327,7 +327,7 @@ describe('reviewing a pasted meeting', () => {
     await page.locator('[data-testid="reparse-all"]').click()
     await box.waitFor()
     await box.getByRole('button', { name: '继续' }).click()
-    assert.match(await messageText(page, 'success'), /^新增 \d+ \/ 移除 \d+ \/ 共 \d+$/)
+    await expectMessage(page, 'success', /^新增 \d+ \/ 移除 \d+ \/ 共 \d+$/)
     await page.locator('[data-testid="task-card"]').first().waitFor()
   })
 

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, it } from 'node:test'
 import { createAccount, createTask } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, openSignedIn, pathOf } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, openSignedIn, pathOf } from './support/browser.mjs'
 import { freePort, startService } from './support/service.mjs'
 
 const NETWORK_TEXT = '网络异常，请稍后再试'
@@ -58,7 +58,7 @@ it('keeps the session and speaks Chinese through an outage, and recovers when th
     // 1. Every action's failure reads as the network text, never the HTTP library's English.
     await row.hover()
     await row.getByRole('button', { name: '确认' }).click()
-    assert.equal(await messageText(page, 'error'), NETWORK_TEXT)
+    await expectMessage(page, 'error', NETWORK_TEXT)
     // 2. The status line follows the failed call.
     await page.locator('.status-text').getByText('服务未连接').waitFor()
 

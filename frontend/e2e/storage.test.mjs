@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { call, createAccount } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, openSignedIn } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, openSignedIn } from './support/browser.mjs'
 import { CHINESE_MINUTES } from './support/meetings.mjs'
 
 let browser
@@ -85,7 +85,7 @@ describe('storage page', () => {
     await page
       .locator('[data-testid="add-file"]')
       .setInputFiles({ name: '再来.txt', mimeType: 'text/plain', buffer: Buffer.from(text) })
-    assert.equal(await messageText(page, 'info'), '该原文已在本地')
+    await expectMessage(page, 'info', '该原文已在本地')
     assert.equal(await rows(page).count(), 2)
 
     await rowOf(page, '纪要.txt').getByRole('button', { name: '读取' }).click()
@@ -121,7 +121,7 @@ describe('storage page', () => {
 
     await importFile(page, textArchive.path)
     await resultTag(page).getByText('导入结果：新建本地记录，哈希一致').waitFor()
-    assert.equal(await messageText(page, 'success'), '导入并新建了本地记录')
+    await expectMessage(page, 'success', '导入并新建了本地记录')
     await importFile(page, textArchive.path)
     await resultTag(page).getByText('导入结果：补回原文并绑定会议，哈希一致').waitFor()
     await importFile(page, audioArchive.path)
@@ -135,7 +135,7 @@ describe('storage page', () => {
     writeFileSync(broken, 'PK\u0003\u0004 not really a zip')
     await importFile(page, broken)
     await resultTag(page).getByText('导入结果：不是有效的 zip 归档').waitFor()
-    assert.equal(await messageText(page, 'error'), '不是有效的 zip 归档')
+    await expectMessage(page, 'error', '不是有效的 zip 归档')
     assert.equal(await rows(page).count(), 2)
     assert.ok(await page.getByRole('button', { name: '导入 .quelo' }).isEnabled())
 

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { call, createAccount, createMeetingTask, createTask } from './support/api.mjs'
-import { launchBrowser, messageText, newPage, openSignedIn } from './support/browser.mjs'
+import { launchBrowser, expectMessage, newPage, openSignedIn } from './support/browser.mjs'
 
 let browser
 before(async () => {
@@ -103,11 +103,11 @@ describe('task list', () => {
     const dialog = page.locator('.new-task-dialog')
     await dialog.getByText('新建待办').waitFor()
     await dialog.getByRole('button', { name: '确定' }).click()
-    assert.equal(await messageText(page, 'warning'), '请填写标题')
+    await expectMessage(page, 'warning', '请填写标题')
     await dialog.getByPlaceholder('要做什么').fill('  订会议室 ')
     await dialog.getByPlaceholder('选填').nth(1).fill('小王')
     await dialog.getByRole('button', { name: '确定' }).click()
-    assert.equal(await messageText(page, 'success'), '已创建')
+    await expectMessage(page, 'success', '已创建')
     const r = row(page, '订会议室')
     await r.waitFor()
     assert.deepEqual(
@@ -132,7 +132,7 @@ describe('task list', () => {
     assert.equal(await r.count(), 1)
     await r.getByRole('button', { name: '删除' }).click()
     await box.getByRole('button', { name: '确定' }).click()
-    assert.equal(await messageText(page, 'success'), '已删除')
+    await expectMessage(page, 'success', '已删除')
     await page.locator('.el-empty').getByText('还没有待办，点右上角新建一条').waitFor()
     await context.close()
   })
@@ -149,6 +149,13 @@ describe('task list', () => {
     const taskId = (await call('GET', '/tasks', { token: account.token })).json.items[0].id
     await r.locator('.task-meta').click()
     await page.waitForURL((u) => u.pathname === `/meeting/${meeting.id}` && u.search === `?task=${taskId}`)
+    // the detail page opens that task: its card stands focused for the review keys, in view
+    const card = page.locator(`[data-task-id="${taskId}"]`)
+    await page.waitForFunction(
+      (id) => document.querySelector(`[data-task-id="${id}"]`)?.classList.contains('focused'),
+      taskId,
+    )
+    assert.ok(await card.isVisible())
     await context.close()
   })
 
@@ -191,7 +198,7 @@ describe('task list', () => {
     assert.equal(await title.isVisible(), true)
     await page.keyboard.type('回车就建好')
     await page.keyboard.press('Enter')
-    assert.equal(await messageText(page, 'success'), '已创建')
+    await expectMessage(page, 'success', '已创建')
     await row(page, '回车就建好').waitFor()
     await page.locator('.new-task-dialog').waitFor({ state: 'hidden' })
     await context.close()

@@ -1,3 +1,4 @@
+import { flushPromises, mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
 import {
   acceptPriority,
@@ -6,6 +7,7 @@ import {
   initialFilters,
   visibleTasks,
 } from '@/views/meeting/taskFilters'
+import FilterBar from '@/views/meeting/FilterBar.vue'
 import { task } from './support/records'
 
 const tasks = [
@@ -41,5 +43,29 @@ describe('visible tasks', () => {
   it('takes only the filter values from the widgets', () => {
     expect(['all', 'done', 'rejected', 'x', 5, null].map(acceptStatus)).toEqual([true, true, true, false, false, false])
     expect(['all', 'high', 'urgent', undefined].map(acceptPriority)).toEqual([true, true, false, false])
+  })
+})
+
+describe('filter bar', () => {
+  const bar = (assignee: string) =>
+    mount(FilterBar, {
+      props: { status: 'all', assignee, priority: 'all', keyword: '', confidence: 0, assignees: ['李娜'] },
+      attachTo: document.body,
+    })
+  // What the closed select shows: the chosen option's label, not the greyed placeholder.
+  const shown = (w: ReturnType<typeof bar>, label: string) => {
+    const item = w.get(`[aria-label="${label}"]`).element.closest('.el-select__selection')!
+    const chosen = item.querySelector('.el-select__placeholder:not(.is-transparent)')
+    return chosen?.textContent?.trim() ?? null
+  }
+
+  it.each([
+    ['', '全部负责人'],
+    ['李娜', '李娜'],
+  ])('owner %j shows %s as the choice', async (assignee, text) => {
+    const w = bar(assignee)
+    await flushPromises()
+    expect([shown(w, '负责人'), shown(w, '优先级')]).toEqual([text, '全部优先级'])
+    w.unmount()
   })
 })

@@ -24,6 +24,31 @@ describe('history entry lines', () => {
     ['no field, null and empty values', { field_name: null, before_value: null, after_value: '' }, ['—', '空', '空']],
     ['known field', { field_name: 'assignee_name' }, ['负责人', '旧', '新']],
     ['unknown field as it is', { field_name: 'colour' }, ['colour', '旧', '新']],
+    [
+      'status codes by label',
+      { field_name: 'status', before_value: 'pending', after_value: 'confirmed' },
+      ['状态', '待确认', '已确认'],
+    ],
+    [
+      'priority codes by label',
+      { field_name: 'priority', before_value: 'low', after_value: 'high' },
+      ['优先级', '低', '高'],
+    ],
+    [
+      'origin codes by label',
+      { field_name: 'origin', before_value: 'auto', after_value: 'manual' },
+      ['来源', '自动提取', '已校对'],
+    ],
+    [
+      'an unknown code as it is',
+      { field_name: 'status', before_value: 'toString', after_value: 'archived' },
+      ['状态', 'toString', 'archived'],
+    ],
+    [
+      'a code-like value of a free field as it is',
+      { field_name: 'title', before_value: 'pending', after_value: 'high' },
+      ['标题', 'pending', 'high'],
+    ],
   ])('%s', (_n, over, [field, before, after]) => {
     const l = historyLine(entry(over))
     expect([l.field, l.before, l.after]).toEqual([field, before, after])

@@ -5,7 +5,7 @@ import type { ReparseCandidate } from '@/api/types'
 import ReparseCandidates from '@/views/review/ReparseCandidates.vue'
 import type { TextSelection } from '@/views/meeting/useMeetingDetail'
 import { shortQuote, useReparse } from '@/views/review/useReparse'
-import { fakeService } from './support/fakeService'
+import { deferred, fakeService } from './support/fakeService'
 import { meeting } from './support/records'
 
 const ui = vi.hoisted(() => ({
@@ -76,8 +76,10 @@ describe('candidate panel', () => {
     expect(service.seen.map((r) => (r.body as { due_granularity: string }).due_granularity)).toEqual(['day', 'unknown'])
     expect(service.seen[0].body).toMatchObject({ text: '全文', title: '乙' })
     expect(w.emitted('adopted')).toHaveLength(2)
-    // The page's list is untouched, so the panel stays with its empty state.
+    // The page's list is untouched, so the panel stays with its empty state, and "清空" puts it away.
     expect(w.find('[data-testid="cand-empty"]').text()).toBe('没有待采纳的候选')
+    await w.find('[data-testid="cand-clear"]').trigger('click')
+    expect(w.emitted('cleared')).toHaveLength(1)
   })
 
   it('adopt all stops at the first failure and names its position', async () => {
@@ -105,6 +107,18 @@ describe('candidate panel', () => {
     await w.find('[data-testid="cand-clear"]').trigger('click')
     expect(w.emitted('cleared')).toHaveLength(1)
     expect(w.text()).toContain('候选待办 · 0 条')
+  })
+
+  it('"清空" waits while adoptions run', async () => {
+    const held = deferred()
+    service.on('POST', '/meetings/3/tasks', () => held.promise)
+    const w = mountPanel([cand('甲'), cand('乙')])
+    const clearButton = () => w.find('[data-testid="cand-clear"]')
+    await w.find('[data-testid="cand-adopt-all"]').trigger('click')
+    expect(clearButton().attributes('disabled')).toBeDefined()
+    held.release({ status: 201 })
+    await flushPromises()
+    expect([service.seen.length, clearButton().attributes('disabled')]).toEqual([2, undefined])
   })
 
   it('while a range re-parse runs it shows the skeleton and sends nothing', async () => {

@@ -1,8 +1,9 @@
 import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { request, UNAUTHORIZED_EVENT } from '@/api/client'
 import App from '@/app/App.vue'
+import { loadUserMenuDropdown } from '@/app/lazyShell'
 import UserMenu from '@/app/UserMenu.vue'
 import { fakeService, type Reply } from './support/fakeService'
 import { testRouter } from './support/appRouter'
@@ -10,6 +11,11 @@ import { testRouter } from './support/appRouter'
 const alice = { id: 7, email: 'alice@example.com', nickname: '  ' }
 let service: ReturnType<typeof fakeService>
 enableAutoUnmount(afterEach)
+
+// The account menu's drop-down is imported on the first signed-in mount, and with it a good part of the widget
+// kit; cold, under load, that import alone can outlast a test's time-out, in whichever case happens to run
+// first. Load it once before the cases, with the hook's own time-out, so each case measures only its own work.
+beforeAll(() => loadUserMenuDropdown().then(() => undefined), 60_000)
 
 beforeEach(() => {
   localStorage.clear()
@@ -32,6 +38,8 @@ async function start(address: string, opts: { signedIn?: boolean; health?: Reply
   const router = testRouter()
   const wrapper = mount(App, { global: { plugins: [pinia, router] }, attachTo: document.body })
   await router.push(address)
+  // The drop-down arrives a few promise turns after mounting; waiting for it keeps each case's DOM the same.
+  await loadUserMenuDropdown()
   await flushPromises()
   return { wrapper, router, path: () => router.currentRoute.value.fullPath }
 }

@@ -38,12 +38,12 @@ const stats = (over: Partial<Stats> = {}): Stats => ({
 
 describe('chart descriptions', () => {
   use([BarChart, PieChart, LineChart, GridComponent, TooltipComponent, SVGRenderer])
-  const render = (option: Record<string, unknown>) => {
+  const render = (option: Record<string, unknown>, width = 600, height = 300) => {
     const chart = init(null as unknown as HTMLElement, undefined, {
       renderer: 'svg',
       ssr: true,
-      width: 600,
-      height: 300,
+      width,
+      height,
     })
     chart.setOption(option)
     return chart
@@ -57,6 +57,13 @@ describe('chart descriptions', () => {
     expect(data.getItemVisual(4, 'style').fill).toBe('#1A1A1B')
     expect(data.getItemVisual(1, 'style').fill).toBe('#8A8F98')
     expect(chart.renderToSVGString()).toContain('e: 5')
+    chart.dispose()
+  })
+
+  it('keeps the ring labels whole in a phone-wide card', () => {
+    const chart = render(ringOption(['高', '中', '低'].map((name) => ({ name, count: 12 }))), 290, 260)
+    const labels = chart.renderToSVGString().match(/(?<=<text[^>]*>)[^<]*(?=<\/text>)/g)
+    expect(labels?.sort()).toEqual(['中: 12', '低: 12', '高: 12'])
     chart.dispose()
   })
 

@@ -1,7 +1,7 @@
 import { tasksApi as api } from './support/tasksApi'
 import { resetMocks, ui } from './support/widgets'
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '@/api/errors'
 import { mountTaskList, task } from './support/taskListPage'
 
@@ -19,6 +19,10 @@ const clickRow = async (i: number, text: string) => {
     .trigger('click')
   await flushPromises()
 }
+
+// The new-task dialog (date picker included) is imported on the first "新建待办"; cold, under load, that import can
+// outlast the time-out of whichever case opens it first. Loading it here lets the page's own import hit the cache.
+beforeAll(() => import('@/views/tasks/NewTaskDialog.vue').then(() => undefined), 60_000)
 
 beforeEach(() => {
   resetMocks(api)
@@ -155,15 +159,25 @@ describe('new-task dialog', () => {
     [...document.body.querySelectorAll<HTMLButtonElement>('.new-task-dialog button')].find(
       (b) => b.textContent?.trim() === text,
     )!
-  async function openDialog() {
+  async function openDialog(timeout = 1000) {
     await page!.wrapper
       .findAll('button')
       .find((b) => b.text() === '新建待办')!
       .trigger('click')
     // The dialog's code loads on first use.
-    await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy())
+    await vi.waitFor(() => expect(dialogInput('要做什么')).toBeTruthy(), { timeout })
     await flushPromises()
   }
+
+  // The first dialog drawn in a worker also pays for the widget kit's first run (the date picker above all),
+  // seconds on a busy machine; one drawing here, under the hook's own time-out, keeps that out of the cases.
+  beforeAll(async () => {
+    await openWith()
+    await openDialog(30_000)
+    page!.wrapper.unmount()
+    page = null
+    document.body.innerHTML = ''
+  }, 60_000)
 
   it('refuses a blank title and sends nothing', async () => {
     await openWith()

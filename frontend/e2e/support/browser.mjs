@@ -1,4 +1,5 @@
 // Debian's Chromium through playwright-core; never a downloaded browser.
+import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
 import { chromium } from 'playwright-core'
@@ -50,11 +51,24 @@ export const pathOf = (page) => {
   return u.pathname + u.search
 }
 
-/** The text of the newest short-lived message of a kind (info, success, warning, error). */
-export async function messageText(page, kind) {
-  const box = page.locator(`.el-message--${kind} .el-message__content`).last()
-  await box.waitFor()
-  return (await box.textContent()).trim()
+const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')
+
+/**
+ * Waits for a short-lived message of a kind (info, success, warning, error) that reads `expected`, a whole text or
+ * a pattern, and returns its text. An older message of the same kind stays visible for seconds, so "the newest box
+ * once one exists" can be the previous step's message: only the expected text proves the step answered.
+ */
+export async function expectMessage(page, kind, expected) {
+  const boxes = page.locator(`.el-message--${kind} .el-message__content`)
+  const pattern = typeof expected === 'string' ? new RegExp(`^\\s*${escapeRegExp(expected)}\\s*$`) : expected
+  const match = boxes.filter({ hasText: pattern }).first()
+  try {
+    await match.waitFor()
+  } catch {
+    const seen = (await boxes.allTextContents()).map((t) => t.trim())
+    assert.fail(`no ${kind} message matching ${pattern}; visible: ${JSON.stringify(seen)}`)
+  }
+  return (await match.textContent()).trim()
 }
 
 /** A page that believes it runs in the desktop shell: the marker the host puts into every page it serves. */

@@ -1,5 +1,11 @@
 // How one change-log entry reads on the history page.
-import { historyActionLabel, historyFieldLabel } from '@/api/labels'
+import {
+  historyActionLabel,
+  historyFieldLabel,
+  PROOFREAD_BADGE,
+  TASK_PRIORITY_LABELS,
+  TASK_STATUS_LABELS,
+} from '@/api/labels'
 import type { HistoryEntry } from '@/api/types'
 
 export interface HistoryLine {
@@ -24,7 +30,19 @@ export function historyTime(raw: string): string {
   )
 }
 
-export const historyValue = (v: string | null | undefined): string => (v == null || v === '' ? '空' : String(v))
+// Fields whose values are codes read by their labels, as everywhere else on the pages; a code without a label and
+// every other field's value stay as they came.
+const VALUE_LABELS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
+  status: TASK_STATUS_LABELS,
+  priority: TASK_PRIORITY_LABELS,
+  origin: { auto: '自动提取', manual: PROOFREAD_BADGE },
+}
+
+export function historyValue(v: string | null | undefined, field?: string | null): string {
+  if (v == null || v === '') return '空'
+  const labels = field == null ? undefined : VALUE_LABELS[field]
+  return labels && Object.hasOwn(labels, v) ? labels[v] : String(v)
+}
 
 export function historyLine(e: HistoryEntry): HistoryLine {
   return {
@@ -33,7 +51,7 @@ export function historyLine(e: HistoryEntry): HistoryLine {
     action: historyActionLabel(e.action),
     reverted: e.reverted === true,
     field: e.field_name == null ? '—' : historyFieldLabel(e.field_name),
-    before: historyValue(e.before_value),
-    after: historyValue(e.after_value),
+    before: historyValue(e.before_value, e.field_name),
+    after: historyValue(e.after_value, e.field_name),
   }
 }

@@ -53,7 +53,10 @@ export function ringOption(rows: NameCount[]) {
         type: 'pie',
         radius: ['40%', '65%'],
         data: rows.map((r) => ({ name: r.name, value: r.count })),
-        label: { formatter: '{b}: {c}', color: '#5F6368', fontSize: 12 },
+        // On a phone the space beside the ring is narrow: short leader lines leave room for the whole label,
+        // which must never shrink to "..." (a count the user cannot read).
+        label: { formatter: '{b}: {c}', color: '#5F6368', fontSize: 12, overflow: 'none' },
+        labelLine: { length: 8, length2: 6 },
         itemStyle: { borderColor: '#FFFFFF', borderWidth: 2 },
       },
     ],
