@@ -121,6 +121,13 @@ async function timeToStats(context) {
     { polling: "raf", timeout: 30000 },
   );
   const ms = await handle.jsonValue();
+  // What the service's answer took, to tell the page's own cost from the service's in a slow run.
+  const apiMs = await page.evaluate(() => {
+    const e = performance
+      .getEntriesByType("resource")
+      .find((r) => new URL(r.name).pathname === "/api/stats");
+    return e ? e.responseEnd - e.startTime : 0;
+  });
   const total = await page
     .locator('[data-testid="stats-card"] .sv-num')
     .first()
@@ -128,27 +135,31 @@ async function timeToStats(context) {
   if (Number(total) !== MEETINGS * TASKS_PER_MEETING)
     throw new Error(`stats bench: ${total} tasks shown`);
   await page.close();
-  return ms;
+  return { ms, apiMs };
 }
 
 /** Cold runs each in a fresh context, warm runs in one context whose cache holds the page's files. */
 export async function statsFigures(browser, base, newContext, token, runs) {
   const cold = [];
+  const api = [];
   for (let i = 0; i < runs; i++) {
     const context = await newContext(browser, base, token);
-    cold.push(await timeToStats(context));
+    const run = await timeToStats(context);
+    cold.push(run.ms);
+    api.push(run.apiMs);
     await context.close();
   }
   const context = await newContext(browser, base, token);
   await timeToStats(context);
   const warm = [];
-  for (let i = 0; i < runs; i++) warm.push(await timeToStats(context));
+  for (let i = 0; i < runs; i++) warm.push((await timeToStats(context)).ms);
   await context.close();
   return {
     meetings: MEETINGS,
     tasks: MEETINGS * TASKS_PER_MEETING,
     cold,
     warm,
+    api,
   };
 }
 

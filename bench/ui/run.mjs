@@ -461,7 +461,7 @@ try {
     const ms = (xs) => xs.map((x) => x.toFixed(0)).join(", ");
     if (stats)
       console.log(
-        `  stats runs: cold ${ms(stats.cold)} ms; warm ${ms(stats.warm)} ms`,
+        `  stats runs: cold ${ms(stats.cold)} ms (the service answered in ${ms(stats.api)} ms); warm ${ms(stats.warm)} ms`,
       );
     if (long)
       console.log(`  scroll frames: median ${long.frameMedian.toFixed(1)} ms`);
