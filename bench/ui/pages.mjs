@@ -12,6 +12,11 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createHash } from "node:crypto";
+
+// One line the analyser finds no task in: the meeting's only segment, which every bench task cites.
+const LINE = "[00:00:01] 李娜：我们回顾了上周的进展，大家对现状基本满意。";
+const LINE_SHA = createHash("sha256").update(LINE).digest("hex");
+const LINE_CHARS = [...LINE].length;
 import { repoRoot } from "../../frontend/e2e/support/service.mjs";
 
 export const PAGE_GOALS = { statsMs: 400, exportHeapMiB: 64 };
@@ -46,10 +51,18 @@ export async function statsAccount(base, api, newAccount) {
             title: `基准会议 ${m + k + 1}`,
             meeting_date: "2026-12-01",
             source_kind: "text",
-            raw_sha256: "",
-            raw_chars: 0,
+            raw_sha256: LINE_SHA,
+            raw_chars: LINE_CHARS,
             segment_count: 0,
           },
+          token,
+        );
+        // A task of a meeting cites a span of one of its segments, so the meeting is parsed first.
+        await api(
+          base,
+          "POST",
+          `/meetings/${meeting.id}/parse`,
+          { text: LINE, base_date: "2026-12-01" },
           token,
         );
         for (let t = 0; t < TASKS_PER_MEETING; t++) {
@@ -66,9 +79,9 @@ export async function statsAccount(base, api, newAccount) {
               due_date: `2026-12-${String((i % 28) + 1).padStart(2, "0")}`,
               priority: priorities[i % 3],
               confidence: 0.8,
-              evidence_quote: "",
-              evidence_start_offset: 0,
-              evidence_end_offset: 0,
+              evidence_quote: [...LINE].slice(11, 13).join(""),
+              evidence_start_offset: 11,
+              evidence_end_offset: 13,
               due_granularity: "day",
             },
             token,
@@ -108,6 +121,13 @@ async function timeToStats(context) {
     { polling: "raf", timeout: 30000 },
   );
   const ms = await handle.jsonValue();
+  // What the service's answer took, to tell the page's own cost from the service's in a slow run.
+  const apiMs = await page.evaluate(() => {
+    const e = performance
+      .getEntriesByType("resource")
+      .find((r) => new URL(r.name).pathname === "/api/stats");
+    return e ? e.responseEnd - e.startTime : 0;
+  });
   const total = await page
     .locator('[data-testid="stats-card"] .sv-num')
     .first()
@@ -115,27 +135,31 @@ async function timeToStats(context) {
   if (Number(total) !== MEETINGS * TASKS_PER_MEETING)
     throw new Error(`stats bench: ${total} tasks shown`);
   await page.close();
-  return ms;
+  return { ms, apiMs };
 }
 
 /** Cold runs each in a fresh context, warm runs in one context whose cache holds the page's files. */
 export async function statsFigures(browser, base, newContext, token, runs) {
   const cold = [];
+  const api = [];
   for (let i = 0; i < runs; i++) {
     const context = await newContext(browser, base, token);
-    cold.push(await timeToStats(context));
+    const run = await timeToStats(context);
+    cold.push(run.ms);
+    api.push(run.apiMs);
     await context.close();
   }
   const context = await newContext(browser, base, token);
   await timeToStats(context);
   const warm = [];
-  for (let i = 0; i < runs; i++) warm.push(await timeToStats(context));
+  for (let i = 0; i < runs; i++) warm.push((await timeToStats(context)).ms);
   await context.close();
   return {
     meetings: MEETINGS,
     tasks: MEETINGS * TASKS_PER_MEETING,
     cold,
     warm,
+    api,
   };
 }
 

@@ -15,6 +15,9 @@ const { chromium } = createRequire(join(repoRoot, 'frontend/package.json'))('pla
 const GOALS = { signinKB: 250, tasklistKB: 400, showMs: 500 }
 const TASKS = 500
 const RUNS = Number(process.env.BENCH_UI_RUNS ?? 7)
+// BENCH_UI_ONLY=tasks,long,list,stats,review (also hash, charts, archive) runs only those parts.
+const ONLY = process.env.BENCH_UI_ONLY?.split(',').filter(Boolean) ?? []
+const runs = (part) => ONLY.length === 0 || ONLY.includes(part)
 
 const chromiumPath = () =>
   process.env.CHROMIUM_PATH ??
@@ -117,9 +120,9 @@ async function firstLoad(browser, base, path, token, ready) {
   }
 }
 
-async function timeToRows(context, count, path = '/') {
+async function timeToRows(context, count) {
   const page = await context.newPage()
-  await page.goto(path, { waitUntil: 'commit' })
+  await page.goto('/', { waitUntil: 'commit' })
   const handle = await page.waitForFunction(
     (n) => (document.querySelectorAll('[data-testid="task-row"]').length >= n ? performance.now() : false),
     count,
@@ -130,30 +133,41 @@ async function timeToRows(context, count, path = '/') {
   return ms
 }
 
-// The task list as the app drew it, without its scripts: the same rows and style sheets as plain HTML, which is
-// what the browser itself needs to show them. Served from the page's own origin through the context's router.
-const STATIC_PATH = '/bench-static-rows.html'
-async function staticSnapshot(context, count) {
+/**
+ * The list page as it stands once drawn, scripts removed: the same rows, styles and fonts as static HTML, the
+ * browser's own floor for showing them.
+ */
+async function staticTaskList(context) {
   const page = await context.newPage()
   await page.goto('/')
   await page
     .locator('[data-testid="task-row"]')
-    .nth(count - 1)
+    .nth(TASKS - 1)
     .waitFor({ timeout: 30000 })
   const html = await page.evaluate(() => {
     const doc = document.documentElement.cloneNode(true)
-    doc.querySelectorAll('script, link[rel="modulepreload"]').forEach((e) => e.remove())
-    return '<!doctype html>\n' + doc.outerHTML
+    for (const s of doc.querySelectorAll('script, link[rel="modulepreload"], link[rel="manifest"]')) s.remove()
+    return '<!doctype html>' + doc.outerHTML
   })
   await page.close()
   return html
 }
 
-async function withStatic(context, html) {
-  await context.route(`**${STATIC_PATH}`, (route) =>
-    route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: html }),
+async function timeToStaticRows(browser, base, html, count) {
+  const context = await newContext(browser, base, null)
+  await context.route('**/bench-static.html', (route) =>
+    route.fulfill({ contentType: 'text/html; charset=utf-8', body: html }),
   )
-  return context
+  const page = await context.newPage()
+  await page.goto('/bench-static.html', { waitUntil: 'commit' })
+  const handle = await page.waitForFunction(
+    (n) => (document.querySelectorAll('[data-testid="task-row"]').length >= n ? performance.now() : false),
+    count,
+    { polling: 'raf', timeout: 30000 },
+  )
+  const ms = await handle.jsonValue()
+  await context.close()
+  return ms
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
@@ -175,161 +189,164 @@ try {
     ],
   })
   const base = service.baseUrl
-  const { token } = await accountWithTasks(base, TASKS)
-
-  const signin = await firstLoad(browser, base, '/login', null, (p) => p.locator('#auth-email').waitFor())
-  const tasklist = await firstLoad(browser, base, '/', token, (p) =>
-    p
-      .locator('[data-testid="task-row"]')
-      .nth(TASKS - 1)
-      .waitFor({ timeout: 30000 }),
-  )
-
-  const cold = []
-  for (let i = 0; i < RUNS; i++) {
-    const ctx = await newContext(browser, base, token)
-    cold.push(await timeToRows(ctx, TASKS))
-    await ctx.close()
-  }
-  const warmCtx = await newContext(browser, base, token)
-  await timeToRows(warmCtx, TASKS)
-  const warm = []
-  for (let i = 0; i < RUNS; i++) warm.push(await timeToRows(warmCtx, TASKS))
-  const html = await staticSnapshot(warmCtx, TASKS)
-  await warmCtx.close()
-
-  // The same rows as static HTML, in fresh contexts (cold) and in one context after a first load (warm).
-  const staticCold = []
-  for (let i = 0; i < RUNS; i++) {
-    const ctx = await withStatic(await newContext(browser, base, null), html)
-    staticCold.push(await timeToRows(ctx, TASKS, STATIC_PATH))
-    await ctx.close()
-  }
-  const staticCtx = await withStatic(await newContext(browser, base, null), html)
-  await timeToRows(staticCtx, TASKS, STATIC_PATH)
-  const staticWarm = []
-  for (let i = 0; i < RUNS; i++) staticWarm.push(await timeToRows(staticCtx, TASKS, STATIC_PATH))
-  await staticCtx.close()
-
   const line = (name, value, goal, unit) =>
     console.log(
       `${name.padEnd(44)} ${value.padStart(8)} ${unit}   goal < ${goal} ${unit}   ratio ${(Number(value) / goal).toFixed(2)}`,
     )
-  console.log(`ui: ${signin.files} files for /login, ${tasklist.files} files for / (gzip -9 of each file as served)`)
-  line('sign-in page, first load (gzip)', kb(signin.gzip), GOALS.signinKB, 'KB')
-  line('task list, first load (gzip)', kb(tasklist.gzip), GOALS.tasklistKB, 'KB')
-  line(`navigation to ${TASKS} tasks shown, cold cache (median)`, median(cold).toFixed(0), GOALS.showMs, 'ms')
-  line(`navigation to ${TASKS} tasks shown, warm cache (median)`, median(warm).toFixed(0), GOALS.showMs, 'ms')
+  let signin, tasklist, cold, warm, staticCold, long, list, stats
+  if (runs('tasks')) {
+    const { token } = await accountWithTasks(base, TASKS)
 
-  const versus = (name, app, plain) =>
-    console.log(
-      `${name.padEnd(44)} ${app.toFixed(0).padStart(8)} ms   static HTML ${plain.toFixed(0)} ms   ratio ${(app / plain).toFixed(2)} (goal <= 1.5)`,
+    signin = await firstLoad(browser, base, '/login', null, (p) => p.locator('#auth-email').waitFor())
+    tasklist = await firstLoad(browser, base, '/', token, (p) =>
+      p
+        .locator('[data-testid="task-row"]')
+        .nth(TASKS - 1)
+        .waitFor({ timeout: 30000 }),
     )
-  versus(`${TASKS} tasks, app vs static HTML, cold (median)`, median(cold), median(staticCold))
-  versus(`${TASKS} tasks, app vs static HTML, warm (median)`, median(warm), median(staticWarm))
 
-  const hash = await hashFigures(browser, base)
-  const meetingsAccount = await accountWithTasks(base, 0)
-  const long = await longMeetingFigures(browser, base, newContext, meetingsAccount.token)
-  const list = await meetingListFigures(
-    browser,
-    base,
-    newContext,
-    api,
-    meetingsAccount.token,
-    meetingsAccount.userId,
-    RUNS,
-  )
-  console.log(
-    `hash: page ${hash.pageMBps.toFixed(0)} MB/s, sha256sum ${hash.nativeMBps.toFixed(0)} MB/s on the same 256 MiB file`,
-  )
-  console.log(
-    `${'hashing 256 MiB, page speed / sha256sum speed'.padEnd(44)} ${hash.ratio.toFixed(2).padStart(8)} x     goal > ${MEETING_GOALS.hashRatio} x`,
-  )
-  line('hashing 256 MiB, JS heap growth', hash.heapGrowthMiB.toFixed(1), MEETING_GOALS.hashHeapMiB, 'MiB')
-  console.log(
-    `long meeting: ${long.chars} characters, ${long.lineCount} lines, ${long.segments} segments and ${long.tasks} task cards shown`,
-  )
-  line('long meeting, create + parse + detail shown', long.createMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
-  line('long meeting, until every segment is drawn', long.allMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
-  line(
-    `segment list scrolling, frame p95 of ${long.frames}`,
-    long.frameP95.toFixed(1),
-    MEETING_GOALS.scrollFrameMs,
-    'ms',
-  )
-  line('segment list scrolling, frame max', long.frameMax.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
-  line(
-    `${list.meetings} meetings, list of ${list.shown} with marks (median)`,
-    median(list.times).toFixed(0),
-    MEETING_GOALS.listMs,
-    'ms',
-  )
+    const staticCtx = await newContext(browser, base, token)
+    const html = await staticTaskList(staticCtx)
+    await staticCtx.close()
+    // Turns taken in the same loop, so a change in the machine's load falls on both alike.
+    cold = []
+    staticCold = []
+    for (let i = 0; i < RUNS; i++) {
+      const ctx = await newContext(browser, base, token)
+      cold.push(await timeToRows(ctx, TASKS))
+      await ctx.close()
+      staticCold.push(await timeToStaticRows(browser, base, html, TASKS))
+    }
+    const warmCtx = await newContext(browser, base, token)
+    await timeToRows(warmCtx, TASKS)
+    warm = []
+    for (let i = 0; i < RUNS; i++) warm.push(await timeToRows(warmCtx, TASKS))
+    await warmCtx.close()
 
-  const statsToken = await statsAccount(base, api, () => accountWithTasks(base, 0))
-  const stats = await statsFigures(browser, base, newContext, statsToken, RUNS)
-  line(
-    `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, cold cache (median)`,
-    median(stats.cold).toFixed(0),
-    PAGE_GOALS.statsMs,
-    'ms',
-  )
-  line(
-    `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, warm cache (median)`,
-    median(stats.warm).toFixed(0),
-    PAGE_GOALS.statsMs,
-    'ms',
-  )
-  const charts = await chartCodeFigures(browser, base, firstLoad, statsToken)
-  console.log(
-    `stats page: ${charts.statsFile} ${kb(charts.statsGzip)} KB gzip, first load ${kb(charts.statsPageGzip)} KB gzip`,
-  )
-  for (const l of charts.loads) {
+    console.log(`ui: ${signin.files} files for /login, ${tasklist.files} files for / (gzip -9 of each file as served)`)
+    line('sign-in page, first load (gzip)', kb(signin.gzip), GOALS.signinKB, 'KB')
+    line('task list, first load (gzip)', kb(tasklist.gzip), GOALS.tasklistKB, 'KB')
+    line(`navigation to ${TASKS} tasks shown, cold cache (median)`, median(cold).toFixed(0), GOALS.showMs, 'ms')
+    line(`navigation to ${TASKS} tasks shown, warm cache (median)`, median(warm).toFixed(0), GOALS.showMs, 'ms')
+
+    line(`the same ${TASKS} rows as static HTML, cold (median)`, median(staticCold).toFixed(0), GOALS.showMs, 'ms')
     console.log(
-      `  ${l.path.padEnd(16)} first load ${kb(l.gzip).padStart(7)} KB gzip in ${l.files} files, chart files: ${l.charts}`,
+      `${`task list / static HTML, cold (median of ratios)`.padEnd(44)} ${median(cold.map((c, i) => c / staticCold[i]))
+        .toFixed(2)
+        .padStart(8)} x     goal < 1.5 x`,
     )
   }
-  if (charts.loads.some((l) => l.charts > 0)) throw new Error('chart code loaded outside the stats page')
-  const archive = await archiveHeapFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
-  console.log(
-    `archive: ${archive.mib} MiB recording exported in ${archive.exportMs} ms, imported back in ${archive.importMs} ms`,
-  )
-  line(
-    `export + re-import of ${archive.mib} MiB, JS heap growth`,
-    archive.heapGrowthMiB.toFixed(1),
-    PAGE_GOALS.exportHeapMiB,
-    'MiB',
-  )
 
-  const review = await reviewFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
-  console.log(`review: ${review.segments} segments and ${review.cards} task cards shown (the store loads at most 200)`)
-  line('review, editor open after the click', review.editor.sinceClick.toFixed(1), REVIEW_GOALS.editorMs, 'ms')
-  line(
-    'review, confirm shown after the answer',
-    review.confirm.sinceAnswer.toFixed(1),
-    REVIEW_GOALS.afterAnswerMs,
-    'ms',
-  )
-  line('review, undo shown after the answer', review.undo.sinceAnswer.toFixed(1), REVIEW_GOALS.afterAnswerMs, 'ms')
-  line('review, bulk confirm of 100 tasks', review.bulk.sinceClick.toFixed(0), REVIEW_GOALS.bulkMs, 'ms')
-  line(
-    'review, evidence marked after the answer',
-    review.evidence.sinceAnswer.toFixed(1),
-    REVIEW_GOALS.evidenceMs,
-    'ms',
-  )
+  if (runs('hash')) {
+    const hash = await hashFigures(browser, base)
+    console.log(
+      `hash: page ${hash.pageMBps.toFixed(0)} MB/s, sha256sum ${hash.nativeMBps.toFixed(0)} MB/s on the same 256 MiB file`,
+    )
+    console.log(
+      `${'hashing 256 MiB, page speed / sha256sum speed'.padEnd(44)} ${hash.ratio.toFixed(2).padStart(8)} x     goal > ${MEETING_GOALS.hashRatio} x`,
+    )
+    line('hashing 256 MiB, JS heap growth', hash.heapGrowthMiB.toFixed(1), MEETING_GOALS.hashHeapMiB, 'MiB')
+  }
+  const meetingsAccount = runs('long') || runs('list') ? await accountWithTasks(base, 0) : null
+  if (runs('long')) {
+    long = await longMeetingFigures(browser, base, newContext, meetingsAccount.token)
+    console.log(
+      `long meeting: ${long.chars} characters, ${long.lineCount} lines, ${long.segments} segments and ${long.tasks} task cards shown`,
+    )
+    line('long meeting, create + parse + detail shown', long.createMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
+    line('long meeting, until every segment is drawn', long.allMs.toFixed(0), MEETING_GOALS.createShowMs, 'ms')
+    line(
+      `segment list scrolling, frame p95 of ${long.frames}`,
+      long.frameP95.toFixed(1),
+      MEETING_GOALS.scrollFrameMs,
+      'ms',
+    )
+    line('segment list scrolling, frame max', long.frameMax.toFixed(1), MEETING_GOALS.scrollFrameMs, 'ms')
+  }
+  if (runs('list')) {
+    list = await meetingListFigures(browser, base, newContext, api, meetingsAccount.token, meetingsAccount.userId, RUNS)
+    line(
+      `${list.meetings} meetings, list of ${list.shown} with marks (median)`,
+      median(list.times).toFixed(0),
+      MEETING_GOALS.listMs,
+      'ms',
+    )
+  }
+  const statsToken =
+    runs('stats') || runs('charts') ? await statsAccount(base, api, () => accountWithTasks(base, 0)) : null
+  if (runs('stats')) {
+    stats = await statsFigures(browser, base, newContext, statsToken, RUNS)
+    line(
+      `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, cold cache (median)`,
+      median(stats.cold).toFixed(0),
+      PAGE_GOALS.statsMs,
+      'ms',
+    )
+    line(
+      `stats, ${stats.tasks} tasks in ${stats.meetings} meetings, warm cache (median)`,
+      median(stats.warm).toFixed(0),
+      PAGE_GOALS.statsMs,
+      'ms',
+    )
+  }
+  if (runs('charts')) {
+    const charts = await chartCodeFigures(browser, base, firstLoad, statsToken)
+    console.log(
+      `stats page: ${charts.statsFile} ${kb(charts.statsGzip)} KB gzip, first load ${kb(charts.statsPageGzip)} KB gzip`,
+    )
+    for (const l of charts.loads) {
+      console.log(
+        `  ${l.path.padEnd(16)} first load ${kb(l.gzip).padStart(7)} KB gzip in ${l.files} files, chart files: ${l.charts}`,
+      )
+    }
+    if (charts.loads.some((l) => l.charts > 0)) throw new Error('chart code loaded outside the stats page')
+  }
+  if (runs('archive')) {
+    const archive = await archiveHeapFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
+    console.log(
+      `archive: ${archive.mib} MiB recording exported in ${archive.exportMs} ms, imported back in ${archive.importMs} ms`,
+    )
+    line(
+      `export + re-import of ${archive.mib} MiB, JS heap growth`,
+      archive.heapGrowthMiB.toFixed(1),
+      PAGE_GOALS.exportHeapMiB,
+      'MiB',
+    )
+  }
+  if (runs('review')) {
+    const review = await reviewFigures(browser, base, newContext, (await accountWithTasks(base, 0)).token)
+    console.log(
+      `review: ${review.segments} segments and ${review.cards} task cards shown (the store loads at most 200)`,
+    )
+    line('review, editor open after the click', review.editor.sinceClick.toFixed(1), REVIEW_GOALS.editorMs, 'ms')
+    line(
+      'review, confirm shown after the answer',
+      review.confirm.sinceAnswer.toFixed(1),
+      REVIEW_GOALS.afterAnswerMs,
+      'ms',
+    )
+    line('review, undo shown after the answer', review.undo.sinceAnswer.toFixed(1), REVIEW_GOALS.afterAnswerMs, 'ms')
+    line('review, bulk confirm of 100 tasks', review.bulk.sinceClick.toFixed(0), REVIEW_GOALS.bulkMs, 'ms')
+    line(
+      'review, evidence marked after the answer',
+      review.evidence.sinceAnswer.toFixed(1),
+      REVIEW_GOALS.evidenceMs,
+      'ms',
+    )
+  }
   if (process.env.BENCH_UI_VERBOSE) {
-    console.log(
-      `  stats runs: cold ${stats.cold.map((x) => x.toFixed(0)).join(', ')} ms; warm ${stats.warm.map((x) => x.toFixed(0)).join(', ')} ms`,
-    )
-    console.log(
-      `  scroll frames: median ${long.frameMedian.toFixed(1)} ms; list runs: ${list.times.map((x) => x.toFixed(0)).join(', ')} ms`,
-    )
-    for (const f of [...signin.list, ...tasklist.list])
-      console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
-    console.log(
-      `  cold runs: ${cold.map((x) => x.toFixed(0)).join(', ')} ms; warm runs: ${warm.map((x) => x.toFixed(0)).join(', ')} ms`,
-    )
+    const ms = (xs) => xs.map((x) => x.toFixed(0)).join(', ')
+    if (stats)
+      console.log(
+        `  stats runs: cold ${ms(stats.cold)} ms (the service answered in ${ms(stats.api)} ms); warm ${ms(stats.warm)} ms`,
+      )
+    if (long) console.log(`  scroll frames: median ${long.frameMedian.toFixed(1)} ms`)
+    if (list) console.log(`  list runs: ${ms(list.times)} ms`)
+    if (tasklist) {
+      for (const f of [...signin.list, ...tasklist.list])
+        console.log(`  ${f.path} ${kb(f.raw)} KB raw, ${kb(f.gzip)} KB gzip`)
+      console.log(`  cold runs: ${ms(cold)} ms; static: ${ms(staticCold)} ms; warm runs: ${ms(warm)} ms`)
+    }
   }
 } finally {
   await browser?.close()

@@ -21,7 +21,7 @@ export function isSignInPath(path: string): boolean {
   return SIGN_IN_PATHS.some((p) => path.includes(p))
 }
 
-function readToken(): string {
+export function readToken(): string {
   try {
     return window.localStorage.getItem(TOKEN_KEY) ?? ''
   } catch {
@@ -33,14 +33,22 @@ export const http: AxiosInstance = axios.create({
   baseURL: API_BASE,
   timeout: DEFAULT_TIMEOUT_MS,
   headers: { 'Content-Type': 'application/json' },
+  // Sign-ins travel as a bearer token, never as a cookie, so there is no XSRF cookie to echo. Left on, the
+  // client asks the browser's cookie store for it before every request, and that answer waits behind whatever
+  // the page is busy with: on start-up, the first layout.
+  withXSRFToken: false,
 })
 
-http.interceptors.request.use((config) => {
-  const token = readToken()
-  if (token) config.headers.set('Authorization', `Bearer ${token}`)
-  else config.headers.delete('Authorization')
-  return config
-})
+http.interceptors.request.use(
+  (config) => {
+    const token = readToken()
+    if (token) config.headers.set('Authorization', `Bearer ${token}`)
+    else config.headers.delete('Authorization')
+    return config
+  },
+  undefined,
+  { synchronous: true },
+)
 
 function transportMessage(err: AxiosError): string {
   if (err.response) return `Request failed with status code ${err.response.status}`

@@ -6,6 +6,7 @@ import {
   type RouterHistory,
 } from 'vue-router'
 import { useAuthStore } from '@/stores/auth'
+import { startFirstRead } from './earlyReads'
 import { decideRoute } from './guard'
 import { routes } from './routes'
 
@@ -32,6 +33,8 @@ export function createAppRouter(history: RouterHistory = createWebHistory('/')):
   router.beforeEach((to) => {
     const auth = useAuthStore()
     preloadPage(to, auth.token !== '')
+    // Only while the check is still to come: a page reached later reads for itself, as it always did.
+    if (!auth.initialized) startFirstRead(to, auth.token !== '')
     return decideRoute(to, auth)
   })
   return router

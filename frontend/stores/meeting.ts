@@ -1,5 +1,6 @@
 import { defineStore } from 'pinia'
 import { ref } from 'vue'
+import { MEETING_LIST_KEY, takeEarly } from '@/api/early'
 import { errorText } from '@/api/errors'
 import * as meetingsApi from '@/api/meetings'
 import * as tasksApi from '@/api/tasks'
@@ -34,7 +35,7 @@ export const useMeetingStore = defineStore('meeting', () => {
     loading.value = true
     error.value = ''
     try {
-      meetings.value = (await meetingsApi.listMeetings()).items
+      meetings.value = (await takeEarly(MEETING_LIST_KEY, () => meetingsApi.listMeetings())).items
     } catch (e) {
       error.value = errorText(e)
     } finally {

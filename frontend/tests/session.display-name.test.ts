@@ -24,6 +24,10 @@ describe('display name', () => {
     ['👨‍👩‍👧 家', '👨‍👩‍👧', '👨'],
     ['🇨🇳中', '🇨🇳', '🇨'],
     ['e\u0301t', 'e\u0301', 'e'],
+    ['a', 'a', 'a'],
+    ['李\u0301', '李\u0301', '李'],
+    ['\u1100\u1161x', '\u1100\u1161', '\u1100'],
+    ['\u304b\u3099た', '\u304b\u3099', '\u304b'],
   ])('avatar of %s', (name, grapheme, codePoint) => {
     expect(avatarLetter(name)).toBe(grapheme)
     expect(avatarLetter(name, null)).toBe(codePoint)

@@ -1,6 +1,7 @@
 // The stats page's data and its three charts: drawn after each render, fitted on resize, disposed on leaving.
 import { nextTick, onBeforeUnmount, onMounted, ref, shallowRef, watch, type Ref } from 'vue'
 import { errorText } from '@/api/errors'
+import { STATS_KEY, takeEarly } from '@/api/early'
 import { getStats } from '@/api/tasks'
 import type { Stats } from '@/api/types'
 import { useAuthStore } from '@/stores/auth'
@@ -62,7 +63,7 @@ export function useStatsCharts(makeChart: MakeChart, areas: ChartAreas) {
     loading.value = true
     error.value = ''
     try {
-      const answer = await getStats()
+      const answer = await takeEarly(STATS_KEY, getStats)
       if (mine === latest) stats.value = answer
     } catch (e) {
       if (mine === latest) error.value = errorText(e, STATS_LOAD_FALLBACK)

@@ -3,6 +3,7 @@ import { computed, onBeforeUnmount, reactive, ref, watch } from 'vue'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
+import { takeEarly, taskListKey } from '@/api/early'
 import { deleteTask, queryTasks, updateTask } from '@/api/tasks'
 import { errorText } from '@/api/errors'
 import type { Task, TaskStatus } from '@/api/types'
@@ -28,7 +29,8 @@ export function useTaskList() {
     loading.value = true
     error.value = ''
     try {
-      const page = await queryTasks(taskQueryOf(filters))
+      const query = taskQueryOf(filters)
+      const page = await takeEarly(taskListKey(query), () => queryTasks(query))
       if (mine === latest) items.value = Array.isArray(page?.items) ? page.items : []
     } catch (e) {
       if (mine === latest) error.value = errorText(e, '加载失败')
