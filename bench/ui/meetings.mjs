@@ -8,6 +8,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { repoRoot } from "../../frontend/e2e/support/service.mjs";
+import { sampleHeap } from "./heap.mjs";
 
 export const MEETING_GOALS = {
   hashRatio: 0.6,
@@ -87,28 +88,14 @@ export async function hashFigures(browser, base) {
       document.body.append(input);
     });
     await page.setInputFiles("#bench-file", path);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("HeapProfiler.collectGarbage");
-    const before = (await cdp.send("Runtime.getHeapUsage")).usedSize;
-    let peak = before;
-    let sampling = true;
-    const sampler = (async () => {
-      while (sampling) {
-        peak = Math.max(
-          peak,
-          (await cdp.send("Runtime.getHeapUsage")).usedSize,
-        );
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    })();
+    const heapGrowth = await sampleHeap(context, page);
     const result = await page.evaluate(async () => {
       const file = document.getElementById("bench-file").files[0];
       const t = performance.now();
       const digest = await window.TessalyHash.hashFile(file);
       return { ms: performance.now() - t, digest };
     });
-    sampling = false;
-    await sampler;
+    const growthMiB = await heapGrowth();
     await context.close();
     if (result.digest !== expected || native.digest !== expected)
       throw new Error("hash bench: digests differ");
@@ -117,7 +104,7 @@ export async function hashFigures(browser, base) {
       pageMBps: mbps(result.ms),
       nativeMBps: mbps(native.ms),
       ratio: native.ms / result.ms,
-      heapGrowthMiB: (peak - before) / (1024 * 1024),
+      heapGrowthMiB: growthMiB,
     };
   } finally {
     rmSync(dir, { recursive: true, force: true });

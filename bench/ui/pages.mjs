@@ -18,6 +18,7 @@ const LINE = "[00:00:01] 李娜：我们回顾了上周的进展，大家对现�
 const LINE_SHA = createHash("sha256").update(LINE).digest("hex");
 const LINE_CHARS = [...LINE].length;
 import { repoRoot } from "../../frontend/e2e/support/service.mjs";
+import { sampleHeap } from "./heap.mjs";
 
 export const PAGE_GOALS = { statsMs: 400, exportHeapMiB: 64 };
 const MEETINGS = Number(process.env.BENCH_UI_STATS_MEETINGS ?? 200);
@@ -231,20 +232,7 @@ export async function archiveHeapFigures(browser, base, newContext, token) {
     await page.getByText("本地记录（0）").waitFor();
     await page.locator('[data-testid="add-file"]').setInputFiles(path);
     await page.getByText("本地记录（1）").waitFor({ timeout: 300000 });
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("HeapProfiler.collectGarbage");
-    const before = (await cdp.send("Runtime.getHeapUsage")).usedSize;
-    let peak = before;
-    let sampling = true;
-    const sampler = (async () => {
-      while (sampling) {
-        peak = Math.max(
-          peak,
-          (await cdp.send("Runtime.getHeapUsage")).usedSize,
-        );
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    })();
+    const heapGrowth = await sampleHeap(context, page);
     const t0 = Date.now();
     const [download] = await Promise.all([
       page.waitForEvent("download", { timeout: 600000 }),
@@ -265,14 +253,13 @@ export async function archiveHeapFigures(browser, base, newContext, token) {
       .getByText("导入结果：新建本地记录，哈希一致")
       .waitFor({ timeout: 600000 });
     const importMs = Date.now() - t1;
-    sampling = false;
-    await sampler;
+    const growthMiB = await heapGrowth();
     await context.close();
     return {
       mib: RECORDING_MIB,
       exportMs,
       importMs,
-      heapGrowthMiB: (peak - before) / (1024 * 1024),
+      heapGrowthMiB: growthMiB,
     };
   } finally {
     rmSync(dir, { recursive: true, force: true });
