@@ -17,6 +17,17 @@ struct OwnerCase {
   std::optional<std::string> owner;  // of the last task
 };
 
+void expect_last_owners(const std::vector<OwnerCase>& table) {
+  const auto analyzer = make_rule_analyzer();
+  for (const OwnerCase& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
+    expect_invariants(c.minutes, a);
+  }
+}
+
 TEST(MeetingRules, RosterAndOwnerPatterns) {
   const std::vector<OwnerCase> table = {
       {"参会人员：孟凡宇、何子涵\n\n小孟你把合同整理一下，周五前发我。", "孟凡宇"},
@@ -38,14 +49,7 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},
       {"Warehouse Operations Review\nDaniel will send the forecast by Friday.", "Daniel"},
   };
-  const auto analyzer = make_rule_analyzer();
-  for (const OwnerCase& c : table) {
-    SCOPED_TRACE(c.minutes);
-    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
-    ASSERT_FALSE(a.tasks.empty());
-    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
-    expect_invariants(c.minutes, a);
-  }
+  expect_last_owners(table);
 }
 
 // A generic label reads as the person the meeting shows it to be; a label shown to be two people, or a unit
@@ -79,14 +83,7 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
       {"参会：钱振东钱工\n\n发言人1 00:00:01\n钱工你把振动数据整理一下，明天发我", "钱振东"},
       {"今天质量部的孟凡宇也过来了\n\n小孟你把8D报告周四前发给客户。", "孟凡宇"},
   };
-  const auto analyzer = make_rule_analyzer();
-  for (const OwnerCase& c : table) {
-    SCOPED_TRACE(c.minutes);
-    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
-    ASSERT_FALSE(a.tasks.empty());
-    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
-    expect_invariants(c.minutes, a);
-  }
+  expect_last_owners(table);
 }
 
 TEST(MeetingRules, EnglishPatterns) {
