@@ -271,7 +271,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.spoken = has_pauses(doc_, u.span);
   const TaskFeatures features = describe_candidate(doc_, facts);
   const double probability = task_probability(features);
-  const bool keep = probability >= task_threshold();
+  const bool keep = is_kept(features, probability);
   if (!keep && !trace_) return;
 
   std::vector<Span> cut;

@@ -51,16 +51,6 @@ bool we_subject(const Doc& doc, Span unit) {
          starts_with_at(doc.lower, p, U"let's ") || starts_with_at(doc.lower, p, U"everyone");
 }
 
-bool mostly_latin(const Doc& doc, Span s) {
-  std::size_t latin = 0;
-  std::size_t han = 0;
-  for (std::size_t i = s.start; i < s.end; ++i) {
-    if (is_latin(doc.text[i])) ++latin;
-    if (is_han(doc.text[i])) ++han;
-  }
-  return latin > 3 * han;
-}
-
 bool says_future(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end;) {
     const LexHit h = words::future_markers().match_at(doc.lower, i);
@@ -137,13 +127,10 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::first_unit, c.first_unit);
   f.set(F::later_unit, !c.first_unit);
   f.set(F::spoken, c.spoken);
-  f.set(F::latin, mostly_latin(doc, c.unit));
   f.set(F::proposal, static_cast<bool>(proposals().find(doc.lower, c.unit)));
   f.set(F::we_subject, we_subject(doc, c.unit));
   const std::size_t len = c.unit.size();
   f.set(len < 8 ? F::len_tiny : len < 20 ? F::len_short : len < 50 ? F::len_mid : F::len_long);
-  const std::size_t turn = c.turn.size();
-  f.set(turn < 30 ? F::turn_short : turn < 100 ? F::turn_mid : F::turn_long);
   const bool owner_signal = kind == OwnerKind::kPerson || kind == OwnerKind::kSpeaker || c.assignee;
   f.set(F::verb_owner, verb && owner_signal);
   f.set(F::verb_due, verb && !c.due_granularity.empty());
@@ -154,6 +141,15 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::spoken_verb, c.spoken && verb);
   f.set(F::verb_no_owner_no_due, verb && !owner_signal && c.due_granularity.empty());
   f.set(F::speaker_no_owner, c.speaker && !owner_signal);
+  // What speaks against a task the rules found: the model may drop such a task, but not one it merely has
+  // little evidence for (the meetings it learns from are not every kind of text, and a missing date or a short
+  // line is no reason to drop a task).
+  bool against = false;
+  for (const F k : {F::done, F::proposal, F::opinion, F::standing_rule, F::question, F::hedged, F::heading_line,
+                    F::all_labels, F::list_heading, F::due_start_only, F::spoken}) {
+    against = against || f.has(k);
+  }
+  f.set(F::rules_contested, c.rules_task && against);
   return f;
 }
 
@@ -166,7 +162,10 @@ double task_probability(const TaskFeatures& f) {
   return 1.0 / (1.0 + std::exp(-z));
 }
 
-double task_threshold() { return model::kThreshold; }
+bool is_kept(const TaskFeatures& f, double probability) {
+  if (f.has(TaskFeature::rules_task) && !f.has(TaskFeature::rules_contested)) return true;
+  return probability >= model::kThreshold;
+}
 
 double task_confidence(double probability, bool hedged) {
   double c = std::clamp(probability, 0.0, 1.0);

@@ -15,15 +15,15 @@ namespace tessaly::analysis {
 // clang-format off
 #define TESSALY_TASK_FEATURES(X)                                                                        \
   X(strong_verb) X(weak_verb) X(promise_verb) X(no_verb) X(request) X(marker) X(todo_list)              \
-  X(imperative) X(rules_task) X(first_cue_strong) X(first_cue_weak) X(first_cue_request)                \
+  X(imperative) X(rules_task) X(rules_contested) X(first_cue_strong) X(first_cue_weak) X(first_cue_request)                \
   X(first_cue_marker) X(cue_at_start) X(cue_early) X(cue_late)                                          \
   X(owner_person) X(owner_speaker) X(owner_group) X(owner_addressee) X(owner_none) X(commitment)        \
   X(vocative) X(item_owner) X(speaker_owns) X(assignee) X(asked) X(open_ask)                            \
   X(due_day) X(due_week) X(due_month) X(due_none) X(due_deadline) X(due_vague) X(due_start_only)        \
   X(said_day) X(high) X(low) X(hedged) X(question) X(opinion) X(standing_rule) X(done)                  \
   X(flow_nearby) X(heading_line) X(all_labels) X(list_heading) X(list_item) X(table_row)                \
-  X(speaker_turn) X(no_speaker) X(first_unit) X(later_unit) X(spoken) X(latin) X(proposal) X(we_subject) \
-  X(len_tiny) X(len_short) X(len_mid) X(len_long) X(turn_short) X(turn_mid) X(turn_long)                \
+  X(speaker_turn) X(no_speaker) X(first_unit) X(later_unit) X(spoken) X(proposal) X(we_subject) \
+  X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                       \
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)     \
   X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner) X(done_future)
 // clang-format on
@@ -89,8 +89,9 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 
 // The model's chance, in [0, 1], that a candidate with these features is a task.
 double task_probability(const TaskFeatures& f);
-// The chance from which a candidate is kept as a task.
-double task_threshold();
+// Whether a candidate with these features and this chance is kept as a task: what the hand-written rules call
+// a task stays one unless something speaks against it (rules_contested) and the model agrees.
+bool is_kept(const TaskFeatures& f, double probability);
 // The confidence a kept task carries: its chance, and below one half when it is hedged.
 double task_confidence(double probability, bool hedged);
 

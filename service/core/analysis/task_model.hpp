@@ -11,7 +11,7 @@ struct NamedWeight {
 };
 
 extern const double kBias;
-extern const double kThreshold;
+extern const double kThreshold;  // from which a candidate is a task
 extern const NamedWeight kWeights[];
 extern const std::size_t kWeightCount;
 

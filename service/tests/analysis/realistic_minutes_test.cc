@@ -132,7 +132,8 @@ TEST(RealisticMinutes, Retrospective) {
 }
 
 TEST(RealisticMinutes, EnglishRetro) {
-  // Not tasks: the agenda, the complaint, notes already done. A question put to someone by name is a request.
+  // Not tasks: the agenda, the complaint, a hedged proposal nobody takes on, notes already done. A question put
+  // to someone by name is a request.
   expect_rows(
       "Retro — Sprint 42\n"
       "Anna: Let's go over what went well first.\n"
@@ -147,8 +148,6 @@ TEST(RealisticMinutes, EnglishRetro) {
            "Ben, can you look into the pipeline failures this week"},
           {"Write up the incident report", "Chris", "2026-12-21", "day", "medium",
            "I'll write up the incident report by Monday", Sure::kYes},
-          {"Revisit the on-call rota", std::nullopt, std::nullopt, "unknown", "medium",
-           "We should probably revisit the on-call rota", Sure::kNo},
           {"Schedule a demo with the design team", "Chris", "2026-12-23", "day", "medium",
            "Action: Chris to schedule a demo with the design team next Wednesday", Sure::kYes},
       });
