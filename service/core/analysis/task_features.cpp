@@ -51,6 +51,51 @@ bool we_subject(const Doc& doc, Span unit) {
          starts_with_at(doc.lower, p, U"let's ") || starts_with_at(doc.lower, p, U"everyone");
 }
 
+// "10:02", "20:31": a time line of an incident or a chat, not a task.
+bool has_clock_time(const Doc& doc, Span s) {
+  for (std::size_t i = s.start + 1; i + 2 < s.end; ++i) {
+    if ((doc.text[i] == ':' || doc.text[i] == U'：') && is_digit(doc.text[i - 1]) && is_digit(doc.text[i + 1]) &&
+        is_digit(doc.text[i + 2])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "27人，达成率90%": a report in figures.
+bool has_figures(const Doc& doc, Span s) {
+  for (std::size_t i = s.start + 1; i < s.end; ++i) {
+    if ((doc.text[i] == '%' || doc.text[i] == U'％') && is_digit(doc.text[i - 1])) return true;
+  }
+  return false;
+}
+
+const Lexicon& greetings() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"各位早", 1}, {U"大家早", 1}, {U"大家好", 1}, {U"早上好", 1}, {U"各位好", 1}, {U"下午好", 1},
+      {U"good morning", 1}, {U"hi all", 1}, {U"hi everyone", 1}, {U"hello everyone", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+const Lexicon& reschedules() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"改到", 1}, {U"改为", 1}, {U"改成", 1}, {U"推迟到", 1}, {U"顺延", 1}, {U"moved to", 1}, {U"postponed", 1},
+      {U"rescheduled", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+std::size_t first_word(const Doc& doc, Span s) {
+  std::size_t p = s.start;
+  while (p < s.end && is_space(doc.text[p])) ++p;
+  return p;
+}
+
 bool says_future(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end;) {
     const LexHit h = words::future_markers().match_at(doc.lower, i);
@@ -74,6 +119,7 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::promise_verb, c.promise_verb);
   f.set(F::no_verb, !verb);
   f.set(F::request, cues.request);
+  f.set(F::no_work, !verb && !cues.request && !c.imperative);
   f.set(F::marker, cues.marker);
   f.set(F::todo_list, c.todo_list);
   f.set(F::imperative, c.imperative);
@@ -129,6 +175,13 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::spoken, c.spoken);
   f.set(F::proposal, static_cast<bool>(proposals().find(doc.lower, c.unit)));
   f.set(F::we_subject, we_subject(doc, c.unit));
+  f.set(F::clock_time, has_clock_time(doc, c.unit));
+  f.set(F::figures, has_figures(doc, c.unit));
+  const std::size_t first = first_word(doc, c.unit);
+  f.set(F::bracket_title, first < c.unit.end && (doc.text[first] == U'【' || doc.text[first] == '['));
+  f.set(F::lets, starts_with_at(doc.lower, first, U"let's") || starts_with_at(doc.lower, first, U"let us"));
+  f.set(F::greeting, static_cast<bool>(greetings().find(doc.lower, c.unit)));
+  f.set(F::reschedule, static_cast<bool>(reschedules().find(doc.lower, c.unit)));
   const std::size_t len = c.unit.size();
   f.set(len < 8 ? F::len_tiny : len < 20 ? F::len_short : len < 50 ? F::len_mid : F::len_long);
   const bool owner_signal = kind == OwnerKind::kPerson || kind == OwnerKind::kSpeaker || c.assignee;
@@ -146,7 +199,8 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   // line is no reason to drop a task).
   bool against = false;
   for (const F k : {F::done, F::proposal, F::opinion, F::standing_rule, F::question, F::hedged, F::heading_line,
-                    F::all_labels, F::list_heading, F::due_start_only, F::spoken}) {
+                    F::all_labels, F::list_heading, F::due_start_only, F::no_work, F::clock_time, F::figures,
+                    F::bracket_title, F::lets, F::greeting, F::reschedule}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);
