@@ -115,6 +115,15 @@ bool spoken_flow(const Doc& doc, Span sentence, const std::vector<Span>& clauses
   return true;
 }
 
+bool says_hypothetical(const Doc& doc, Span sentence) {
+  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+    const LexHit h = words::blockers().match_at(doc.lower, i);
+    if (h && h.tag == 0) i += h.length - 1;  // words that hold a blocker but are none
+    if (h && h.tag == words::kHypothetical) return true;
+  }
+  return false;
+}
+
 bool all_labels(const Doc& doc, const Unit& u) {
   for (std::size_t k = 0; k < u.clause_starts.size(); ++k) {
     const std::size_t end = k + 1 < u.clause_starts.size() ? u.clause_starts[k + 1] : u.span.end;
@@ -138,9 +147,14 @@ void Extractor::block(std::size_t bi, Span range) {
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
     SentenceFacts facts;
-    // Opinions, hypotheticals and standing rules stay candidates: the model weighs them.
+    // Opinions and standing rules stay candidates, for the model to weigh; what is said of a case that may
+    // never come ("如果…", "if …") is no task.
     if (is_opinion_or_rule(doc_, sentence)) {
       facts.opinion = is_opinion_or_hypothetical(doc_, sentence);
+      if (facts.opinion && says_hypothetical(doc_, sentence)) {
+        first_unit = false;
+        continue;
+      }
       facts.standing_rule = !facts.opinion;
     } else if (is_question(doc_, sentence)) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
