@@ -37,7 +37,8 @@ const Lexicon& proposals() {
   static const Lexicon lex{
       {U"要不", 1}, {U"不如", 1}, {U"建议", 1}, {U"可以考虑", 1}, {U"是不是可以", 1}, {U"或许", 1}, {U"倒是可以", 1},
       {U"i wonder", 1}, {U"how about", 1}, {U"what if", 1}, {U"should we", 1}, {U"we could", 1}, {U"maybe we", 1},
-      {U"i suggest", 1}, {U"suggest", 1}, {U"propose", 1},
+      {U"i suggest", 1}, {U"suggest", 1}, {U"propose", 1}, {U"asked whether", 1}, {U"asked if", 1},
+      {U"whether we should", 1}, {U"问是否", 1}, {U"问要不要", 1},
   };
   // clang-format on
   return lex;
@@ -74,7 +75,8 @@ const Lexicon& greetings() {
   // clang-format off
   static const Lexicon lex{
       {U"各位早", 1}, {U"大家早", 1}, {U"大家好", 1}, {U"早上好", 1}, {U"各位好", 1}, {U"下午好", 1},
-      {U"good morning", 1}, {U"hi all", 1}, {U"hi everyone", 1}, {U"hello everyone", 1},
+      {U"good morning", 1}, {U"hi all", 1}, {U"hi everyone", 1}, {U"hello everyone", 1}, {U"各位老师早", 1},
+      {U"老师们早", 1}, {U"各位同事早", 1}, {U"同事们早", 1}, {U"家长们好", 1}, {U"各位家长", 1},
   };
   // clang-format on
   return lex;
@@ -85,6 +87,39 @@ const Lexicon& reschedules() {
   static const Lexicon lex{
       {U"改到", 1}, {U"改为", 1}, {U"改成", 1}, {U"推迟到", 1}, {U"顺延", 1}, {U"moved to", 1}, {U"postponed", 1},
       {U"rescheduled", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// A notice passed on ("告示：请…", "reminder for all: …"): it tells people outside the meeting what to do.
+const Lexicon& notices() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"告示", 1}, {U"公告", 1}, {U"须知", 1}, {U"通告", 1}, {U"提醒一下", 1}, {U"温馨提示", 1}, {U"请各位员工注意", 1},
+      {U"notice", 1}, {U"reminder", 1}, {U"heads up", 1}, {U"heads-up", 1}, {U"fyi", 1}, {U"emailed", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// Work under way or waiting, reported ("还在调", "waiting on head office", "甲方评估中").
+const Lexicon& in_progress_words() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"还在", 1}, {U"正在", 1}, {U"还没", 1}, {U"评估中", 1}, {U"进行中", 1}, {U"待定", 1}, {U"waiting on", 1},
+      {U"waiting for", 1}, {U"in progress", 1}, {U"tbc", 1}, {U"tbd", 1}, {U"still", 1}, {U"on track", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// How a spoken meeting opens ("我们开始 今天主要…", "今天开个碰头会", "this is the launch readiness check").
+const Lexicon& openings() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"开个会", 1}, {U"开个短会", 1}, {U"开个碰头会", 1}, {U"今天开会", 1},
+      {U"this is the", 1}, {U"welcome", 1}, {U"let's get going", 1}, {U"let's get started", 1},
   };
   // clang-format on
   return lex;
@@ -182,6 +217,9 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::lets, starts_with_at(doc.lower, first, U"let's") || starts_with_at(doc.lower, first, U"let us"));
   f.set(F::greeting, static_cast<bool>(greetings().find(doc.lower, c.unit)));
   f.set(F::reschedule, static_cast<bool>(reschedules().find(doc.lower, c.unit)));
+  f.set(F::notice, static_cast<bool>(notices().find(doc.lower, c.unit)));
+  f.set(F::in_progress, static_cast<bool>(in_progress_words().find(doc.lower, c.unit)));
+  f.set(F::opening, static_cast<bool>(openings().find(doc.lower, c.unit)));
   const std::size_t len = c.unit.size();
   f.set(len < 8 ? F::len_tiny : len < 20 ? F::len_short : len < 50 ? F::len_mid : F::len_long);
   const bool owner_signal = kind == OwnerKind::kPerson || kind == OwnerKind::kSpeaker || c.assignee;
@@ -198,9 +236,10 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   // little evidence for (the meetings it learns from are not every kind of text, and a missing date or a short
   // line is no reason to drop a task).
   bool against = false;
-  for (const F k : {F::done, F::proposal, F::opinion, F::standing_rule, F::question, F::hedged, F::heading_line,
-                    F::all_labels, F::list_heading, F::due_start_only, F::no_work, F::clock_time, F::figures,
-                    F::bracket_title, F::lets, F::greeting, F::reschedule}) {
+  for (const F k : {F::done,     F::proposal,     F::opinion,    F::standing_rule, F::question,
+                    F::hedged,   F::heading_line, F::all_labels, F::list_heading,  F::due_start_only,
+                    F::no_work,  F::clock_time,   F::figures,    F::bracket_title, F::lets,
+                    F::greeting, F::reschedule,   F::notice,     F::in_progress,   F::opening}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);
