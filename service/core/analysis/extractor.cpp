@@ -152,10 +152,14 @@ void Extractor::block(std::size_t bi, Span range) {
     if (is_opinion_or_rule(doc_, sentence)) {
       facts.opinion = is_opinion_or_hypothetical(doc_, sentence);
       if (facts.opinion && says_hypothetical(doc_, sentence)) {
-        first_unit = false;
-        continue;
+        // "如果有时间的话 我顺手…", "if anyone has time …, no rush": a low-key task, not a case that may never come.
+        if (find_priority(doc_, sentence).priority != "low") {
+          first_unit = false;
+          continue;
+        }
+        facts.opinion = false;
       }
-      facts.standing_rule = !facts.opinion;
+      facts.standing_rule = !facts.opinion && !says_hypothetical(doc_, sentence);
     } else if (is_question(doc_, sentence)) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
       // "哪位来跟进？": an open ask that the next turn may answer.
@@ -250,7 +254,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const bool cued = marker || cues.request || facts.imperative ||
                     (verb && (owner_signal || owner.commitment || facts.said_day || priority.priority != "medium"));
   // Candidates are proposed generously; the model decides which are tasks.
-  if (!cued && !verb && !owner.commitment && !(facts.said_day && owner_signal)) return;
+  if (!cued && !verb && !owner.commitment && !(facts.said_day && owner_signal) && priority.priority != "low") return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
   facts.all_labels = !cues.any() && all_labels(doc_, u);
