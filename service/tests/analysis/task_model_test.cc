@@ -44,6 +44,24 @@ TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
       day("2026-05-06"));
 }
 
+TEST(TaskModel, ATimeToSpareIsALowKeyTaskNotACondition) {
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"如果有时间的话 我顺手把仓库的灭火器检查一下", "low"},
+      {"Jonas: if anyone has time, tidy the shared folder, no rush.", "low"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const auto& [minutes, priority] : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(to_string(a.tasks[0].priority), priority);
+  }
+  // A condition that may never come is still no task.
+  expect_no_tasks(
+      {"要是供应商不发货，就请韦涛去现场催一下。", "If the permit comes through, Omar will book the crane."},
+      day("2026-05-06"));
+}
+
 TEST(TaskModel, ConfidenceIsAChanceAndHedgesStayUnsure) {
   const std::string minutes =
       "韦涛：包装线的改造我来跟进，周五前给方案。\n"
