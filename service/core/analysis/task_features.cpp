@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/task_feature_words.hpp"
 #include "analysis/task_model.hpp"
 #include "analysis/words.hpp"
 
@@ -32,18 +33,6 @@ const std::array<double, kTaskFeatureCount>& weights() {
   return w;
 }
 
-const Lexicon& proposals() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"要不", 1}, {U"不如", 1}, {U"建议", 1}, {U"可以考虑", 1}, {U"是不是可以", 1}, {U"或许", 1}, {U"倒是可以", 1},
-      {U"i wonder", 1}, {U"how about", 1}, {U"what if", 1}, {U"should we", 1}, {U"we could", 1}, {U"maybe we", 1},
-      {U"i suggest", 1}, {U"suggest", 1}, {U"propose", 1}, {U"asked whether", 1}, {U"asked if", 1},
-      {U"whether we should", 1}, {U"问是否", 1}, {U"问要不要", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
 bool we_subject(const Doc& doc, Span unit) {
   std::size_t p = unit.start;
   while (p < unit.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
@@ -69,60 +58,6 @@ bool has_figures(const Doc& doc, Span s) {
     if ((doc.text[i] == '%' || doc.text[i] == U'％') && is_digit(doc.text[i - 1])) return true;
   }
   return false;
-}
-
-const Lexicon& greetings() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"各位早", 1}, {U"大家早", 1}, {U"大家好", 1}, {U"早上好", 1}, {U"各位好", 1}, {U"下午好", 1},
-      {U"good morning", 1}, {U"hi all", 1}, {U"hi everyone", 1}, {U"hello everyone", 1}, {U"各位老师早", 1},
-      {U"老师们早", 1}, {U"各位同事早", 1}, {U"同事们早", 1}, {U"家长们好", 1}, {U"各位家长", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
-const Lexicon& reschedules() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"改到", 1}, {U"改为", 1}, {U"改成", 1}, {U"推迟到", 1}, {U"顺延", 1}, {U"moved to", 1}, {U"postponed", 1},
-      {U"rescheduled", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
-// A notice passed on ("告示：请…", "reminder for all: …"): it tells people outside the meeting what to do.
-const Lexicon& notices() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"告示", 1}, {U"公告", 1}, {U"须知", 1}, {U"通告", 1}, {U"提醒一下", 1}, {U"温馨提示", 1}, {U"请各位员工注意", 1},
-      {U"notice", 1}, {U"reminder", 1}, {U"heads up", 1}, {U"heads-up", 1}, {U"fyi", 1}, {U"emailed", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
-// Work under way or waiting, reported ("还在调", "waiting on head office", "甲方评估中").
-const Lexicon& in_progress_words() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"还在", 1}, {U"正在", 1}, {U"还没", 1}, {U"评估中", 1}, {U"进行中", 1}, {U"待定", 1}, {U"waiting on", 1},
-      {U"waiting for", 1}, {U"in progress", 1}, {U"tbc", 1}, {U"tbd", 1}, {U"still", 1}, {U"on track", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
-// How a spoken meeting opens ("我们开始 今天主要…", "今天开个碰头会", "this is the launch readiness check").
-const Lexicon& openings() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"开个会", 1}, {U"开个短会", 1}, {U"开个碰头会", 1}, {U"今天开会", 1},
-      {U"this is the", 1}, {U"welcome", 1}, {U"let's get going", 1}, {U"let's get started", 1},
-  };
-  // clang-format on
-  return lex;
 }
 
 std::size_t first_word(const Doc& doc, Span s) {
@@ -208,18 +143,17 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::first_unit, c.first_unit);
   f.set(F::later_unit, !c.first_unit);
   f.set(F::spoken, c.spoken);
-  f.set(F::proposal, static_cast<bool>(proposals().find(doc.lower, c.unit)));
+  for (std::size_t i = c.unit.start; i < c.unit.end;) {  // the lexical features, in one pass
+    const LexHit h = task_feature_words().match_at(doc.lower, i);
+    if (h && i + h.length <= c.unit.end) f.set(static_cast<F>(h.tag));
+    i += h ? h.length : 1;
+  }
   f.set(F::we_subject, we_subject(doc, c.unit));
   f.set(F::clock_time, has_clock_time(doc, c.unit));
   f.set(F::figures, has_figures(doc, c.unit));
   const std::size_t first = first_word(doc, c.unit);
   f.set(F::bracket_title, first < c.unit.end && (doc.text[first] == U'【' || doc.text[first] == '['));
   f.set(F::lets, starts_with_at(doc.lower, first, U"let's") || starts_with_at(doc.lower, first, U"let us"));
-  f.set(F::greeting, static_cast<bool>(greetings().find(doc.lower, c.unit)));
-  f.set(F::reschedule, static_cast<bool>(reschedules().find(doc.lower, c.unit)));
-  f.set(F::notice, static_cast<bool>(notices().find(doc.lower, c.unit)));
-  f.set(F::in_progress, static_cast<bool>(in_progress_words().find(doc.lower, c.unit)));
-  f.set(F::opening, static_cast<bool>(openings().find(doc.lower, c.unit)));
   const std::size_t len = c.unit.size();
   f.set(len < 8 ? F::len_tiny : len < 20 ? F::len_short : len < 50 ? F::len_mid : F::len_long);
   const bool owner_signal = kind == OwnerKind::kPerson || kind == OwnerKind::kSpeaker || c.assignee;
