@@ -9,6 +9,7 @@
 #include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
+#include "analysis/turns.hpp"
 #include "analysis/unit_title.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
@@ -287,6 +288,12 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.speaker = b.speaker.has_value();
   facts.first_unit = sentence.first_unit;
   facts.spoken = has_pauses(doc_, u.span);
+  facts.first_line = b.span.start == 0;
+  if (bi + 1 < seg_.blocks.size() && b.speaker) {
+    const Block& next = seg_.blocks[bi + 1];
+    facts.reply_accepts = next.span.start < until_ && next.speaker && *next.speaker != *b.speaker &&
+                          opens_with_acceptance(doc_, Span{std::min(next.body, next.span.end), next.span.end});
+  }
   const TaskFeatures features = describe_candidate(doc_, facts);
   const double probability = task_probability(features);
   const bool keep = is_kept(features, probability);

@@ -26,7 +26,7 @@ namespace tessaly::analysis {
   X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                       \
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)     \
   X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner) X(done_future)                             \
-  X(no_work) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule) X(figures) X(notice) X(in_progress) X(opening)
+  X(no_work) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule) X(figures) X(notice) X(in_progress) X(opening) X(first_line) X(reply_accepts)
 // clang-format on
 
 enum class TaskFeature : std::size_t {
@@ -85,6 +85,8 @@ struct CandidateFacts {
   bool speaker = false;
   bool first_unit = false;
   bool spoken = false;
+  bool first_line = false;     // the meeting's first line: mostly its title
+  bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
 };
 TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 
