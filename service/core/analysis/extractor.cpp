@@ -202,7 +202,6 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const Block& b = seg_.blocks[bi];
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.turn = Span{std::min(b.body, b.span.end), b.span.end};
   facts.cues = scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
