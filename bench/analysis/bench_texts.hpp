@@ -1,6 +1,7 @@
 #pragma once
 // The texts the analysis benchmark times, shared with the dump tool that checks a change alters no result.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/utf8.hpp"
@@ -50,8 +51,10 @@ inline std::string minutes(std::size_t code_points) {
 
 // One line with no line break and no sentence end: the worst shape for the segmenter.
 inline std::string run_on(std::size_t code_points) {
+  static constexpr std::string_view kPhrase = "张伟负责整理文档和测试用例";
+  const std::size_t phrase_length = tessaly::utf8::length(kPhrase);
   std::string text;
-  while (tessaly::utf8::length(text) < code_points) text += "张伟负责整理文档和测试用例";
+  for (std::size_t n = 0; n < code_points; n += phrase_length) text += kPhrase;
   return text;
 }
 
