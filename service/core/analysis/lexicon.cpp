@@ -18,7 +18,8 @@ Lexicon::Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u3
 void Lexicon::add(const Entry& e) {
   if (e.word.empty()) return;
   const char32_t first = e.word.front();
-  if (first < 0x10000) first_in_bmp_.set(first);
+  const std::size_t bit = first & (kFilterBits - 1);
+  first_filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   for (Bucket& b : buckets_) {  // built once, at start
     if (b.first == first) {
       b.entries.push_back(e);
@@ -53,10 +54,8 @@ const Lexicon::Bucket* Lexicon::bucket(char32_t first) const {
   }
 }
 
-LexHit Lexicon::match_at(std::u32string_view text, std::size_t i) const {
-  if (i >= text.size()) return {};
+LexHit Lexicon::match_from(std::u32string_view text, std::size_t i) const {
   const char32_t first = text[i];
-  if (first < 0x10000 && !first_in_bmp_.test(first)) return {};
   const Bucket* b = bucket(first);
   if (!b) return {};
   for (const Entry& e : b->entries) {
