@@ -48,6 +48,11 @@ class Lexicon {
   struct Bucket {
     char32_t first = 0;
     std::vector<Entry> entries;  // longest first
+    // When the text goes on with no pause, only the entries with its next code point can match, and those of one
+    // code point: the same entries, in the same order, by second code point.
+    std::vector<char32_t> seconds;
+    std::vector<std::vector<Entry>> by_second;  // by_second[k]: second code point seconds[k], then the singles
+    std::vector<Entry> singles;
   };
   static constexpr std::size_t kFilterBits = 4096;
   bool may_start(char32_t c) const {
