@@ -109,8 +109,9 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
   }
 }
 
-// The tasks of the blocks that meet [from, to), each read only inside that range.
-std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::size_t to, Date base) {
+// The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
+// named on the way in place, not on a copy: each parse prepares its own.
+std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
@@ -121,7 +122,7 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
   }
   // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
   // anywhere in the meeting join the roster first.
-  Roster roster = p.roster;
+  Roster& roster = p.roster;
   for (const Found& f : found) {
     if (f.owner) roster.add(*f.owner);
   }
@@ -150,7 +151,7 @@ class RuleAnalyzer final : public Analyzer {
  public:
   Analysis analyze(std::string_view text, Date base_date) const override {
     Analysis result;
-    const auto p = prepare(text);
+    auto p = prepare(text);
     if (!p) return result;
     for (const Block& b : p->seg.blocks) {
       SegmentSpan& seg = result.segments.emplace_back();
@@ -165,7 +166,7 @@ class RuleAnalyzer final : public Analyzer {
 
   std::vector<TaskCandidate> analyze_range(std::string_view text, std::int64_t start, std::int64_t end,
                                            Date base_date) const override {
-    const auto p = prepare(text);
+    auto p = prepare(text);
     if (!p) return {};
     const auto size = static_cast<std::int64_t>(p->doc.text.size());
     start = std::clamp<std::int64_t>(start, 0, size);
