@@ -170,7 +170,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const Block& b = blocks[bi];
       if (!b.speaker) break;
       const Span body = body_of(b);
-      const auto dates = find_due_dates(doc.text, doc.lower, body, base);
+      const auto dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
@@ -196,7 +196,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         settle = trim(doc.text, settle);
         if (settle.empty()) break;
-        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base);
+        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base, &seg.events);
         // "done already, sent it this morning": nothing is left to do.
         if (same_person(roster, b.speaker, f.owner) && is_done_or_cancelled(doc, settle) &&
             !opens_with_acceptance(doc, settle)) {
@@ -238,12 +238,12 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     const Block& b = blocks[bi];
     const Span body = body_of(b);
     if (same_person(roster, b.speaker, blocks[ask.block].speaker)) continue;
-    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base);
+    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
     if (ask.volunteer ? !volunteers(doc, body) : !settles(doc, body, reply_dates)) continue;
     Found f;
     const Span ev = evidence_span(doc, Span{ask.sentence.start, body.end});
     if (ev.empty()) continue;
-    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base, &seg.events);
     std::vector<Span> cut;
     for (const DuePhrase& d : dates) cut.push_back(d.span);
     f.task.title = make_title(doc, ask.sentence, cut);
@@ -255,7 +255,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     f.task.evidence_end = static_cast<std::int64_t>(ev.start);
     f.task.confidence = 0.7;
     // The reply's day wins over the question's; the asker's closing "OK，下周二" may settle it last.
-    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base, &seg.events);
     if (const auto asked_day = pick_due_date(ask_dates)) {
       f.task.due_date = asked_day->date;
       f.task.due_granularity = granularity_of(asked_day->granularity);
@@ -265,7 +265,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     if (bi + 1 < blocks.size() && blocks[bi + 1].span.start < until &&
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
-      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base);
+      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
       if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
       }
