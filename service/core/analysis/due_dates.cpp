@@ -39,7 +39,7 @@ const Lexicon& limit_after() {
 
 // Characters that end no event's name: "我们当天就弄", "在当天" name no event.
 bool names_nothing(char32_t c) {
-  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将到请的了当今明昨这那我你他她们之再先";
+  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将到请的当今明昨这那我你他她们之再先";
   return kFunction.find(c) != std::u32string_view::npos;
 }
 
@@ -106,11 +106,14 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
     d.usable = d.date.ok();
     return EventPhrase{d, hit};
   }
-  // "the pour is on Friday, book the pump the day before": the event said just before.
-  if (off &&
-      (after_connector >= end || !is_latin(lower[after_connector]) || closers.match_at(lower, after_connector))) {
-    if (const Event* e = events.latest_before(i, 240)) {
-      DuePhrase d{Span{start, i + h.length}, detail::apply_offset(e->date, *off)};
+  // "the pour is on Friday, book the pump the day before", "before then", "three days before it opens": the
+  // event said just before.
+  static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
+  const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
+  if (pronoun ||
+      (off && (after_connector >= end || !is_latin(lower[after_connector]) || closers.match_at(lower, after_connector)))) {
+    if (const Event* e = events.latest_before(i, pronoun ? 400 : 240)) {
+      DuePhrase d{Span{start, i + h.length}, off ? detail::apply_offset(e->date, *off) : e->date};
       d.deadline = true;
       d.usable = d.date.ok();
       return EventPhrase{d, EventHit{e, start, i + h.length}};
@@ -277,7 +280,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         if (start_words().match_at(lower, q)) after = q;
       }
       const LexHit st = start_words().match_at(lower, after);
-      phrase.start = st && st.tag == 1 && !phrase.deadline;
+      // "我们组周五先碰一下": a first step on that day, not when the work is due.
+      const bool first_step = after < end && lower[after] == U'先';
+      phrase.start = ((st && st.tag == 1) || first_step) && !phrase.deadline;
       // "start the security review today": a start said before its day.
       for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
         const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;

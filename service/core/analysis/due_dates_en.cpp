@@ -157,6 +157,12 @@ std::optional<DateMatch> weekday(Reader r, Date base) {
   rest.spaces();
   if (rest.p > r.p || (rest.p < rest.end && rest.s[rest.p] == ' ')) {
     if (const auto dated = month_name(rest, base)) return DateMatch{rest.p + dated->length - start, dated->date, "day"};
+    // "Saturday 12th": the ordinal is the day of the month.
+    Reader ord = rest;
+    const std::size_t at = ord.p;
+    if (const int day = ord.day_number(); day && ord.p - at >= 3 && is_latin(ord.s[ord.p - 1])) {
+      if (const auto d2 = cal::day_of_month(base, day)) return DateMatch{ord.p - start, *d2, "day"};
+    }
   }
   if (weeks < 0) {
     Reader nw = r;

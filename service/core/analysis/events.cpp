@@ -46,7 +46,8 @@ std::u32string han_run_before(std::u32string_view text, std::size_t from, std::s
   std::size_t p = pos;
   while (p > from && run.size() < kHanKeyMax) {
     const char32_t c = text[p - 1];
-    if (c == ' ' && p - 1 > from && is_han(text[p - 2]) && !run.empty()) {
+    // A spoken pause inside a word ("开 庭") is passed over; one between words ends the run.
+    if (c == ' ' && p - 1 > from && is_han(text[p - 2]) && run.size() == 1) {
       --p;
       continue;
     }
@@ -86,7 +87,17 @@ std::u32string han_run_after(std::u32string_view text, std::size_t pos, std::siz
   std::u32string run;
   for (std::size_t p = pos; p < end && run.size() < kHanKeyMax + 2; ++p) {
     const char32_t c = text[p];
-    if (c == ' ' && p + 1 < end && is_han(text[p + 1]) && !run.empty()) continue;
+    if (c == ' ' && p + 1 < end && is_han(text[p + 1]) && run.size() == 1) continue;
+    if (c == ' ' && p + 1 < end && is_latin(text[p + 1]) && run.size() >= 1) {
+      // "要做 AGC 联调": Latin words inside the event's name.
+      std::size_t q = p + 1;
+      while (q < end && (is_word_char(text[q]) || text[q] == ' ')) ++q;
+      if (q < end && is_han(text[q]) && q - p <= 16) {
+        for (std::size_t k = p; k < q; ++k) run.push_back(to_lower(text[k]));
+        p = q - 1;
+        continue;
+      }
+    }
     // "…现场检查前一周", "上线后": the event ends where an offset from it begins.
     if (!is_han(c) || c == U'前' || c == U'后' || c == U'之' || c == U'时') break;
     run.push_back(c);
@@ -113,7 +124,7 @@ const Lexicon& zh_links() {
   static const Lexicon lex{
       {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
       {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
-      {U"为", 2}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+      {U"为", 2}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
   };
   // clang-format on
   return lex;
@@ -163,7 +174,8 @@ std::u32string en_event_before(std::u32string_view lower, std::size_t from, std:
     verb = verb || h.tag == 1;
     p = w;
   }
-  if (!verb) return {};
+  if (p == pos) return {};
+  (void)verb;  // "the shutdown on 10 March" names its day with "on" alone
   std::u32string key = latin_words_before(lower, from, p);
   static const Lexicon not_events{{U"it", 1},    {U"which", 1},    {U"what", 1}, {U"there", 1},
                                   {U"today", 1}, {U"he", 1},       {U"she", 1},  {U"everyone", 1},
@@ -247,8 +259,10 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   }
   const auto before_link = [&](std::size_t link) -> std::optional<std::u32string> {
     std::size_t q = p - link;
-    for (std::u32string_view w : {std::u32string_view(U"的时间"), std::u32string_view(U"时间"),
-                                  std::u32string_view(U"的日期"), std::u32string_view(U"日期")}) {
+    for (std::u32string_view w :
+         {std::u32string_view(U"的时间"), std::u32string_view(U"时间"), std::u32string_view(U"的日期"),
+          std::u32string_view(U"日期"), std::u32string_view(U"日期定"), std::u32string_view(U"时间定"),
+          std::u32string_view(U"日子"), std::u32string_view(U"的日子")}) {
       if (ends_with_at(text, q, w)) {
         q -= w.size();
         break;

@@ -72,18 +72,31 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
   return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
 }
 
-// The day finally agreed in a reply: its last deadline, else its last date.
-std::optional<DuePhrase> last_agreed(const std::vector<DuePhrase>& dates) {
+// The day finally agreed in a reply: its last deadline, else its last date. A reply that only names an earlier
+// day than the one asked says when the work starts ("好 我下午就打电话", "I'll call them this afternoon"); a
+// deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
+std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates,
+                                     const TaskCandidate& t) {
+  static const Lexicon offers{{U"吗", 1},      {U"?", 1},      {U"？", 1},        {U"来不及", 1},  {U"有点紧", 1},
+                              {U"有点赶", 1},  {U"有点难", 1}, {U"不行", 1},      {U"改", 1},      {U"instead", 1},
+                              {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
+  const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
+  const bool day_asked = t.due_date && t.due_granularity == domain::DueGranularity::day;
   std::optional<DuePhrase> any;
+  std::optional<DuePhrase> limit;
   for (const DuePhrase& d : dates) {
     if (!d.usable || d.start) continue;
+    if (day_asked && !offer && !d.deadline && std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
+      continue;
+    }
     any = d;
+    if (d.deadline) limit = d;
   }
-  return any;
+  return limit ? limit : any;
 }
 
 void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
-  if (const auto agreed = last_agreed(dates)) {
+  if (const auto agreed = last_agreed(doc, reply, dates, t)) {
     t.due_date = agreed->date;
     t.due_granularity = granularity_of(agreed->granularity);
   }
