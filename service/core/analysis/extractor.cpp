@@ -201,7 +201,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   std::optional<std::string> assignee;
   if (said) assignee = utf8::encode(*said);
 
-  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
+  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_, &seg_.events);
   // A date said with or after the action is its date; one said before it only when nothing follows
   // ("测试环境周五维护，下周的测试计划我晚点发群里").
   std::vector<DuePhrase> from_action;
