@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/words.hpp"
 
@@ -190,6 +191,76 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   return {};
 }
 
+// "跟 小王", "给李娜", "让老周": a name after these is the work's object or handled as an assignment, never
+// the one spoken to.
+bool after_object_word(const Doc& doc, std::size_t from, std::size_t i) {
+  while (i > from && is_space(doc.text[i - 1])) --i;
+  static constexpr std::u32string_view kObjectWords = U"跟和与给找问让帮同对向把被叫请由等催替";
+  return i > from && kObjectWords.find(doc.text[i - 1]) != std::u32string_view::npos;
+}
+
+// A name may be spoken to where a phrase starts: after a pause, a mark, 的 or a filler ("药剂科 那个 毕主任").
+bool set_off_before(const Doc& doc, std::size_t from, std::size_t i) {
+  if (i == from) return true;
+  const char32_t c = doc.text[i - 1];
+  if (is_space(c) || is_punct(c) || c == U'的') return true;
+  return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
+}
+
+bool is_unit_or_role(const Doc& doc, Span name) {
+  const std::u32string_view n = std::u32string_view(doc.text).substr(name.start, name.size());
+  return unit_name_length(n, 0) == n.size() ||
+         words::speaker_roles().match_at(doc.lower, name.start).length == n.size();
+}
+
+// "工艺 的 房工 你 这边 牵头…", "药剂科 那个 毕主任 你…", "Nina 你 牵头": a person named and then spoken to
+// anywhere in the unit. A unit addressed ("采购部 你们…") is left to the subject rules.
+OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start; i < unit.end; ++i) {
+    if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
+    if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;
+    const std::size_t len = name_at(doc.text, i, names);
+    if (!len || i + len >= unit.end) continue;
+    const Span name{i, i + len};
+    std::size_t p = skip_spaces(doc.lower, name.end, unit.end);
+    // "小满 老师 你…": a title said apart from the name.
+    if (const LexHit t = name_words::title_words().match_at(doc.text, p); t && p > name.end) {
+      p = skip_spaces(doc.lower, p + t.length, unit.end);
+    }
+    const bool spoken_to = p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您');
+    const bool asked_latin = is_latin(doc.text[i]) &&
+                             (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
+                              starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you "));
+    if (!(spoken_to || asked_latin) || after_object_word(doc, unit.start, i) || is_unit_or_role(doc, name)) {
+      i += len - 1;
+      continue;
+    }
+    const std::size_t tail = spoken_to ? extend_tail(doc, skip_spaces(doc.lower, p + 1, unit.end), unit.end, false) : p;
+    OwnerFind v = person(name, Span{i, tail}, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
+// "这个 你 来 做 吧 小邬 这周 之内 发 到 各 科室": with 你 as the subject, a person named between pauses is
+// the one spoken to.
+OwnerFind named_between_pauses(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start + 1; i < unit.end; ++i) {
+    if (!is_han(doc.text[i]) || !(is_space(doc.text[i - 1]) || is_punct(doc.text[i - 1]))) continue;
+    const std::size_t len = name_at(doc.text, i, names);
+    if (!len) continue;
+    const std::size_t after = i + len;
+    const Span name{i, after};
+    if (after < unit.end && !is_space(doc.text[after]) && !is_punct(doc.text[after])) continue;
+    if (after_object_word(doc, unit.start, i) || is_unit_or_role(doc, name)) continue;
+    OwnerFind v = person(name, name, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
 }  // namespace
 
 OwnerFind first_person_inside(const Doc& doc, Span s) {
@@ -340,6 +411,17 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   }
   if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) && vocative.kind != OwnerKind::kNone) {
     return vocative;
+  }
+  // Someone spoken to inside the unit outranks a unit or role before them, a first person that promises
+  // nothing ("我 希望 小王 你…") and a bare 你.
+  const bool weak_subject = found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee ||
+                            (found.kind == OwnerKind::kSpeaker && !found.commitment) ||
+                            (found.kind == OwnerKind::kPerson && is_unit_or_role(doc, found.name));
+  if (weak_subject && explicit_owner.kind != OwnerKind::kGroup) {
+    if (const OwnerFind v = vocative_in(doc, unit, names); v.kind != OwnerKind::kNone) return v;
+    if (found.kind == OwnerKind::kAddressee) {
+      if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;
+    }
   }
   if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {
