@@ -141,6 +141,10 @@ std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const N
   return std::min(p, end);
 }
 
+bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
+  return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
+}
+
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
@@ -156,7 +160,9 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
       // "交给我吧", "让我来": the speaker takes it.
-      if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让')) {
+      // "小池 你 十五号 之前 交 给 我" hands the result to the speaker: the one spoken to does the work.
+      if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让') &&
+          !spoken_to_before(doc, unit.start, i)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, extend_tail(doc, at + 1, unit.end, true)}, true, false};
       }
       // "ask the legal team to…": a team named in English.
