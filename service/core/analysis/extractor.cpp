@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "analysis/extractor.hpp"
 
 #include <algorithm>
@@ -199,7 +198,6 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
     *said = without_controls(*said);
     if (said->empty()) said.reset();
   }
-  fprintf(stderr,"DBG kind=%d said=%s phrase=%zu-%zu\n",(int)owner.kind, said?utf8::encode(*said).c_str():"-", owner.phrase.start, owner.phrase.end);
   std::optional<std::string> assignee;
   if (said) assignee = utf8::encode(*said);
 

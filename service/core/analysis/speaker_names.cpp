@@ -135,11 +135,30 @@ std::u32string english_addressee(const Doc& doc, Span body) {
   return std::u32string(word);
 }
 
+// "好 我 来 跟", "好的 我这边今天就开始弄", "yes I'll do that": a reply that accepts the work.
+bool takes_it_on(const Doc& doc, const Block& reply) {
+  const Span body{std::min(reply.body, reply.span.end), reply.span.end};
+  std::size_t p = skip_marks(doc, body.start, body.end);
+  const LexHit open = answer_openers().match_at(doc.lower, p);
+  if (!open) return false;
+  p = skip_marks(doc, p + open.length, body.end);
+  if (p >= body.end || !self_name(doc, reply).empty()) return true;
+  return doc.text[p] == U'我' || starts_with_at(doc.lower, p, U"i'll") || starts_with_at(doc.lower, p, U"i will") ||
+         body.end - body.start <= 8;
+}
+
 // The person a turn opens by addressing: "小费 你…", "@王磊 …", "Rachel, can you…", "家豪 接口你这边…吗".
-std::u32string addressee(const Doc& doc, const Block& b, const NameBook& names) {
+std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, const NameBook& names) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
   const OwnerFind s = subject_at(doc, body.start, body.end, names);
-  if (s.kind != OwnerKind::kPerson || s.name.empty()) return english_addressee(doc, body);
+  if (s.kind != OwnerKind::kPerson || s.name.empty()) {
+    if (std::u32string en = english_addressee(doc, body); !en.empty()) return en;
+    // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
+    // only when the reply takes it on.
+    const OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply)) return {};
+    return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
+  }
   bool addressed = s.vocative;
   for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
     addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
@@ -166,7 +185,7 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
     const Block& ask = blocks[i];
     const Block& reply = blocks[i + 1];
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
-    const std::u32string name = addressee(doc, ask, seg.names);
+    const std::u32string name = addressee(doc, ask, reply, seg.names);
     // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
     if (name.empty() || is_generic_label(name) || unit_name_length(name, 0) == name.size()) continue;
     roster.name_speaker(*reply.speaker, name);
