@@ -121,7 +121,12 @@ std::optional<ListMarker> list_marker_at(std::u32string_view text, std::size_t i
       ++p;
     } else if (digits && (sep == '.' || sep == U'．')) {
       ++p;
-      if (p < line_end && is_digit(text[p])) return std::nullopt;  // "3.15" is a date or a number
+      if (p < line_end && is_digit(text[p])) {
+        // "2.4 Ms Hale will…": an outline number before an English line; otherwise "3.15" is a date or a number.
+        while (p < line_end && (is_digit(text[p]) || (text[p] == '.' && p + 1 < line_end && is_digit(text[p + 1]))))
+          ++p;
+        if (p + 1 >= line_end || text[p] != ' ' || !is_upper(text[p + 1])) return std::nullopt;
+      }
     } else {
       return std::nullopt;
     }

@@ -113,7 +113,7 @@ bool plausible_latin_name(std::u32string_view name) {
   while (i < name.size()) {
     if (!is_upper(name[i])) return false;
     std::size_t j = i + 1;
-    while (j < name.size() && (is_latin(name[j]) || name[j] == '-' || name[j] == '.')) ++j;
+    while (j < name.size() && (is_latin(name[j]) || name[j] == '-' || name[j] == '.' || name[j] == '\'')) ++j;
     std::u32string lower;
     for (std::size_t k = i; k < j; ++k) lower.push_back(to_lower(name[k]));
     if (word_count == 0 && not_names.contains(lower)) return false;

@@ -25,6 +25,9 @@ std::size_t surname_length(std::u32string_view name) {
   return 1;
 }
 
+const std::u32string_view kHonorifics[] = {U"Mr ",  U"Mrs ", U"Ms ",   U"Miss ",  U"Dr ",     U"Mr. ",  U"Mrs. ",
+                                           U"Ms. ", U"Dr. ", U"Prof ", U"Prof. ", U"Sister ", U"Nurse "};
+
 bool multi_word_latin(std::u32string_view n) {
   return n.size() >= 3 && is_latin(n.front()) && n.find(U' ') != std::u32string_view::npos;
 }
@@ -64,7 +67,7 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
     // "Dr Nkechi Adeyemi": the name without the honorific when a full name follows it.
-    for (std::u32string_view h : {U"Mr ", U"Mrs ", U"Ms ", U"Dr ", U"Mr. ", U"Mrs. ", U"Ms. ", U"Dr. ", U"Prof "}) {
+    for (std::u32string_view h : kHonorifics) {
       if (cell.starts_with(h) && multi_word_latin(std::u32string_view(cell).substr(h.size()))) {
         cell.erase(0, h.size());
         break;
@@ -110,10 +113,11 @@ std::size_t name_word_at(std::u32string_view text, std::size_t i) {
 // (which would make it a title: "Warehouse Operations Review").
 std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
-  if (i > 1 && text[i - 1] == ' ' && is_latin(text[i - 2])) {
+  if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
-    while (k > 0 && is_latin(text[k - 1])) --k;
-    if (is_upper(text[k])) return 0;
+    while (k > 0 && (is_latin(text[k - 1]) || text[k - 1] == '.')) --k;
+    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title.
+    if (is_upper(text[k]) && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
   }
   const std::size_t first = name_word_at(text, i);
   if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;
@@ -169,6 +173,13 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
 
 }  // namespace
 
+std::size_t english_honorific_length(std::u32string_view name) {
+  for (std::u32string_view h : kHonorifics) {
+    if (name.starts_with(h)) return h.size();
+  }
+  return 0;
+}
+
 bool full_han_name(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
   if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
@@ -181,6 +192,12 @@ bool is_generic_label(std::u32string_view s) {
 }
 
 std::u32string without_title(std::u32string_view name) {
+  // "Dr K. Osei", "Sister Grace Mbeki": an English honorific goes when more than a surname follows.
+  if (const std::size_t h = english_honorific_length(name); h && h < name.size()) {
+    const std::u32string_view rest = name.substr(h);
+    if (rest.find_first_of(U" .") != std::u32string_view::npos) return std::u32string(rest);
+    return std::u32string(name);
+  }
   for (std::size_t cut = 2; cut + 1 <= name.size(); ++cut) {
     const std::u32string_view head = name.substr(0, cut);
     const std::u32string_view tail = name.substr(cut);
@@ -229,10 +246,17 @@ void Roster::add(std::u32string_view said) {
     add_short_form(name.substr(0, name.find(U' ')), name);
     return;
   }
-  if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos) {
+  if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos && !english_honorific_length(name)) {
     full_.emplace(name, name);
-    add_short_form(name.substr(0, name.find(U' ')), name);
-    add_short_form(name.substr(name.rfind(U' ') + 1), name);
+    const std::u32string first = name.substr(0, name.find(U' '));
+    const std::u32string last = name.substr(name.rfind(U' ') + 1);
+    add_short_form(first, name);
+    add_short_form(last, name);
+    // "Mr Price", "Dr Firth": a surname with any honorific; "F. Haddad": the initial of the first name.
+    for (std::u32string_view h : kHonorifics) add_short_form(std::u32string(h) + last, name);
+    add_short_form(first.substr(0, 1) + U". " + last, name);
+    // "Android Ryan Xu": a role word before a first name and a surname.
+    if (const std::size_t second = name.find(U' '); second != name.rfind(U' ')) add(name.substr(second + 1));
   }
 }
 

@@ -40,6 +40,9 @@ bool full_han_name(std::u32string_view n);
 // "发言人3", "Speaker 2": a label that says nothing about who speaks.
 bool is_generic_label(std::u32string_view s);
 
+// Length of an English honorific ("Mr ", "Dr. ", "Sister ") that name starts with, 0 when none.
+std::size_t english_honorific_length(std::u32string_view name);
+
 // A full name said with a title ("胡雅琴老师") without it; anything else unchanged.
 std::u32string without_title(std::u32string_view name);
 
