@@ -163,7 +163,7 @@ std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, con
   for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
     addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
   }
-  if (!addressed) return {};
+  if (!addressed) return english_addressee(doc, body);
   return std::u32string(std::u32string_view(doc.text).substr(s.name.start, s.name.size()));
 }
 
