@@ -72,6 +72,19 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   return 0;
 }
 
+std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t i) {
+  std::size_t end = i;
+  if (end > from && text[end - 1] == ' ') --end;  // "前端 姜一凡"
+  for (std::size_t len = std::min<std::size_t>(4, end - from); len >= 2; --len) {
+    const std::u32string_view w = text.substr(end - len, len);
+    if (!std::all_of(w.begin(), w.end(), is_han)) continue;
+    if (title_words().match_at(w, 0).length == len || words::speaker_roles().contains(w)) return len;
+    // "安全员", "资料员", "质检员": a post named by what its holder does.
+    if (len == 3 && w.back() == U'员' && !common_words().match_at(w, 0)) return len;
+  }
+  return 0;
+}
+
 bool plausible_han_name(std::u32string_view name) {
   if (name.size() < 2 || name.size() > 5) return false;
   // Cheap tests first: every name starts with a surname, 小, 老 or a compound surname.
@@ -105,7 +118,7 @@ bool plausible_latin_name(std::u32string_view name) {
       {U"could", 1}, {U"would", 1}, {U"will", 1}, {U"there", 1}, {U"here", 1}, {U"our", 1}, {U"my", 1}, {U"your", 1},
       {U"its", 1}, {U"one", 1}, {U"monday", 1}, {U"tuesday", 1}, {U"wednesday", 1}, {U"thursday", 1}, {U"friday", 1},
       {U"saturday", 1}, {U"january", 1}, {U"february", 1}, {U"march", 1}, {U"april", 1}, {U"may", 1}, {U"june", 1},
-      {U"july", 1}, {U"august", 1}, {U"september", 1}, {U"october", 1}, {U"november", 1}, {U"december", 1}, {U"sunday", 1}, {U"today", 1}, {U"tomorrow", 1}, {U"action", 1}, {U"owner", 1},
+      {U"july", 1}, {U"august", 1}, {U"september", 1}, {U"october", 1}, {U"november", 1}, {U"december", 1}, {U"sunday", 1}, {U"today", 1}, {U"tomorrow", 1}, {U"action", 1}, {U"owner", 1}, {U"project", 1},
   };
   // clang-format on
   std::size_t i = 0;
@@ -117,6 +130,7 @@ bool plausible_latin_name(std::u32string_view name) {
     std::u32string lower;
     for (std::size_t k = i; k < j; ++k) lower.push_back(to_lower(name[k]));
     if (word_count == 0 && not_names.contains(lower)) return false;
+    if (lower.starts_with(U"i'")) return false;  // "I'll", "I'm"
     ++word_count;
     if (j == name.size()) break;
     if (name[j] != ' ' || word_count == 3) return false;

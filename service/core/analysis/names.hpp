@@ -18,6 +18,10 @@ bool mixed_name(std::u32string_view name);
 // What may stand before a speaker's colon: a role, a Han or Latin name, not a heading word ("注意", "Note").
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly);
 
+// Length of a title or post ("护士长", "项目经理", "安全员", "前端") ending just before text[i], a space between
+// allowed, starting at or after from; 0 when none. Said before a name, it is that person's ("护士长罗雪梅").
+std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t i);
+
 class NameBook {
  public:
   void add(std::u32string_view name);

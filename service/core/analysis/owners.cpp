@@ -219,6 +219,7 @@ bool set_off_before(const Doc& doc, std::size_t from, std::size_t i) {
   if (i == from) return true;
   const char32_t c = doc.text[i - 1];
   if (is_space(c) || is_punct(c) || c == U'的') return true;
+  if (title_before(doc.text, from, i)) return true;  // "年级组长邵文军 你…"
   return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/roster.hpp"
 
+#include <algorithm>
+
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
@@ -52,7 +54,18 @@ bool is_list_separator(char32_t c) {
 }
 
 // After the label's colon: the names, split at separators; "张伟（产品）" names a role too.
+// "出纳", "PM", "安全员": a post written before its holder's name in an attendee list.
+bool post_cell(std::u32string_view cell) {
+  if (cell.size() < 2 || cell.size() > 6) return false;
+  // A department before a name ("设备科 唐振华") is where the person works: the department stays itself.
+  if (std::all_of(cell.begin(), cell.end(), is_han)) {
+    return !plausible_han_name(cell) && unit_name_length(cell, 0) != cell.size();
+  }
+  return cell.size() <= 4 && std::all_of(cell.begin(), cell.end(), is_upper);
+}
+
 void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& roster) {
+  std::u32string post;  // the post cell just before, waiting for its name
   std::size_t p = from;
   while (p < end) {
     while (p < end && is_list_separator(doc.text[p])) ++p;
@@ -66,6 +79,9 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    const bool after_post = !post.empty() && p > 0 && doc.text[p - 1] == ' ';
+    std::u32string role = after_post ? post : std::u32string();
+    post = post_cell(cell) ? cell : std::u32string();
     // "Dr Nkechi Adeyemi": the name without the honorific when a full name follows it.
     for (std::u32string_view h : kHonorifics) {
       if (cell.starts_with(h) && multi_word_latin(std::u32string_view(cell).substr(h.size()))) {
@@ -82,6 +98,7 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
         // "小韦（韦佳）": the full name in brackets, the short form it goes by outside.
         if (full_han_name(inner) && !full_han_name(name)) {
           roster.add_role(name, inner);
+          if (!role.empty()) roster.add_role(role, inner);  // "出纳 小白（白雪）"
           cell.clear();
         } else {
           roster.add_role(inner, name);
@@ -93,6 +110,7 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     }
     while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
+    if (!role.empty() && !cell.empty() && !post_cell(cell)) roster.add_role(role, cell);  // "PM 夏雯"
     p = q;
   }
 }
@@ -216,6 +234,8 @@ void Roster::add(std::u32string_view said) {
   const std::u32string name = without_title(said);
   if (name.empty() || name.size() > 20) return;
   if (full_.contains(name)) return;  // its short forms are in already
+  // "文军" after "邵文军": the given name of someone already known, not a second person.
+  if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
   if (full_han_name(name)) {
     full_.emplace(name, name);
     short_.erase(name);
@@ -385,6 +405,15 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
                                    (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
       if ((after_break && title_words().match_at(text, i + len)) || listed || bare || self_titled) {
         roster.add(cand);
+        break;
+      }
+      // "护士长罗雪梅在…", "投资经理齐悦 你…": a full name after a title or post, which then names them.
+      static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
+      const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos;
+      if (const std::size_t title = ends ? title_before(text, 0, i) : 0) {
+        roster.add(cand);
+        const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
+        roster.add_role(text.substr(i - gap - title, title), cand);
         break;
       }
     }
