@@ -80,9 +80,21 @@ std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t
     if (!std::all_of(w.begin(), w.end(), is_han)) continue;
     if (title_words().match_at(w, 0).length == len || words::speaker_roles().contains(w)) return len;
     // "安全员", "资料员", "质检员": a post named by what its holder does.
-    if (len == 3 && w.back() == U'员' && !common_words().match_at(w, 0)) return len;
+    // "合伙人", "负责人": a post ending in 人.
+    if (len == 3 && (w.back() == U'员' || w.back() == U'人') && !common_words().match_at(w, 0)) return len;
   }
   return 0;
+}
+
+bool name_shaped(std::u32string_view name) {
+  static constexpr std::u32string_view kFunctionWords = U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她";
+  if (name.size() < 2 || name.size() > 4 || !all_han(name) || common_words().match_at(name, 0)) return false;
+  const std::size_t sur = surname_length(name);
+  if (sur == 0 || name.size() - sur < 1 || name.size() - sur > 2) return false;
+  const std::u32string_view rest = name.substr(sur);
+  return title_words().match_at(rest, 0).length != rest.size() &&
+         std::none_of(rest.begin(), rest.end(),
+                      [](char32_t c) { return kFunctionWords.find(c) != std::u32string_view::npos; });
 }
 
 bool plausible_han_name(std::u32string_view name) {

@@ -11,6 +11,9 @@ namespace tessaly::analysis {
 
 // True for 2-5 Han characters shaped like a person's name and not a common word ("马上", "周五", "方案").
 bool plausible_han_name(std::u32string_view name);
+// A surname and a one- or two-character given name, any characters but function words: looser than
+// plausible_han_name, for names the context already marks (after a title: "护士长罗雪梅").
+bool name_shaped(std::u32string_view name);
 // One to three capitalised ASCII words, at most 20 characters, not a pronoun or common sentence opener.
 bool plausible_latin_name(std::u32string_view name);
 // An English given name with a Chinese surname ("Anna 黄").

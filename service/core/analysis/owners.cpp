@@ -279,6 +279,24 @@ OwnerFind named_between_pauses(const Doc& doc, Span unit, const NameBook& names)
 
 }  // namespace
 
+Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  const LexHit r = words::replies().match_at(doc.lower, i);
+  if (!r || i + r.length >= end || !is_han(doc.text[i + r.length])) return {};
+  const std::size_t p = i + r.length;
+  const std::size_t len = name_at(doc.text, p, names);
+  if (!len || p + len > end) return {};
+  const std::u32string_view name = std::u32string_view(doc.text).substr(p, len);
+  // A title form or a short form ("孙律", "钟主任", "小乔") said to someone; a full name there is often the
+  // speaker's own ("好的 蒲晓玲 明白").
+  const bool titled = name_words::title_words().match_at(name, len > 2 ? len - 2 : len - 1) ||
+                      name_words::title_words().match_at(name, len - 1).length == 1 || name[0] == U'小' ||
+                      name[0] == U'老';
+  const std::size_t after = p + len;
+  const bool set_off = after >= end || is_space(doc.text[after]) || is_punct(doc.text[after]);
+  if (!titled || !set_off) return {};
+  return Span{p, after};
+}
+
 OwnerFind first_person_inside(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
     if (doc.text[i] != U'我' && doc.lower[i] != 'i') continue;
@@ -303,6 +321,10 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
 }
 
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  // "好的孙律 开庭前一周定稿", "好的高老师，我来安排": an answer that names the asker takes the work itself.
+  if (const Span asker = asker_named_at(doc, skip_spaces(doc.lower, i, end), end, names); !asker.empty()) {
+    return OwnerFind{OwnerKind::kSpeaker, {}, Span{skip_spaces(doc.lower, i, end), asker.end}, false};
+  }
   i = skip_openers(doc, i, end);
   if (i >= end) return {};
   // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.

@@ -27,6 +27,10 @@ struct OwnerFind {
 // clause_starts: where each clause of the unit begins (the first is unit.start).
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names);
 
+// "好的孙律", "好的高老师，…": an answer word and then the asker's name said to them (a title or short form),
+// at i; the name's span, empty when none.
+Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names);
+
 // A first person anywhere in s ("会议纪要我来发"), as the speaker.
 OwnerFind first_person_inside(const Doc& doc, Span s);
 

@@ -150,6 +150,12 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   return end - i;
 }
 
+bool verb_after_name(std::u32string_view text, std::size_t p) {
+  const LexHit v = words::action_cues().match_at(text, p);
+  return name_words::after_name().match_at(text, p) ||
+         (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
+}
+
 // "住院总是邱俊", "DBA 是老纪", "培训那边是老尹": a role of two to four characters set off before 是, and the
 // person after it (a full name, or a short form that the roster may resolve later).
 void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
@@ -230,13 +236,13 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
   if (!inserted && it->second != full) it->second.clear();  // two people: say no more than the text does
 }
 
-void Roster::add(std::u32string_view said) {
+void Roster::add(std::u32string_view said, bool marked) {
   const std::u32string name = without_title(said);
   if (name.empty() || name.size() > 20) return;
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
-  if (full_han_name(name)) {
+  if (full_han_name(name) || (marked && name_shaped(name))) {
     full_.emplace(name, name);
     short_.erase(name);
     const std::size_t sur = surname_length(name);
@@ -283,7 +289,7 @@ void Roster::add(std::u32string_view said) {
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > 8 || n.empty()) return;
-  add(n);
+  add(n, true);
   add_short_form(std::u32string(role), n);
 }
 
@@ -379,13 +385,24 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     for (std::size_t len = 3; len >= 2; --len) {
-      if (i + len >= text.size()) continue;
+      if (i + len > text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
-      if (!full_han_name(cand)) continue;
+      const char32_t next = i + len < text.size() ? text[i + len] : U'\n';
+      // "护士长罗雪梅在…", "合伙人孙立新主持": a full name after a title or post, which then names them. Said
+      // so, any given name counts ("立新" holds a character that words share).
+      static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
+      const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos ||
+                        verb_after_name(text, i + len);
+      if (const std::size_t title = ends && name_shaped(cand) ? title_before(text, 0, i) : 0) {
+        roster.add(cand, true);
+        const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
+        roster.add_role(text.substr(i - gap - title, title), cand);
+        break;
+      }
+      if (i + len == text.size() || !full_han_name(cand)) continue;
       // "胡护士长": a surname and a title, not a three-character name.
       if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
-      const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
                                        next == U'都' || next == U'也' || next == U'，' || next == ',');
       // "钱振东钱工": the full name and then its own surname with a title.
@@ -395,25 +412,12 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
       const bool paused = i == 0 || is_space(text[i - 1]);
-      const auto verb_at = [&](std::size_t p) {
-        const LexHit v = words::action_cues().match_at(text, p);
-        return name_words::after_name().match_at(text, p) ||
-               (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
-      };
+      const auto verb_at = [&](std::size_t p) { return verb_after_name(text, p); };
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
                                    (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));
       if ((after_break && title_words().match_at(text, i + len)) || listed || bare || self_titled) {
         roster.add(cand);
-        break;
-      }
-      // "护士长罗雪梅在…", "投资经理齐悦 你…": a full name after a title or post, which then names them.
-      static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
-      const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos;
-      if (const std::size_t title = ends ? title_before(text, 0, i) : 0) {
-        roster.add(cand);
-        const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
-        roster.add_role(text.substr(i - gap - title, title), cand);
         break;
       }
     }

@@ -48,7 +48,10 @@ std::u32string introduced_name(const Doc& doc, const Block& b) {
         if (p + len > b.span.end) continue;
         const std::u32string_view cand = std::u32string_view(doc.text).substr(p, len);
         const std::size_t after = p + len;
-        if (full_han_name(cand) && (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
+        // "我是小唐": a short form said of oneself counts too.
+        const bool short_form = len == 2 && (cand[0] == U'小' || cand[0] == U'老') && may_start_name(cand[1]);
+        if ((full_han_name(cand) || short_form) &&
+            (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
           return std::u32string(cand);
         }
       }
@@ -136,9 +139,10 @@ std::u32string english_addressee(const Doc& doc, Span body) {
 }
 
 // "好 我 来 跟", "好的 我这边今天就开始弄", "yes I'll do that": a reply that accepts the work.
-bool takes_it_on(const Doc& doc, const Block& reply) {
+bool takes_it_on(const Doc& doc, const Block& reply, const NameBook& names) {
   const Span body{std::min(reply.body, reply.span.end), reply.span.end};
   std::size_t p = skip_marks(doc, body.start, body.end);
+  if (!asker_named_at(doc, p, body.end, names).empty()) return true;  // "好的孙律 开庭前一周定稿"
   const LexHit open = answer_openers().match_at(doc.lower, p);
   if (!open) return false;
   p = skip_marks(doc, p + open.length, body.end);
@@ -156,7 +160,7 @@ std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, con
     // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
     // only when the reply takes it on.
     const OwnerFind inner = find_owner(doc, body, {body.start}, names);
-    if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply)) return {};
+    if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply, names)) return {};
     return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
   }
   bool addressed = s.vocative;
@@ -179,11 +183,26 @@ void add_self_named_speakers(const Doc& doc, const Segmentation& seg, Roster& ro
   }
 }
 
+// "好的孙律 开庭前一周定稿": a reply that opens by naming the one it answers.
+std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook& names) {
+  const Span body{std::min(reply.body, reply.span.end), reply.span.end};
+  const std::size_t p = skip_marks(doc, body.start, body.end);
+  if (const Span asker = asker_named_at(doc, p, body.end, names); !asker.empty()) {
+    return std::u32string(std::u32string_view(doc.text).substr(asker.start, asker.size()));
+  }
+  return {};
+}
+
 void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& roster) {
   const auto& blocks = seg.blocks;
   for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
     const Block& ask = blocks[i];
     const Block& reply = blocks[i + 1];
+    if (generic_speaker(ask) && reply.speaker && *ask.speaker != *reply.speaker) {
+      if (const std::u32string asker = answered_name(doc, reply, seg.names); !asker.empty()) {
+        roster.name_speaker(*ask.speaker, asker);
+      }
+    }
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
     const std::u32string name = addressee(doc, ask, reply, seg.names);
     // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
