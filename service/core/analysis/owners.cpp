@@ -277,7 +277,35 @@ OwnerFind named_between_pauses(const Doc& doc, Span unit, const NameBook& names)
   return {};
 }
 
+const Lexicon& owner_fields() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"owner:", 1}, {U"owner：", 1}, {U"负责人：", 1}, {U"负责人:", 1}, {U"责任人：", 1}, {U"责任人:", 1},
+      {U"执行人：", 1}, {U"跟进人：", 1}, {U"assigned to:", 1}, {U"assignee:", 1}, {U"负责：", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
 }  // namespace
+
+Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    const LexHit h = owner_fields().match_at(doc.lower, i);
+    if (!h || (i > s.start && is_word_char(doc.lower[i - 1]))) continue;
+    const std::size_t at = skip_spaces(doc.lower, i + h.length, s.end);
+    if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= s.end) return Span{at, at + len};
+    // "Owner: MH.", "负责人：设备科": whatever the field holds, up to its end.
+    std::size_t q = at;
+    while (q < s.end && q < at + 20 && !is_clause_sep(doc.text[q]) && !is_sentence_end(doc.text[q]) &&
+           !(doc.text[q] == '.' && (q + 1 == s.end || is_space(doc.text[q + 1])))) {
+      ++q;
+    }
+    const Span field = trim(doc.text, Span{at, q});
+    if (!field.empty()) return field;
+  }
+  return {};
+}
 
 Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   const LexHit r = words::replies().match_at(doc.lower, i);

@@ -31,6 +31,9 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
 // at i; the name's span, empty when none.
 Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names);
 
+// "Owner: Pete Sorensen.", "负责人：设备科": the owner a field anywhere in s names, empty when none.
+Span owner_field_in(const Doc& doc, Span s, const NameBook& names);
+
 // A first person anywhere in s ("会议纪要我来发"), as the speaker.
 OwnerFind first_person_inside(const Doc& doc, Span s);
 

@@ -73,7 +73,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     int depth = 0;
     while (q < end &&
            (depth > 0 || !is_list_separator(doc.text[q]) ||
-            (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p && is_latin(doc.text[q - 1])))) {
+            (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p &&
+             (is_latin(doc.text[q - 1]) || (doc.text[q - 1] == '.' && q == p + 2 && is_upper(doc.text[p])))))) {
       if (doc.text[q] == U'（' || doc.text[q] == '(') ++depth;
       if ((doc.text[q] == U'）' || doc.text[q] == ')') && depth > 0) --depth;
       ++q;
@@ -92,7 +93,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     const std::size_t open = cell.find_first_of(U"（(");
     if (open != std::u32string::npos && open > 0) {
       const std::size_t close = cell.find_first_of(U"）)", open);
-      const std::u32string name = cell.substr(0, open);
+      std::u32string name = cell.substr(0, open);
+      while (!name.empty() && is_space(name.back())) name.pop_back();  // "J. Tran (JT)"
       if (close != std::u32string::npos && close > open + 1) {
         const std::u32string inner = cell.substr(open + 1, close - open - 1);
         // "小韦（韦佳）": the full name in brackets, the short form it goes by outside.
@@ -272,6 +274,14 @@ void Roster::add(std::u32string_view said, bool marked) {
     add_short_form(name.substr(0, name.find(U' ')), name);
     return;
   }
+  // "J. Tran": an initial and a surname go by "JT" and the surname.
+  if (name.size() >= 5 && is_upper(name[0]) && name[1] == U'.' && name[2] == U' ' && is_upper(name[3]) &&
+      name.find(U' ', 3) == std::u32string::npos) {
+    full_.emplace(name, name);
+    add_short_form(std::u32string{name[0], name[3]}, name);
+    add_short_form(name.substr(3), name);
+    return;
+  }
   if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos && !english_honorific_length(name)) {
     full_.emplace(name, name);
     const std::u32string first = name.substr(0, name.find(U' '));
@@ -281,6 +291,7 @@ void Roster::add(std::u32string_view said, bool marked) {
     // "Mr Price", "Dr Firth": a surname with any honorific; "F. Haddad": the initial of the first name.
     for (std::u32string_view h : kHonorifics) add_short_form(std::u32string(h) + last, name);
     add_short_form(first.substr(0, 1) + U". " + last, name);
+    add_short_form(first.substr(0, 1) + last.substr(0, 1), name);  // "JT" for Jenny Tran
     // "Android Ryan Xu": a role word before a first name and a surname.
     if (const std::size_t second = name.find(U' '); second != name.rfind(U' ')) add(name.substr(second + 1));
   }
