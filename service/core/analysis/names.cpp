@@ -86,10 +86,23 @@ std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t
   return 0;
 }
 
+// Surnames that are also the first character of everyday words (于是, 项目, 管理): read as one only where the
+// context says a name stands there (a speaker's label, an attendee list, after a title).
+constexpr std::u32string_view kWordSurnames =
+    U"于项管支宣索党劳连习越须丰游权水云元平明成谈计强路经干解应家封曲富全仰秋能双通边农别向古易都国广东利师空后红相查"
+    U"公羊井乌束米皮麻";
+
+// Characters common in given names, so that a two-character label with such a surname reads as a name
+// ("项伟", "管红") while "明天" or "管理" do not.
+constexpr std::u32string_view kGivenNameChars =
+    U"伟芳娜敏静丽强磊军洋勇艳杰娟涛超秀霞刚桂英华玉兰红林波斌宇浩凯健俊帆帅旭龙欣佳雪琳晨婷倩颖慧莉萍鹏辉"
+    U"飞峰亮晶博海燕梅琴蕾薇瑶璐悦晓毅坤彬淼鑫磊瑞琪萱菲";
+
 bool name_shaped(std::u32string_view name) {
   static constexpr std::u32string_view kFunctionWords = U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她";
   if (name.size() < 2 || name.size() > 4 || !all_han(name) || common_words().match_at(name, 0)) return false;
-  const std::size_t sur = surname_length(name);
+  std::size_t sur = surname_length(name);
+  if (sur == 0 && kWordSurnames.find(name[0]) != std::u32string_view::npos) sur = 1;
   if (sur == 0 || name.size() - sur < 1 || name.size() - sur > 2) return false;
   const std::u32string_view rest = name.substr(sur);
   return title_words().match_at(rest, 0).length != rest.size() &&
@@ -175,6 +188,18 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
   if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
+  if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
+      kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&
+      !words::heading_words().contains(name)) {
+    const std::u32string_view given = name.substr(1);
+    const bool reads_as_given =
+        given.size() == 2
+            ? std::none_of(given.begin(), given.end(),
+                           [](char32_t c) { return kNotInGivenName.find(c) != std::u32string_view::npos; })
+            : kGivenNameChars.find(given[0]) != std::u32string_view::npos;
+    if (reads_as_given) return true;
+  }
   // A short Han name that opens several turns is a speaker even with a rare surname or a nickname.
   return seen_repeatedly && name.size() >= 2 && name.size() <= 4 && all_han(name) && !common_words().match_at(name, 0);
 }

@@ -372,7 +372,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
   }
   // Speakers ("张伟（前端）：" was read as 张伟) and the owners of items and table rows.
   for (const Block& b : seg.blocks) {
-    if (b.speaker) roster.add(*b.speaker);
+    if (b.speaker) roster.add(*b.speaker, true);
     if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()));
   }
   // @mentions and full names said with a title ("胡雅琴老师").
