@@ -57,16 +57,41 @@ bool may_start_name(char32_t c) {
   return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
 }
 
+// A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
+bool suffix_continues(std::u32string_view text, std::size_t at) {
+  // clang-format off
+  static const Lexicon words{
+      {U"处理", 1}, {U"处置", 1}, {U"处罚", 1}, {U"处于", 1}, {U"组织", 1}, {U"组建", 1}, {U"组合", 1}, {U"组成", 1},
+      {U"部署", 1}, {U"部分", 1}, {U"办理", 1}, {U"办法", 1}, {U"科学", 1}, {U"队列", 1}, {U"队伍", 1}, {U"院子", 1},
+      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(words.match_at(text, at));
+}
+
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
-  // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
+  // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
+  // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static constexpr std::u32string_view kNotInUnit =
-      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会";
+      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
+  if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
+  std::size_t latin = 0;  // "IT部", "HR部": capitals before the unit word
+  while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
+    if (const LexHit s = unit_suffixes().match_at(text, i + latin); s && !suffix_continues(text, i + latin)) {
+      return latin + s.length;
+    }
+  }
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
-    if (!is_han(c) || kNotInUnit.find(c) != std::u32string_view::npos) break;
+    // "安全组": a known word before the unit word may end in a character that function words use.
+    const bool word = common_words().match_at(text, i).length == len;
+    if (!is_han(c) || (kNotInUnit.find(c) != std::u32string_view::npos && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = unit_suffixes().match_at(text, i + len)) {
-      if (!common_words().match_at(text, i)) return len + s.length;
+    if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+      // "周五组会" is a meeting, "区文化馆" a unit.
+      if (!common_words().match_at(text, i) || !may_start_name(text[i]) || len > 2) return len + s.length;
+      if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
     }
   }
   return 0;

@@ -114,6 +114,10 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
   if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
+  // "区文化馆负责…": a unit's whole name, longest first, before a name that hides inside it ("文化馆").
+  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3; --len) {
+    if (unit_name_length(doc.text, q - len) == len) return len;
+  }
   for (std::size_t len = 4; len >= 2; --len) {
     if (q < start + len) continue;
     if (plausible_han_name(std::u32string_view(doc.text).substr(q - len, len))) return len;
