@@ -180,6 +180,14 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
+      // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
+      if (a.tag == 1) {
+        for (std::size_t len = 2; len <= 6 && at + len < unit.end && is_han(doc.text[at + len - 1]); ++len) {
+          if (words::responsibility_lexicon().match_at(doc.text, at + len)) {
+            return person(Span{at, at + len}, Span{i, extend_tail(doc, at + len, unit.end, true)}, true);
+          }
+        }
+      }
     }
     if (words::responsibility_lexicon().match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
