@@ -411,6 +411,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
         break;
       }
       if (i + len == text.size() || !full_han_name(cand)) continue;
+      // "容慧副局长": the third character starts a title.
+      if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
       if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
