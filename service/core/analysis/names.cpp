@@ -139,11 +139,19 @@ bool plausible_han_name(std::u32string_view name) {
   if (name.size() < 2 || name.size() > 5) return false;
   // Cheap tests first: every name starts with a surname, 小, 老 or a compound surname.
   const char32_t first = name[0];
-  if (!is_surname_char(first) && first != U'小' && first != U'老' && surname_length(name) == 0) return false;
+  if (!is_surname_char(first) && first != U'小' && first != U'老' && first != U'阿' && first != U'大' &&
+      surname_length(name) == 0) {
+    return false;
+  }
   if (!all_han(name)) return false;
   if (common_words().match_at(name, 0) || words::heading_words().contains(name)) return false;
-  // 小王, 老李
-  if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老') && is_surname_char(name[1])) return true;
+  // 小王, 老李, 大刘
+  if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老' || name[0] == U'大') && is_surname_char(name[1])) {
+    return true;
+  }
+  // 阿杰, 阿强: 阿 and a given name's character.
+  if (name.size() == 2 && name[0] == U'阿') return kNotInGivenName.find(name[1]) == std::u32string_view::npos;
+  if (first == U'阿' || (first == U'大' && !is_surname_char(first))) return false;
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
