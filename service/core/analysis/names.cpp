@@ -177,6 +177,10 @@ bool plausible_latin_name(std::u32string_view name) {
       {U"its", 1}, {U"one", 1}, {U"monday", 1}, {U"tuesday", 1}, {U"wednesday", 1}, {U"thursday", 1}, {U"friday", 1},
       {U"saturday", 1}, {U"january", 1}, {U"february", 1}, {U"march", 1}, {U"april", 1}, {U"may", 1}, {U"june", 1},
       {U"july", 1}, {U"august", 1}, {U"september", 1}, {U"october", 1}, {U"november", 1}, {U"december", 1}, {U"sunday", 1}, {U"today", 1}, {U"tomorrow", 1}, {U"action", 1}, {U"owner", 1}, {U"project", 1},
+      {U"anyway", 1}, {U"overall", 1}, {U"otherwise", 1}, {U"meanwhile", 1}, {U"now", 1}, {U"first", 1}, {U"second", 1},
+      {U"finally", 1}, {U"basically", 1}, {U"actually", 1}, {U"honestly", 1}, {U"generally", 1}, {U"currently", 1},
+      {U"obviously", 1}, {U"apparently", 1}, {U"unfortunately", 1}, {U"hopefully", 1}, {U"right", 1}, {U"well", 1},
+      {U"last", 1}, {U"just", 1}, {U"um", 1}, {U"uh", 1}, {U"hi", 1}, {U"hello", 1}, {U"morning", 1},
   };
   // clang-format on
   std::size_t i = 0;
@@ -293,7 +297,8 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     // One capitalised word, or two when the second is capitalised too ("Mary Jane").
     std::size_t j = i + 1;
     while (j < text.size() && is_latin(text[j])) ++j;
-    if (j + 1 < text.size() && text[j] == ' ' && is_upper(text[j + 1])) {
+    // "Dan I need…": the pronoun I is no second name.
+    if (j + 2 < text.size() && text[j] == ' ' && is_upper(text[j + 1]) && is_latin(text[j + 2])) {
       std::size_t k = j + 2;
       while (k < text.size() && is_latin(text[k])) ++k;
       if (plausible_latin_name(text.substr(i, k - i))) return k - i;

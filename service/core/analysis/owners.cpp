@@ -366,6 +366,17 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{skip_spaces(doc.lower, i, end), asker.end}, false};
   }
   i = skip_openers(doc, i, end);
+  // "thanks Nadia um Owen the crash…": the one thanked is done; whoever comes next is spoken to.
+  for (std::u32string_view thanks : {std::u32string_view(U"thanks "), std::u32string_view(U"thank you ")}) {
+    const std::size_t at = i >= thanks.size() && doc.lower.compare(i - thanks.size(), thanks.size(), thanks) == 0
+                               ? i
+                               : (starts_with_at(doc.lower, i, thanks) ? i + thanks.size() : std::u32string::npos);
+    if (at == std::u32string::npos || at >= end) continue;
+    if (const std::size_t len = name_at(doc.text, at, names); len && is_latin(doc.text[at]) && at + len < end) {
+      i = skip_openers(doc, at + len, end);
+    }
+    break;
+  }
   if (i >= end) return {};
   // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.
   if ((doc.text[i] == '@' || doc.text[i] == U'＠') && i + 1 < end) {
@@ -440,6 +451,23 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     const bool known = names.known_at(doc.text, i) == len;
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
+    // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
+    // before the matter itself.
+    if (latin && i + len + 1 < end && doc.text[i + len] == ' ') {
+      static const Lexicon kMatterOpeners{{U"the ", 1},    {U"i ", 1},       {U"we ", 1},    {U"this ", 1},
+                                          {U"that ", 1},   {U"your ", 1},    {U"one ", 1},   {U"about ", 1},
+                                          {U"so ", 1},     {U"um ", 1},      {U"uh ", 1},    {U"quick ", 1},
+                                          {U"i need ", 2}, {U"we need ", 2}, {U"i want ", 2}};
+      // Unknown, a capitalised word is a name only in lower-case speech ("um Owen the crash…"), not as the
+      // first word of a written sentence ("Reconcile the account").
+      const bool spoken =
+          i >= 2 && is_space(doc.text[i - 1]) && is_latin(doc.text[i - 2]) && !is_upper(doc.text[i - 2]);
+      if (const LexHit m = kMatterOpeners.match_at(doc.lower, i + len + 1); m && (known || spoken || m.tag == 2)) {
+        OwnerFind v = person(name, name, false);
+        v.vocative = true;
+        return v;
+      }
+    }
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
       // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
