@@ -319,6 +319,18 @@ Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
   return {};
 }
 
+bool title_form(std::u32string_view name) {
+  if (name.size() < 2 || !std::all_of(name.begin(), name.end(), is_han)) return false;
+  if (name[0] == U'小' || name[0] == U'老') return name.size() == 2;
+  const std::size_t len = name.size();
+  for (std::size_t t = 1; t <= 3 && t < len; ++t) {
+    if (name_words::title_words().match_at(name, len - t).length == t) return true;
+  }
+  return false;
+}
+
+OwnerFind spoken_to_in(const Doc& doc, Span s, const NameBook& names) { return vocative_in(doc, s, names); }
+
 Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   const LexHit r = words::replies().match_at(doc.lower, i);
   if (!r || i + r.length >= end || !is_han(doc.text[i + r.length])) return {};
@@ -328,12 +340,9 @@ Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBo
   const std::u32string_view name = std::u32string_view(doc.text).substr(p, len);
   // A title form or a short form ("孙律", "钟主任", "小乔") said to someone; a full name there is often the
   // speaker's own ("好的 蒲晓玲 明白").
-  const bool titled = name_words::title_words().match_at(name, len > 2 ? len - 2 : len - 1) ||
-                      name_words::title_words().match_at(name, len - 1).length == 1 || name[0] == U'小' ||
-                      name[0] == U'老';
   const std::size_t after = p + len;
   const bool set_off = after >= end || is_space(doc.text[after]) || is_punct(doc.text[after]);
-  if (!titled || !set_off) return {};
+  if (!title_form(name) || !set_off) return {};
   return Span{p, after};
 }
 

@@ -159,11 +159,16 @@ std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, con
     if (std::u32string en = english_addressee(doc, body); !en.empty()) return en;
     // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
     // only when the reply takes it on.
-    const OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    // "…review 一下 Q4 的 pipeline Kelvin 你先说一下": someone spoken to further in, whatever the subject.
+    if (inner.kind != OwnerKind::kPerson) inner = spoken_to_in(doc, body, names);
     if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply, names)) return {};
     return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
   }
-  bool addressed = s.vocative;
+  // "陶老师 我这边…", "孙律，我先汇报一下": a title form set off at the start is said to the one who answers.
+  const std::u32string_view said = std::u32string_view(doc.text).substr(s.name.start, s.name.size());
+  bool addressed = s.vocative || (title_form(said) && s.name.end < body.end &&
+                                  (is_space(doc.text[s.name.end]) || is_punct(doc.text[s.name.end])));
   for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
     addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
   }
