@@ -100,6 +100,12 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
 std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t i) {
   std::size_t end = i;
   if (end > from && text[end - 1] == ' ') --end;  // "前端 姜一凡"
+  // "VP 邱振宇", "PM 夏雯": a post in capitals before a space.
+  if (end < i && end >= from + 2) {
+    std::size_t p = end;
+    while (p > from && end - p < 4 && is_upper(text[p - 1])) --p;
+    if (end - p >= 2 && (p == from || !is_latin(text[p - 1]))) return end - p;
+  }
   for (std::size_t len = std::min<std::size_t>(4, end - from); len >= 2; --len) {
     const std::u32string_view w = text.substr(end - len, len);
     if (!std::all_of(w.begin(), w.end(), is_han)) continue;

@@ -5,6 +5,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/owner_words.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -79,11 +80,17 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t len = at_name_length(doc, i, end);
   if (len == 0) return {};
   std::size_t j = i + len;
+  Span m{i, j};
   if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
-    const std::size_t more = at_name_length(doc, j + 1, end);
-    if (more > 0) return Span{j + 1, j + 1 + more};
+    if (const std::size_t more = at_name_length(doc, j + 1, end); more > 0) m = Span{j + 1, j + 1 + more};
   }
-  return Span{i, j};
+  // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
+  const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
+  if (m.end + 1 < end && doc.text[m.end] == ' ' && is_han(doc.text[m.end + 1]) &&
+      english_honorific_length(std::u32string(said) + U" ") == m.size() + 1) {
+    m.end += 2;
+  }
+  return m;
 }
 
 OwnerFind person(Span name, Span phrase, bool commitment) {

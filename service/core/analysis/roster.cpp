@@ -111,6 +111,16 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       }
     }
     while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
+    // "应付房立", "税务尹芳": a two-character post written together with its holder's name.
+    if (cell.size() >= 4 && cell.size() <= 5 && std::all_of(cell.begin(), cell.end(), is_han) &&
+        !full_han_name(cell.substr(0, 2)) && unit_name_length(cell, 0) == 0) {
+      const std::u32string holder = cell.substr(2);
+      if (plausible_han_name(holder) && !plausible_han_name(cell.substr(0, 3))) {
+        // The post stays out of the name book: "应收" or "总账" open sentences about the work itself.
+        roster.add(holder, true);
+        cell.clear();
+      }
+    }
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
     if (!role.empty() && !cell.empty() && !post_cell(cell)) roster.add_role(role, cell);  // "PM 夏雯"
     p = q;
