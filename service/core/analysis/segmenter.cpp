@@ -69,11 +69,20 @@ std::u32string without_role(const std::u32string& n) {
 }
 
 bool unit_label(std::u32string_view n) {
-  if (n.size() < 2 || n.size() > 8) return false;
+  if (n.size() < 2 || n.size() > 20) return false;
+  if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
+  // "Support team", "Facilities desk": an English unit of one or two words.
+  if (is_upper(n[0]) && std::count(n.begin(), n.end(), U' ') <= 2) {
+    for (std::u32string_view e : {U" team", U" department", U" desk", U" office"}) {
+      if (n.ends_with(e) && std::all_of(n.begin(), n.end(), [](char32_t c) { return is_latin(c) || c == U' '; })) {
+        return true;
+      }
+    }
+  }
+  if (n.size() > 8) return false;
   for (char32_t c : n) {
     if (!is_han(c)) return false;
   }
-  if (unit_name_length(n, 0) == n.size()) return true;
   static constexpr std::u32string_view kEndings[] = {U"分包", U"总包",   U"监理", U"业主", U"甲方", U"乙方", U"施工方",
                                                      U"物业", U"项目部", U"仓储", U"班组", U"车间", U"工会"};
   for (std::u32string_view e : kEndings) {
