@@ -129,6 +129,17 @@ constexpr std::u32string_view kGivenNameChars =
     U"伟芳娜敏静丽强磊军洋勇艳杰娟涛超秀霞刚桂英华玉兰红林波斌宇浩凯健俊帆帅旭龙欣佳雪琳晨婷倩颖慧莉萍鹏辉"
     U"飞峰亮晶博海燕梅琴蕾薇瑶璐悦晓毅坤彬淼鑫磊瑞琪萱菲";
 
+// "储老游", "芮辛苦", "鞠配合": a surname character before a word is no name.
+bool given_name_shaped(std::u32string_view given) {
+  if (given.empty() || given[0] == U'老') return false;
+  if (given.size() == 2 &&
+      (common_words().match_at(given, 0).length == 2 || after_name().match_at(given, 0).length == 2)) {
+    return false;
+  }
+  const LexHit v = words::action_cues().match_at(given, 0);
+  return !(v && v.length == given.size());
+}
+
 bool name_shaped(std::u32string_view name) {
   static constexpr std::u32string_view kFunctionWords = U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她";
   if (name.size() < 2 || name.size() > 4 || !all_han(name) || common_words().match_at(name, 0)) return false;
@@ -136,7 +147,7 @@ bool name_shaped(std::u32string_view name) {
   if (sur == 0 && kWordSurnames.find(name[0]) != std::u32string_view::npos) sur = 1;
   if (sur == 0 || name.size() - sur < 1 || name.size() - sur > 2) return false;
   const std::u32string_view rest = name.substr(sur);
-  return title_words().match_at(rest, 0).length != rest.size() &&
+  return title_words().match_at(rest, 0).length != rest.size() && given_name_shaped(rest) &&
          std::none_of(rest.begin(), rest.end(),
                       [](char32_t c) { return kFunctionWords.find(c) != std::u32string_view::npos; });
 }
@@ -163,6 +174,7 @@ bool plausible_han_name(std::u32string_view name) {
   const std::u32string_view rest = name.substr(sur);
   if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) return true;  // 王总, 李经理
   if (rest.empty() || rest.size() > 2 || name.size() > 4) return false;
+  if (!given_name_shaped(rest)) return false;
   // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
   if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
   return std::none_of(rest.begin(), rest.end(),
