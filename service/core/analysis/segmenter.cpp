@@ -93,12 +93,27 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
+  if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
+    return n.substr(dash + 3);
+  }
   const std::size_t cut = n.find_last_of(U" -·－—");
   if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
       std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
     return n.substr(cut + 1);
   }
+  // "HR Jenny", "QA Tom": a post in capitals before an English name.
+  if (const std::size_t space = n.find(U' ');
+      space != std::u32string::npos && space >= 2 && space <= 4 &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(space), [](char32_t c) { return is_upper(c); }) &&
+      plausible_latin_name(std::u32string_view(n).substr(space + 1))) {
+    return n.substr(space + 1);
+  }
   if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
+  // "技术员小解", "护士长罗雪梅": a post written together with the name.
+  for (std::size_t k = std::min<std::size_t>(4, n.size() - 2); k >= 2; --k) {
+    if (title_before(n, 0, k) == k && plausible_han_name(std::u32string_view(n).substr(k))) return n.substr(k);
+  }
   return n;
 }
 
