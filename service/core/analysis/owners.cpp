@@ -339,9 +339,17 @@ bool title_form(std::u32string_view name) {
 OwnerFind spoken_to_in(const Doc& doc, Span s, const NameBook& names) { return vocative_in(doc, s, names); }
 
 Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
-  const LexHit r = words::replies().match_at(doc.lower, i);
-  if (!r || i + r.length >= end || !is_han(doc.text[i + r.length])) return {};
-  const std::size_t p = i + r.length;
+  LexHit r = words::replies().match_at(doc.lower, i);
+  if (!r && starts_with_at(doc.text, i, U"来得及")) r = LexHit{3, 1};
+  if (!r || i + r.length >= end) return {};
+  std::size_t p = i + r.length;
+  // "来得及 雷经理 我明天开始整理": set off by a pause, the name must be followed by the speaker's 我.
+  bool paused = false;
+  if (is_space(doc.text[p])) {
+    p = skip_spaces(doc.lower, p, end);
+    paused = true;
+  }
+  if (p >= end || !is_han(doc.text[p])) return {};
   const std::size_t len = name_at(doc.text, p, names);
   if (!len || p + len > end) return {};
   const std::u32string_view name = std::u32string_view(doc.text).substr(p, len);
@@ -350,6 +358,9 @@ Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBo
   const std::size_t after = p + len;
   const bool set_off = after >= end || is_space(doc.text[after]) || is_punct(doc.text[after]);
   if (!title_form(name) || !set_off) return {};
+  if (paused && (skip_spaces(doc.lower, after, end) >= end || doc.text[skip_spaces(doc.lower, after, end)] != U'我')) {
+    return {};
+  }
   return Span{p, after};
 }
 
@@ -369,6 +380,13 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
     if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
       const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
+      }
+      // "有空的话我顺手把…清理一下": any 我 that acts, not one that thinks or is acted on.
+      static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说";
+      if (is_han(doc.text[i + 1]) && kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos &&
+          (i == s.start || !is_han(doc.text[i - 1]) ||
+           std::u32string_view(U"话就那好").find(doc.text[i - 1]) != std::u32string_view::npos)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
     }
@@ -418,6 +436,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
       !words::group_subjects().match_at(doc.lower, i)) {
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
+  }
+  // "The Treasurer will…": a post the roster names.
+  if (starts_with_at(doc.lower, i, U"the ") && names.known_at(doc.text, i + 4)) i += 4;
+  // "Low priority: Femi to…", "Urgent: …": a priority label before the subject.
+  for (std::u32string_view label : {std::u32string_view(U"low priority: "), std::u32string_view(U"high priority: "),
+                                    std::u32string_view(U"urgent: "), std::u32string_view(U"nice to have: ")}) {
+    if (starts_with_at(doc.lower, i, label)) i = skip_spaces(doc.lower, i + label.size(), end);
   }
   bool after_action = false;
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
@@ -470,10 +495,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
     // before the matter itself.
     if (latin && i + len + 1 < end && doc.text[i + len] == ' ') {
-      static const Lexicon kMatterOpeners{{U"the ", 1},    {U"i ", 1},       {U"we ", 1},    {U"this ", 1},
-                                          {U"that ", 1},   {U"your ", 1},    {U"one ", 1},   {U"about ", 1},
-                                          {U"so ", 1},     {U"um ", 1},      {U"uh ", 1},    {U"quick ", 1},
-                                          {U"i need ", 2}, {U"we need ", 2}, {U"i want ", 2}};
+      static const Lexicon kMatterOpeners{{U"the ", 1},  {U"i ", 1},      {U"we ", 1},      {U"this ", 1},
+                                          {U"that ", 1}, {U"your ", 1},   {U"one ", 1},     {U"about ", 1},
+                                          {U"so ", 1},   {U"um ", 1},     {U"uh ", 1},      {U"quick ", 1},
+                                          {U"if ", 1},   {U"i need ", 2}, {U"we need ", 2}, {U"i want ", 2}};
       // Unknown, a capitalised word is a name only in lower-case speech ("um Owen the crash…"), not as the
       // first word of a written sentence ("Reconcile the account").
       const bool spoken =
@@ -495,6 +520,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       v.vocative = !starts_with_at(doc.lower, after, U", please");
       return v;
     }
+    // "Gareth - replace the faulty valve": a name and its work in an action list.
+    if (latin && (starts_with_at(doc.text, i + len, U" - ") || starts_with_at(doc.text, i + len, U" – "))) {
+      return person(name, Span{i, i + len + 3}, false);
+    }
     // "Rachel can you send…", "Greta you own…": addressed without a comma.
     if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
                   starts_with_at(doc.lower, after, U"would you ") || starts_with_at(doc.lower, after, U"you ") ||
@@ -509,6 +538,11 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     if (doc.text[after] == U'你') {  // "张伟你来", "张伟你负责..."
       return person(name, Span{i, extend_tail(doc, after + 1, end, false)}, true);
+    }
+    // "Tina有空的话…", "Vicky 有空的话…": an English name before Chinese words is a person.
+    // Only a known one: "Redis 的 memory limit", "Steam 商店页" name things, not people.
+    if (latin && known && after < end && is_han(doc.text[after]) && !words::blockers().match_at(doc.lower, after)) {
+      return person(name, name, false);
     }
     if (latin && !known) return {};
     return person(name, name, false);

@@ -274,6 +274,7 @@ void Roster::add(std::u32string_view said, bool marked) {
         U"院长", U"校长", U"老板", U"姐",   U"哥", U"处长", U"护士长", U"师傅", U"大夫", U"书记", U"教授"};
     for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
     if (given.size() == 2) add_short_form(given, name);
+    if (sur == 2) add_short_form(surname, name);  // "欧阳" for 欧阳倩
     const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
     add_short_form(joined(U"小", last), name);
     add_short_form(joined(U"阿", last), name);

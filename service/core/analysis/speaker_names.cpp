@@ -188,6 +188,25 @@ void add_self_named_speakers(const Doc& doc, const Segmentation& seg, Roster& ro
   }
 }
 
+// "thanks Maya", "brilliant thanks Tom", "谢谢小柯": the one thanked at the start of a turn.
+std::u32string thanked_name(const Doc& doc, const Block& b) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  const std::size_t end = std::min(body.end, body.start + 24);
+  for (std::size_t i = body.start; i < end; ++i) {
+    std::size_t p = std::u32string::npos;
+    if (starts_with_at(doc.lower, i, U"thanks ")) p = i + 7;
+    if (starts_with_at(doc.lower, i, U"thank you ")) p = i + 10;
+    if (p == std::u32string::npos || (i > body.start && is_latin(doc.lower[i - 1]))) continue;
+    std::size_t q = p;
+    while (q < body.end && is_latin(doc.text[q])) ++q;
+    if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p))) {
+      return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
+    }
+    return {};
+  }
+  return {};
+}
+
 // "好的孙律 开庭前一周定稿": a reply that opens by naming the one it answers.
 std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook& names) {
   const Span body{std::min(reply.body, reply.span.end), reply.span.end};
@@ -206,6 +225,8 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
     if (generic_speaker(ask) && reply.speaker && *ask.speaker != *reply.speaker) {
       if (const std::u32string asker = answered_name(doc, reply, seg.names); !asker.empty()) {
         roster.name_speaker(*ask.speaker, asker);
+      } else if (const std::u32string thanked = thanked_name(doc, reply); !thanked.empty()) {
+        roster.name_speaker(*ask.speaker, thanked);  // "brilliant thanks Maya": Maya spoke last
       }
     }
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
