@@ -574,8 +574,13 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   const bool weak_subject = found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee ||
                             (found.kind == OwnerKind::kSpeaker && !found.commitment) ||
                             (found.kind == OwnerKind::kPerson && is_unit_or_role(doc, found.name));
-  if (weak_subject && explicit_owner.kind != OwnerKind::kGroup) {
-    if (const OwnerFind v = vocative_in(doc, unit, names); v.kind != OwnerKind::kNone) return v;
+  if (explicit_owner.kind != OwnerKind::kGroup &&
+      (weak_subject || (found.kind == OwnerKind::kPerson && !found.commitment && !found.vocative))) {
+    // "龙律师要见 小乔你负责订会议室": a later 你 after a name hands the work to that one.
+    if (const OwnerFind v = vocative_in(doc, unit, names);
+        v.kind != OwnerKind::kNone && (weak_subject || v.name.start > found.name.end)) {
+      return v;
+    }
     if (found.kind == OwnerKind::kAddressee) {
       if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;
     }

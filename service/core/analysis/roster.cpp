@@ -71,10 +71,15 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     while (p < end && is_list_separator(doc.text[p])) ++p;
     std::size_t q = p;
     int depth = 0;
-    while (q < end &&
-           (depth > 0 || !is_list_separator(doc.text[q]) ||
-            (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p &&
-             (is_latin(doc.text[q - 1]) || (doc.text[q - 1] == '.' && q == p + 2 && is_upper(doc.text[p])))))) {
+    while (
+        q < end &&
+        (depth > 0 || !is_list_separator(doc.text[q]) ||
+         (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p &&
+          (is_latin(doc.text[q - 1]) || (doc.text[q - 1] == '.' && q == p + 2 && is_upper(doc.text[p])))) ||
+         // "Ray 吴", "Ada 庞": an English given name with a Chinese surname.
+         (doc.text[q] == ' ' && q > p && is_latin(doc.text[q - 1]) && q + 1 < end && may_start_name(doc.text[q + 1]) &&
+          (q + 2 >= end || is_list_separator(doc.text[q + 2]) || doc.text[q + 2] == U'（' ||
+           doc.text[q + 2] == '(')))) {
       if (doc.text[q] == U'（' || doc.text[q] == '(') ++depth;
       if ((doc.text[q] == U'）' || doc.text[q] == ')') && depth > 0) --depth;
       ++q;
@@ -291,6 +296,14 @@ void Roster::add(std::u32string_view said, bool marked) {
     full_.emplace(name, name);
     add_short_form(std::u32string{name[0], name[3]}, name);
     add_short_form(name.substr(3), name);
+    return;
+  }
+  // "HR Jenny", "QA Tom": a post in capitals, then the person.
+  if (const std::size_t space = name.find(U' ');
+      space != std::u32string::npos && space >= 2 && space <= 4 &&
+      std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(space), is_upper) &&
+      space + 1 < name.size()) {
+    add(name.substr(space + 1), marked);
     return;
   }
   if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos && !english_honorific_length(name)) {

@@ -68,6 +68,12 @@ std::u32string without_role(const std::u32string& n) {
   return n.substr(0, end);
 }
 
+// "小诺", "阿May", "甜甜": what a chat calls someone after a store or post ("电商-小诺", "主播-甜甜").
+bool short_name_form(std::u32string_view n) {
+  if (n.size() != 2 || !is_han(n[0])) return false;
+  return n[0] == U'小' || n[0] == U'老' || n[0] == U'阿' || (n[0] == n[1] && is_han(n[1]));
+}
+
 bool unit_label(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 20) return false;
   if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
@@ -112,7 +118,8 @@ std::u32string without_unit(const std::u32string& n) {
   if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
   // "技术员小解", "护士长罗雪梅": a post written together with the name.
   for (std::size_t k = std::min<std::size_t>(4, n.size() - 2); k >= 2; --k) {
-    if (title_before(n, 0, k) == k && plausible_han_name(std::u32string_view(n).substr(k))) return n.substr(k);
+    const std::u32string_view rest = std::u32string_view(n).substr(k);
+    if (title_before(n, 0, k) == k && (plausible_han_name(rest) || short_name_form(rest))) return n.substr(k);
   }
   return n;
 }
@@ -279,6 +286,12 @@ Segmentation segment_text(const Doc& doc) {
         if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
             !is_punct(text[cells[owner_column].start])) {
           b.item_owner = cells[owner_column];
+          // "虹桥店-小满": the person after the store.
+          const std::u32string cell = str(text, cells[owner_column]);
+          if (const std::u32string person = without_unit(cell);
+              person.size() < cell.size() && cell.find_first_of(U"-－·") != std::u32string::npos) {
+            b.item_owner = Span{cells[owner_column].end - person.size(), cells[owner_column].end};
+          }
           b.table_row = true;
         }
         b.in_todo_list = true;
@@ -331,7 +344,7 @@ Segmentation segment_text(const Doc& doc) {
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
       } else if (std::u32string person = without_unit(n);
-                 person.size() < n.size() && plausible_speaker(person, false)) {
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
         name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }

@@ -207,6 +207,33 @@ std::u32string thanked_name(const Doc& doc, const Block& b) {
   return {};
 }
 
+// In lower-case speech, a capitalised name between lower-case words: "…so Jonas can you get me a draft",
+// "…the renewal Claire i did it last year". With a request after it ("can you", "could you", "if you") it
+// names the one who answers next; with "i" after it, the one just answered.
+struct SpokenName {
+  std::u32string name;
+  bool asks = false;  // a request follows: the next speaker
+};
+
+SpokenName spoken_english_name(const Doc& doc, const Block& b) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  for (std::size_t i = body.start + 2; i < body.end; ++i) {
+    if (!is_upper(doc.text[i]) || doc.text[i - 1] != ' ' || !is_latin(doc.text[i - 2]) || is_upper(doc.text[i - 2])) {
+      continue;
+    }
+    std::size_t q = i;
+    while (q < body.end && is_latin(doc.text[q])) ++q;
+    const std::u32string_view word = std::u32string_view(doc.text).substr(i, q - i);
+    if (q - i < 2 || q >= body.end || doc.text[q] != ' ' || !plausible_latin_name(word)) continue;
+    const std::u32string_view rest = std::u32string_view(doc.lower).substr(q + 1);
+    for (std::u32string_view ask : {U"can you", U"could you", U"if you", U"would you", U"will you"}) {
+      if (rest.starts_with(ask)) return SpokenName{std::u32string(word), true};
+    }
+    if (rest.starts_with(U"i ")) return SpokenName{std::u32string(word), false};
+  }
+  return {};
+}
+
 // "好的孙律 开庭前一周定稿": a reply that opens by naming the one it answers.
 std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook& names) {
   const Span body{std::min(reply.body, reply.span.end), reply.span.end};
@@ -227,7 +254,13 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
         roster.name_speaker(*ask.speaker, asker);
       } else if (const std::u32string thanked = thanked_name(doc, reply); !thanked.empty()) {
         roster.name_speaker(*ask.speaker, thanked);  // "brilliant thanks Maya": Maya spoke last
+      } else if (const SpokenName said = spoken_english_name(doc, reply); !said.name.empty() && !said.asks) {
+        roster.name_speaker(*ask.speaker, said.name);
       }
+    }
+    if (ask.speaker && generic_speaker(reply) && *ask.speaker != *reply.speaker) {
+      if (const SpokenName said = spoken_english_name(doc, ask); said.asks)
+        roster.name_speaker(*reply.speaker, said.name);
     }
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
     const std::u32string name = addressee(doc, ask, reply, seg.names);
