@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/candidate_trace.hpp"
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
@@ -112,10 +113,12 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
 
 // The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
 // named on the way in place, not on a copy: each parse prepares its own.
-std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base) {
+std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base,
+                                      std::vector<CandidateTrace>* trace = nullptr) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
+  extractor.trace_into(trace);
   for (std::size_t bi = 0; bi < p.seg.blocks.size(); ++bi) {
     const Block& b = p.seg.blocks[bi];
     if (b.span.end <= from || b.span.start >= to) continue;
@@ -178,6 +181,12 @@ class RuleAnalyzer final : public Analyzer {
 };
 
 }  // namespace
+
+std::vector<CandidateTrace> trace_candidates(std::string_view text, Date base_date) {
+  std::vector<CandidateTrace> trace;
+  if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, &trace);
+  return trace;
+}
 
 std::unique_ptr<Analyzer> make_rule_analyzer() { return std::make_unique<RuleAnalyzer>(); }
 
