@@ -225,6 +225,12 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   } else if (!said && owner.kind == OwnerKind::kSpeaker && b.speaker) {
     said = *b.speaker;
   }
+  // "Reconcile the euro account. Owner: Pete Sorensen. Due: Thursday": a field later in the item names it.
+  if (!said && owner.kind != OwnerKind::kGroup) {
+    if (const Span field = owner_field_in(doc_, Span{b.body, b.span.end}, seg_.names); !field.empty()) {
+      said = std::u32string(std::u32string_view(doc_.text).substr(field.start, field.size()));
+    }
+  }
   if (said) {
     *said = without_controls(*said);
     if (said->empty()) said.reset();
@@ -232,7 +238,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   std::optional<std::string> assignee;
   if (said) assignee = utf8::encode(*said);
 
-  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
+  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_, &seg_.events);
   // A date said with or after the action is its date; one said before it only when nothing follows
   // ("测试环境周五维护，下周的测试计划我晚点发群里").
   std::vector<DuePhrase> from_action;

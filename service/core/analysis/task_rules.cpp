@@ -13,6 +13,16 @@ namespace {
 // Spoken transcripts put pauses inside phrases ("我 觉得", "已经 发 出来 了", "先 不 列为"): the word rules read
 // such a span with the pauses between Chinese characters taken out.
 std::optional<Doc> without_pauses(const Doc& doc, Span s) {
+  // Most spans hold no pause: find that out before copying anything.
+  bool pause = false;
+  for (std::size_t i = s.start + 1; i < s.end && !pause; ++i) {
+    if (!is_space(doc.text[i]) || !is_han(doc.text[i - 1])) continue;
+    std::size_t next = i;
+    while (next < s.end && is_space(doc.text[next])) ++next;
+    pause = next < s.end && is_han(doc.text[next]);
+    i = next - 1;
+  }
+  if (!pause) return std::nullopt;
   std::u32string out;
   bool any = false;
   for (std::size_t i = s.start; i < s.end; ++i) {
