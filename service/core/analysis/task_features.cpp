@@ -151,6 +151,9 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
     i += h ? h.length : 1;
   }
   f.set(F::we_subject, we_subject(doc, c.unit));
+  // A greeting opens an announcement to all; one who greets and then takes work on ("大家好 我是… 我明天…") makes
+  // no announcement.
+  if (kind != OwnerKind::kNone && kind != OwnerKind::kGroup) f.set(F::greeting, false);
   f.set(F::clock_time, has_clock_time(doc, c.unit));
   f.set(F::figures, has_figures(doc, c.unit));
   const std::size_t first = first_word(doc, c.unit);
