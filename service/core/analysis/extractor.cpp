@@ -278,6 +278,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   if (due) {
     facts.due_granularity = due->granularity;
     facts.due_deadline = due->deadline;
+    const auto ahead = std::chrono::sys_days(due->date) - std::chrono::sys_days(base_);
+    facts.due_far = ahead >= std::chrono::days(300);
+    facts.due_past = ahead < std::chrono::days(0);
   }
   facts.due_vague = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.vague; });
   facts.due_start_only =

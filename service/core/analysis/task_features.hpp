@@ -21,7 +21,7 @@ namespace tessaly::analysis {
   X(cue_late)                                                                                                  \
   X(owner_person) X(owner_speaker) X(owner_group) X(owner_addressee) X(owner_none) X(commitment) X(vocative)   \
   X(item_owner) X(speaker_owns) X(assignee) X(asked) X(open_ask)                                               \
-  X(due_day) X(due_week) X(due_month) X(due_none) X(due_deadline) X(due_vague) X(due_start_only) X(said_day)   \
+  X(due_day) X(due_week) X(due_month) X(due_none) X(due_deadline) X(due_vague) X(due_start_only) X(due_far) X(due_past) X(said_day)   \
   X(high) X(low)                                                                                               \
   X(hedged) X(question) X(opinion) X(standing_rule) X(done) X(done_future) X(flow_nearby) X(heading_line)      \
   X(all_labels) X(list_heading) X(proposal) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule)   \
@@ -72,6 +72,8 @@ struct CandidateFacts {
   bool due_deadline = false;
   bool due_vague = false;
   bool due_start_only = false;
+  bool due_far = false;   // ten months off or more: mostly a past day read as next year's
+  bool due_past = false;  // before the meeting: an event reported
   bool said_day = false;
   std::string_view priority = "medium";
   bool hedged = false;
