@@ -294,27 +294,6 @@ PriorityFind find_priority(const Doc& doc, Span s) {
   return found;
 }
 
-double confidence(const ScoreInputs& in) {
-  double score = 0.30;
-  if (in.strong_verb)
-    score += 0.25;
-  else if (in.weak_verb)
-    score += 0.15;
-  if (in.marker) score += 0.25;
-  if (in.commitment)
-    score += 0.15;
-  else if (in.request)
-    score += 0.10;
-  if (in.named_owner) score += 0.15;
-  if (in.due_granularity == "day")
-    score += 0.15;
-  else if (in.due_granularity == "week" || in.due_granularity == "month")
-    score += 0.10;
-  score = std::min(score, 0.95);
-  if (in.hedged) score = std::min(score * 0.6, 0.45);
-  return static_cast<double>(static_cast<int>(score * 100 + 0.5)) / 100;
-}
-
 }  // namespace tessaly::analysis
 
 namespace tessaly::analysis {
