@@ -110,8 +110,8 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   // event said just before.
   static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
   const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
-  if (pronoun ||
-      (off && (after_connector >= end || !is_latin(lower[after_connector]) || closers.match_at(lower, after_connector)))) {
+  if (pronoun || (off && (after_connector >= end || !is_latin(lower[after_connector]) ||
+                          closers.match_at(lower, after_connector)))) {
     if (const Event* e = events.latest_before(i, pronoun ? 400 : 240)) {
       DuePhrase d{Span{start, i + h.length}, off ? detail::apply_offset(e->date, *off) : e->date};
       d.deadline = true;
@@ -170,7 +170,13 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     std::erase_if(out, [&](const DuePhrase& d) { return overlaps(d.span, hit.event->defined); });
   };
   for (std::size_t i = s.start; i < end;) {
-    if (events) {
+    // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
+    static constexpr std::u32string_view kEventHeads = U"前之以后当那";
+    const char32_t ci = lower[i];
+    const bool may_count = kEventHeads.find(ci) != std::u32string_view::npos ||
+                           ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
+                            i > s.start && !is_word_char(lower[i - 1]));
+    if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
         if (phrase->hit) count_from_event(phrase->hit);
@@ -192,6 +198,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       continue;
     }
     DuePhrase phrase{Span{i, i + m->length}, m->date, m->granularity, false};
+    phrase.event_day = events && events->dates_event(phrase.span);
     // "收到后三个工作日内", "验收结束后5天内": counted from an event, not from the meeting's day.
     if (m->unit != 0) {
       if (const auto anchor = count_anchor(text, lower, s.start, i, events, out)) {

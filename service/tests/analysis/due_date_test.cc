@@ -88,7 +88,19 @@ const std::vector<Case>& cases() {
       {"within two weeks", "2026-03-11", "2026-03-25", "day"},
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
+      {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      {"by Friday 20 March", "2026-03-11", "2026-03-20", "day"},  // the date written beside the weekday
+      {"Tuesday next week", "2026-03-11", "2026-03-17", "day"},
+      {"Saturday 21st", "2026-03-11", "2026-03-21", "day"},
+      {"before the end of Q3", "2026-03-11", "2026-09-30", "day"},
+      {"明天就开始，周五前交", "2026-03-11", "2026-03-13", "day"},
+      {"我今天 就 开始 弄", "2026-03-11", nullptr, ""},  // a start, with a spoken pause
+      {"两天 后 复查", "2026-03-11", "2026-03-13", "day"},
+      {"国庆节前两天", "2026-09-10", "2026-09-29", "day"},
       // Numbers that are not dates.
+      {"更新一下 月底前发", "2026-03-11", "2026-03-31", "day"},  // the 下 of 一下 starts no 下月底
+      {"5号机周五前检修", "2026-03-11", "2026-03-13", "day"},    // a machine's number
+      {"整理2月份的数据", "2026-03-11", nullptr, nullptr},       // a month gone by, not next year's
       {"预算3.5万", "2026-03-11", nullptr, nullptr},
       {"版本v1.2", "2026-03-11", nullptr, nullptr},
       {"完成了1/2", "2026-03-11", nullptr, nullptr},
