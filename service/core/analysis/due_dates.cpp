@@ -39,7 +39,7 @@ const Lexicon& limit_after() {
 
 // Characters that end no event's name: "我们当天就弄", "在当天" name no event.
 bool names_nothing(char32_t c) {
-  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将到请的当今明昨这那我你他她们之再先";
+  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将请的当今明昨这那我你他她们之再先";
   return kFunction.find(c) != std::u32string_view::npos;
 }
 
@@ -231,6 +231,20 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     {
+      // "10月1日至7日", "3月2日到5日": a span of days ends on its last.
+      std::size_t p = phrase.span.end;
+      if (p < end && (text[p] == U'至' || text[p] == U'到' || text[p] == '-' || text[p] == '~' || text[p] == U'～')) {
+        if (const NumberAt n = number_at(text, p + 1);
+            n && p + 1 + n.length < end && (text[p + 1 + n.length] == U'日' || text[p + 1 + n.length] == U'号')) {
+          const Date last{phrase.date.year(), phrase.date.month(), std::chrono::day{static_cast<unsigned>(n.value)}};
+          if (last.ok() && n.value > static_cast<int>(static_cast<unsigned>(phrase.date.day()))) {
+            phrase.date = last;
+            phrase.span.end = p + 2 + n.length;
+          }
+        }
+      }
+    }
+    {
       // "运动会(11月3号)前两天", "国庆节前两天", "12月3号当天": a number of days counted from the date.
       std::size_t p = phrase.span.end;
       if (p < end && (text[p] == ')' || text[p] == U'）')) ++p;
@@ -306,6 +320,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         }
       }
     }
+    phrase.attributive = phrase.span.end < end && text[phrase.span.end] == U'的' && !phrase.deadline;
     i = phrase.span.end;
     out.push_back(phrase);
   }
@@ -315,6 +330,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
     if (p.deadline && p.usable && !p.start) return p;
+  }
+  // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
+  for (const DuePhrase& p : phrases) {
+    if (p.usable && !p.start && !p.attributive) return p;
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;
