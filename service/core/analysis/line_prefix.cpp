@@ -71,13 +71,18 @@ std::optional<TimeStamp> time_stamp_at(std::u32string_view text, std::size_t i, 
 }
 
 std::optional<NameColon> name_colon_at(std::u32string_view text, std::size_t i, std::size_t line_end) {
-  const std::size_t limit = std::min(line_end, i + 22);
+  // "Ruth Ellery (Head of Lettings):": a role in brackets may make a label longer.
+  const std::size_t limit = std::min(line_end, i + 44);
+  std::size_t open = std::u32string_view::npos;
   for (std::size_t p = i; p < limit; ++p) {
     const char32_t c = text[p];
+    if ((c == '(' || c == U'（') && open == std::u32string_view::npos) open = p;
+    if (p >= i + 22 && open == std::u32string_view::npos) return std::nullopt;
     if (c == U'：' || c == ':') {
       if (c == ':' && p + 1 < line_end && is_digit(text[p + 1])) return std::nullopt;
       const Span name = trim(text, Span{i, p});
-      if (name.empty() || name.size() > 20) return std::nullopt;
+      const std::size_t bare = open == std::u32string_view::npos ? name.size() : open - i;
+      if (name.empty() || bare > 20 || (open == std::u32string_view::npos && name.size() > 20)) return std::nullopt;
       return NameColon{name, skip_spaces(text, p + 1, line_end)};
     }
     if (is_sentence_end(c) || c == U'，' || c == ',' || c == U'、' || c == '\n' || c == U'“' || c == '"') {
@@ -121,7 +126,12 @@ std::optional<ListMarker> list_marker_at(std::u32string_view text, std::size_t i
       ++p;
     } else if (digits && (sep == '.' || sep == U'．')) {
       ++p;
-      if (p < line_end && is_digit(text[p])) return std::nullopt;  // "3.15" is a date or a number
+      if (p < line_end && is_digit(text[p])) {
+        // "2.4 Ms Hale will…": an outline number before an English line; otherwise "3.15" is a date or a number.
+        while (p < line_end && (is_digit(text[p]) || (text[p] == '.' && p + 1 < line_end && is_digit(text[p + 1]))))
+          ++p;
+        if (p + 1 >= line_end || text[p] != ' ' || !is_upper(text[p + 1])) return std::nullopt;
+      }
     } else {
       return std::nullopt;
     }

@@ -29,6 +29,18 @@ bool is_surname_char(char32_t c) {
   return c < 0x10000 && table.test(c);
 }
 
+// Asked of every given-name character of every candidate name: a table rather than a search of the list.
+bool not_in_given_name(char32_t c) {
+  static const std::bitset<0x10000> table = [] {
+    std::bitset<0x10000> t;
+    for (char32_t n : kNotInGivenName) {
+      if (n < 0x10000) t.set(n);
+    }
+    return t;
+  }();
+  return c < 0x10000 ? table.test(c) : kNotInGivenName.find(c) != std::u32string_view::npos;
+}
+
 std::size_t surname_length(std::u32string_view name) {
   static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
   if (name.empty()) return 0;
@@ -57,39 +69,127 @@ bool may_start_name(char32_t c) {
   return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
 }
 
+// A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
+bool suffix_continues(std::u32string_view text, std::size_t at) {
+  // clang-format off
+  static const Lexicon words{
+      {U"处理", 1}, {U"处置", 1}, {U"处罚", 1}, {U"处于", 1}, {U"组织", 1}, {U"组建", 1}, {U"组合", 1}, {U"组成", 1},
+      {U"部署", 1}, {U"部分", 1}, {U"办理", 1}, {U"办法", 1}, {U"科学", 1}, {U"队列", 1}, {U"队伍", 1}, {U"院子", 1},
+      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(words.match_at(text, at));
+}
+
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
-  // 设备科, 人事部, 数学组, 信息中心: two to four characters before a unit word, none of them a function word.
+  // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
+  // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static constexpr std::u32string_view kNotInUnit =
-      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会";
+      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
+  if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
+  std::size_t latin = 0;  // "IT部", "HR部": capitals before the unit word
+  while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
+    if (const LexHit s = unit_suffixes().match_at(text, i + latin); s && !suffix_continues(text, i + latin)) {
+      return latin + s.length;
+    }
+  }
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
-    if (!is_han(c) || kNotInUnit.find(c) != std::u32string_view::npos) break;
+    // "安全组": a known word before the unit word may end in a character that function words use.
+    const bool word = common_words().match_at(text, i).length == len;
+    if (!is_han(c) || (kNotInUnit.find(c) != std::u32string_view::npos && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = unit_suffixes().match_at(text, i + len)) {
-      if (!common_words().match_at(text, i)) return len + s.length;
+    if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+      // "周五组会" is a meeting, "区文化馆" a unit.
+      if (!common_words().match_at(text, i) || !may_start_name(text[i]) || len > 2) return len + s.length;
+      if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
     }
   }
   return 0;
+}
+
+std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t i) {
+  std::size_t end = i;
+  if (end > from && text[end - 1] == ' ') --end;  // "前端 姜一凡"
+  // "VP 邱振宇", "PM 夏雯": a post in capitals before a space.
+  if (end < i && end >= from + 2) {
+    std::size_t p = end;
+    while (p > from && end - p < 4 && is_upper(text[p - 1])) --p;
+    if (end - p >= 2 && (p == from || !is_latin(text[p - 1]))) return end - p;
+  }
+  for (std::size_t len = std::min<std::size_t>(4, end - from); len >= 2; --len) {
+    const std::u32string_view w = text.substr(end - len, len);
+    if (!std::all_of(w.begin(), w.end(), is_han)) continue;
+    if (title_words().match_at(w, 0).length == len || words::speaker_roles().contains(w)) return len;
+    // "安全员", "资料员", "质检员": a post named by what its holder does.
+    // "合伙人", "负责人": a post ending in 人.
+    if (len == 3 && (w.back() == U'员' || w.back() == U'人') && !common_words().match_at(w, 0)) return len;
+  }
+  return 0;
+}
+
+// Surnames that are also the first character of everyday words (于是, 项目, 管理): read as one only where the
+// context says a name stands there (a speaker's label, an attendee list, after a title).
+constexpr std::u32string_view kWordSurnames =
+    U"于项管支宣索党劳连习越须丰游权水云元平明成谈计强路经干解应家封曲富全仰秋能双通边农别向古易都国广东利师空后红相查"
+    U"公羊井乌束米皮麻";
+
+// Characters common in given names, so that a two-character label with such a surname reads as a name
+// ("项伟", "管红") while "明天" or "管理" do not.
+constexpr std::u32string_view kGivenNameChars =
+    U"伟芳娜敏静丽强磊军洋勇艳杰娟涛超秀霞刚桂英华玉兰红林波斌宇浩凯健俊帆帅旭龙欣佳雪琳晨婷倩颖慧莉萍鹏辉"
+    U"飞峰亮晶博海燕梅琴蕾薇瑶璐悦晓毅坤彬淼鑫磊瑞琪萱菲";
+
+// "储老游", "芮辛苦", "鞠配合": a surname character before a word is no name.
+bool given_name_shaped(std::u32string_view given) {
+  if (given.empty() || given[0] == U'老') return false;
+  if (given.size() == 2 &&
+      (common_words().match_at(given, 0).length == 2 || after_name().match_at(given, 0).length == 2)) {
+    return false;
+  }
+  const LexHit v = words::action_cues().match_at(given, 0);
+  return !(v && v.length == given.size());
+}
+
+bool name_shaped(std::u32string_view name) {
+  static constexpr std::u32string_view kFunctionWords = U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她";
+  if (name.size() < 2 || name.size() > 4 || !all_han(name) || common_words().match_at(name, 0)) return false;
+  std::size_t sur = surname_length(name);
+  if (sur == 0 && kWordSurnames.find(name[0]) != std::u32string_view::npos) sur = 1;
+  if (sur == 0 || name.size() - sur < 1 || name.size() - sur > 2) return false;
+  const std::u32string_view rest = name.substr(sur);
+  return title_words().match_at(rest, 0).length != rest.size() && given_name_shaped(rest) &&
+         std::none_of(rest.begin(), rest.end(),
+                      [](char32_t c) { return kFunctionWords.find(c) != std::u32string_view::npos; });
 }
 
 bool plausible_han_name(std::u32string_view name) {
   if (name.size() < 2 || name.size() > 5) return false;
   // Cheap tests first: every name starts with a surname, 小, 老 or a compound surname.
   const char32_t first = name[0];
-  if (!is_surname_char(first) && first != U'小' && first != U'老' && surname_length(name) == 0) return false;
+  if (!is_surname_char(first) && first != U'小' && first != U'老' && first != U'阿' && first != U'大' &&
+      surname_length(name) == 0) {
+    return false;
+  }
   if (!all_han(name)) return false;
   if (common_words().match_at(name, 0) || words::heading_words().contains(name)) return false;
-  // 小王, 老李
-  if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老') && is_surname_char(name[1])) return true;
+  // 小王, 老李, 大刘
+  if (name.size() == 2 && (name[0] == U'小' || name[0] == U'老' || name[0] == U'大') && is_surname_char(name[1])) {
+    return true;
+  }
+  // 阿杰, 阿强: 阿 and a given name's character.
+  if (name.size() == 2 && name[0] == U'阿') return kNotInGivenName.find(name[1]) == std::u32string_view::npos;
+  if (first == U'阿' || (first == U'大' && !is_surname_char(first))) return false;
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
   if (!rest.empty() && title_words().match_at(rest, 0).length == rest.size()) return true;  // 王总, 李经理
   if (rest.empty() || rest.size() > 2 || name.size() > 4) return false;
+  if (!given_name_shaped(rest)) return false;
   // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
   if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
-  return std::none_of(rest.begin(), rest.end(),
-                      [](char32_t c) { return kNotInGivenName.find(c) != std::u32string_view::npos; });
+  return std::none_of(rest.begin(), rest.end(), not_in_given_name);
 }
 
 bool plausible_latin_name(std::u32string_view name) {
@@ -105,7 +205,11 @@ bool plausible_latin_name(std::u32string_view name) {
       {U"could", 1}, {U"would", 1}, {U"will", 1}, {U"there", 1}, {U"here", 1}, {U"our", 1}, {U"my", 1}, {U"your", 1},
       {U"its", 1}, {U"one", 1}, {U"monday", 1}, {U"tuesday", 1}, {U"wednesday", 1}, {U"thursday", 1}, {U"friday", 1},
       {U"saturday", 1}, {U"january", 1}, {U"february", 1}, {U"march", 1}, {U"april", 1}, {U"may", 1}, {U"june", 1},
-      {U"july", 1}, {U"august", 1}, {U"september", 1}, {U"october", 1}, {U"november", 1}, {U"december", 1}, {U"sunday", 1}, {U"today", 1}, {U"tomorrow", 1}, {U"action", 1}, {U"owner", 1},
+      {U"july", 1}, {U"august", 1}, {U"september", 1}, {U"october", 1}, {U"november", 1}, {U"december", 1}, {U"sunday", 1}, {U"today", 1}, {U"tomorrow", 1}, {U"action", 1}, {U"owner", 1}, {U"project", 1},
+      {U"anyway", 1}, {U"overall", 1}, {U"otherwise", 1}, {U"meanwhile", 1}, {U"now", 1}, {U"first", 1}, {U"second", 1},
+      {U"finally", 1}, {U"basically", 1}, {U"actually", 1}, {U"honestly", 1}, {U"generally", 1}, {U"currently", 1},
+      {U"obviously", 1}, {U"apparently", 1}, {U"unfortunately", 1}, {U"hopefully", 1}, {U"right", 1}, {U"well", 1},
+      {U"last", 1}, {U"just", 1}, {U"um", 1}, {U"uh", 1}, {U"hi", 1}, {U"hello", 1}, {U"morning", 1},
   };
   // clang-format on
   std::size_t i = 0;
@@ -113,10 +217,11 @@ bool plausible_latin_name(std::u32string_view name) {
   while (i < name.size()) {
     if (!is_upper(name[i])) return false;
     std::size_t j = i + 1;
-    while (j < name.size() && (is_latin(name[j]) || name[j] == '-' || name[j] == '.')) ++j;
+    while (j < name.size() && (is_latin(name[j]) || name[j] == '-' || name[j] == '.' || name[j] == '\'')) ++j;
     std::u32string lower;
     for (std::size_t k = i; k < j; ++k) lower.push_back(to_lower(name[k]));
     if (word_count == 0 && not_names.contains(lower)) return false;
+    if (lower.starts_with(U"i'")) return false;  // "I'll", "I'm"
     ++word_count;
     if (j == name.size()) break;
     if (name[j] != ' ' || word_count == 3) return false;
@@ -149,6 +254,18 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
   if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
+  if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
+      kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&
+      !words::heading_words().contains(name)) {
+    const std::u32string_view given = name.substr(1);
+    const bool reads_as_given =
+        given.size() == 2
+            ? std::none_of(given.begin(), given.end(),
+                           [](char32_t c) { return kNotInGivenName.find(c) != std::u32string_view::npos; })
+            : kGivenNameChars.find(given[0]) != std::u32string_view::npos;
+    if (reads_as_given) return true;
+  }
   // A short Han name that opens several turns is a speaker even with a rare surname or a nickname.
   return seen_repeatedly && name.size() >= 2 && name.size() <= 4 && all_han(name) && !common_words().match_at(name, 0);
 }
@@ -209,7 +326,8 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     // One capitalised word, or two when the second is capitalised too ("Mary Jane").
     std::size_t j = i + 1;
     while (j < text.size() && is_latin(text[j])) ++j;
-    if (j + 1 < text.size() && text[j] == ' ' && is_upper(text[j + 1])) {
+    // "Dan I need…": the pronoun I is no second name.
+    if (j + 2 < text.size() && text[j] == ' ' && is_upper(text[j + 1]) && is_latin(text[j + 2])) {
       std::size_t k = j + 2;
       while (k < text.size() && is_latin(text[k])) ++k;
       if (plausible_latin_name(text.substr(i, k - i))) return k - i;

@@ -11,12 +11,19 @@ namespace tessaly::analysis {
 
 // True for 2-5 Han characters shaped like a person's name and not a common word ("马上", "周五", "方案").
 bool plausible_han_name(std::u32string_view name);
+// A surname and a one- or two-character given name, any characters but function words: looser than
+// plausible_han_name, for names the context already marks (after a title: "护士长罗雪梅").
+bool name_shaped(std::u32string_view name);
 // One to three capitalised ASCII words, at most 20 characters, not a pronoun or common sentence opener.
 bool plausible_latin_name(std::u32string_view name);
 // An English given name with a Chinese surname ("Anna 黄").
 bool mixed_name(std::u32string_view name);
 // What may stand before a speaker's colon: a role, a Han or Latin name, not a heading word ("注意", "Note").
 bool plausible_speaker(std::u32string_view name, bool seen_repeatedly);
+
+// Length of a title or post ("护士长", "项目经理", "安全员", "前端") ending just before text[i], a space between
+// allowed, starting at or after from; 0 when none. Said before a name, it is that person's ("护士长罗雪梅").
+std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t i);
 
 class NameBook {
  public:

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/owner_words.hpp"
+#include "analysis/roster.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -78,11 +80,17 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t len = at_name_length(doc, i, end);
   if (len == 0) return {};
   std::size_t j = i + len;
+  Span m{i, j};
   if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
-    const std::size_t more = at_name_length(doc, j + 1, end);
-    if (more > 0) return Span{j + 1, j + 1 + more};
+    if (const std::size_t more = at_name_length(doc, j + 1, end); more > 0) m = Span{j + 1, j + 1 + more};
   }
-  return Span{i, j};
+  // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
+  const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
+  if (m.end + 1 < end && doc.text[m.end] == ' ' && is_han(doc.text[m.end + 1]) &&
+      english_honorific_length(std::u32string(said) + U" ") == m.size() + 1) {
+    m.end += 2;
+  }
+  return m;
 }
 
 OwnerFind person(Span name, Span phrase, bool commitment) {
@@ -113,6 +121,10 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
   if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
+  // "区文化馆负责…": a unit's whole name, longest first, before a name that hides inside it ("文化馆").
+  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3; --len) {
+    if (unit_name_length(doc.text, q - len) == len) return len;
+  }
   for (std::size_t len = 4; len >= 2; --len) {
     if (q < start + len) continue;
     if (plausible_han_name(std::u32string_view(doc.text).substr(q - len, len))) return len;
@@ -140,6 +152,10 @@ std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const N
   return std::min(p, end);
 }
 
+bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
+  return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
+}
+
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
@@ -155,7 +171,9 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
       // "交给我吧", "让我来": the speaker takes it.
-      if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让')) {
+      // "小池 你 十五号 之前 交 给 我" hands the result to the speaker: the one spoken to does the work.
+      if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让') &&
+          !spoken_to_before(doc, unit.start, i)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, extend_tail(doc, at + 1, unit.end, true)}, true, false};
       }
       // "ask the legal team to…": a team named in English.
@@ -168,6 +186,14 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
+      }
+      // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
+      if (a.tag == 1) {
+        for (std::size_t len = 2; len <= 6 && at + len < unit.end && is_han(doc.text[at + len - 1]); ++len) {
+          if (words::responsibility_lexicon().match_at(doc.text, at + len)) {
+            return person(Span{at, at + len}, Span{i, extend_tail(doc, at + len, unit.end, true)}, true);
+          }
+        }
       }
     }
     if (words::responsibility_lexicon().match_at(doc.text, i)) {
@@ -190,7 +216,153 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   return {};
 }
 
+// "Mr ", "Dr. ", "Sister ": an English honorific before a name.
+std::size_t honorific_length(std::u32string_view lower, std::size_t i) {
+  for (std::u32string_view h : {U"mr ", U"mrs ", U"ms ", U"miss ", U"dr ", U"mr. ", U"mrs. ", U"ms. ", U"dr. ",
+                                U"prof ", U"prof. ", U"sister ", U"nurse "}) {
+    if (starts_with_at(lower, i, h)) return h.size();
+  }
+  return 0;
+}
+
+// "跟 小王", "给李娜", "让老周": a name after these is the work's object or handled as an assignment, never
+// the one spoken to.
+bool after_object_word(const Doc& doc, std::size_t from, std::size_t i) {
+  while (i > from && is_space(doc.text[i - 1])) --i;
+  static constexpr std::u32string_view kObjectWords = U"跟和与给找问让帮同对向把被叫请由等催替";
+  return i > from && kObjectWords.find(doc.text[i - 1]) != std::u32string_view::npos;
+}
+
+// A name may be spoken to where a phrase starts: after a pause, a mark, 的 or a filler ("药剂科 那个 毕主任").
+bool set_off_before(const Doc& doc, std::size_t from, std::size_t i) {
+  if (i == from) return true;
+  const char32_t c = doc.text[i - 1];
+  if (is_space(c) || is_punct(c) || c == U'的') return true;
+  if (title_before(doc.text, from, i)) return true;  // "年级组长邵文军 你…"
+  return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
+}
+
+bool is_unit_or_role(const Doc& doc, Span name) {
+  const std::u32string_view n = std::u32string_view(doc.text).substr(name.start, name.size());
+  return unit_name_length(n, 0) == n.size() ||
+         words::speaker_roles().match_at(doc.lower, name.start).length == n.size();
+}
+
+// "工艺 的 房工 你 这边 牵头…", "药剂科 那个 毕主任 你…", "Nina 你 牵头": a person named and then spoken to
+// anywhere in the unit. A unit addressed ("采购部 你们…") is left to the subject rules.
+OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start; i < unit.end; ++i) {
+    if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
+    if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;
+    const std::size_t len = name_at(doc.text, i, names);
+    if (!len || i + len >= unit.end) continue;
+    const Span name{i, i + len};
+    std::size_t p = skip_spaces(doc.lower, name.end, unit.end);
+    // "小满 老师 你…": a title said apart from the name.
+    if (const LexHit t = name_words::title_words().match_at(doc.text, p); t && p > name.end) {
+      p = skip_spaces(doc.lower, p + t.length, unit.end);
+    }
+    const bool spoken_to = p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您');
+    const bool asked_latin = is_latin(doc.text[i]) &&
+                             (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
+                              starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you "));
+    if (!(spoken_to || asked_latin) || after_object_word(doc, unit.start, i) || is_unit_or_role(doc, name)) {
+      i += len - 1;
+      continue;
+    }
+    const std::size_t tail = spoken_to ? extend_tail(doc, skip_spaces(doc.lower, p + 1, unit.end), unit.end, false) : p;
+    OwnerFind v = person(name, Span{i, tail}, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
+// "这个 你 来 做 吧 小邬 这周 之内 发 到 各 科室": with 你 as the subject, a person named between pauses is
+// the one spoken to.
+OwnerFind named_between_pauses(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start + 1; i < unit.end; ++i) {
+    if (!is_han(doc.text[i]) || !(is_space(doc.text[i - 1]) || is_punct(doc.text[i - 1]))) continue;
+    const std::size_t len = name_at(doc.text, i, names);
+    if (!len) continue;
+    const std::size_t after = i + len;
+    const Span name{i, after};
+    if (after < unit.end && !is_space(doc.text[after]) && !is_punct(doc.text[after])) continue;
+    if (after_object_word(doc, unit.start, i) || is_unit_or_role(doc, name)) continue;
+    OwnerFind v = person(name, name, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
+const Lexicon& owner_fields() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"owner:", 1}, {U"owner：", 1}, {U"负责人：", 1}, {U"负责人:", 1}, {U"责任人：", 1}, {U"责任人:", 1},
+      {U"执行人：", 1}, {U"跟进人：", 1}, {U"assigned to:", 1}, {U"assignee:", 1}, {U"负责：", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
 }  // namespace
+
+Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    const LexHit h = owner_fields().match_at(doc.lower, i);
+    if (!h || (i > s.start && is_word_char(doc.lower[i - 1]))) continue;
+    const std::size_t at = skip_spaces(doc.lower, i + h.length, s.end);
+    if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= s.end) return Span{at, at + len};
+    // "Owner: MH.", "负责人：设备科": whatever the field holds, up to its end.
+    std::size_t q = at;
+    while (q < s.end && q < at + 20 && !is_clause_sep(doc.text[q]) && !is_sentence_end(doc.text[q]) &&
+           !(doc.text[q] == '.' && (q + 1 == s.end || is_space(doc.text[q + 1])))) {
+      ++q;
+    }
+    const Span field = trim(doc.text, Span{at, q});
+    if (!field.empty()) return field;
+  }
+  return {};
+}
+
+bool title_form(std::u32string_view name) {
+  if (name.size() < 2 || !std::all_of(name.begin(), name.end(), is_han)) return false;
+  if (name[0] == U'小' || name[0] == U'老') return name.size() == 2;
+  const std::size_t len = name.size();
+  for (std::size_t t = 1; t <= 3 && t < len; ++t) {
+    if (name_words::title_words().match_at(name, len - t).length == t) return true;
+  }
+  return false;
+}
+
+OwnerFind spoken_to_in(const Doc& doc, Span s, const NameBook& names) { return vocative_in(doc, s, names); }
+
+Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  LexHit r = words::replies().match_at(doc.lower, i);
+  if (!r && starts_with_at(doc.text, i, U"来得及")) r = LexHit{3, 1};
+  if (!r || i + r.length >= end) return {};
+  std::size_t p = i + r.length;
+  // "来得及 雷经理 我明天开始整理": set off by a pause, the name must be followed by the speaker's 我.
+  bool paused = false;
+  if (is_space(doc.text[p])) {
+    p = skip_spaces(doc.lower, p, end);
+    paused = true;
+  }
+  if (p >= end || !is_han(doc.text[p])) return {};
+  const std::size_t len = name_at(doc.text, p, names);
+  if (!len || p + len > end) return {};
+  const std::u32string_view name = std::u32string_view(doc.text).substr(p, len);
+  // A title form or a short form ("孙律", "钟主任", "小乔") said to someone; a full name there is often the
+  // speaker's own ("好的 蒲晓玲 明白").
+  const std::size_t after = p + len;
+  const bool set_off = after >= end || is_space(doc.text[after]) || is_punct(doc.text[after]);
+  if (!title_form(name) || !set_off) return {};
+  if (paused && (skip_spaces(doc.lower, after, end) >= end || doc.text[skip_spaces(doc.lower, after, end)] != U'我')) {
+    return {};
+  }
+  return Span{p, after};
+}
 
 OwnerFind first_person_inside(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
@@ -210,13 +382,35 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
+      // "有空的话我顺手把…清理一下": any 我 that acts, not one that thinks or is acted on.
+      static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说";
+      if (is_han(doc.text[i + 1]) && kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos &&
+          (i == s.start || !is_han(doc.text[i - 1]) ||
+           std::u32string_view(U"话就那好").find(doc.text[i - 1]) != std::u32string_view::npos)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
+      }
     }
   }
   return {};
 }
 
 OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  // "好的孙律 开庭前一周定稿", "好的高老师，我来安排": an answer that names the asker takes the work itself.
+  if (const Span asker = asker_named_at(doc, skip_spaces(doc.lower, i, end), end, names); !asker.empty()) {
+    return OwnerFind{OwnerKind::kSpeaker, {}, Span{skip_spaces(doc.lower, i, end), asker.end}, false};
+  }
   i = skip_openers(doc, i, end);
+  // "thanks Nadia um Owen the crash…": the one thanked is done; whoever comes next is spoken to.
+  for (std::u32string_view thanks : {std::u32string_view(U"thanks "), std::u32string_view(U"thank you ")}) {
+    const std::size_t at = i >= thanks.size() && doc.lower.compare(i - thanks.size(), thanks.size(), thanks) == 0
+                               ? i
+                               : (starts_with_at(doc.lower, i, thanks) ? i + thanks.size() : std::u32string::npos);
+    if (at == std::u32string::npos || at >= end) continue;
+    if (const std::size_t len = name_at(doc.text, at, names); len && is_latin(doc.text[at]) && at + len < end) {
+      i = skip_openers(doc, at + len, end);
+    }
+    break;
+  }
   if (i >= end) return {};
   // "@王磊 结算页的接口文档周五前能补齐吗？": the one mentioned is addressed.
   if ((doc.text[i] == '@' || doc.text[i] == U'＠') && i + 1 < end) {
@@ -227,20 +421,28 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       return v;
     }
   }
-  // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific.
-  for (std::u32string_view h :
-       {std::u32string_view(U"mr "), std::u32string_view(U"mrs "), std::u32string_view(U"ms "),
-        std::u32string_view(U"dr "), std::u32string_view(U"mr. "), std::u32string_view(U"mrs. "),
-        std::u32string_view(U"ms. "), std::u32string_view(U"dr. "), std::u32string_view(U"prof ")}) {
-    if (starts_with_at(doc.lower, i, h) && i + h.size() < end && is_upper(doc.text[i + h.size()])) {
-      i += h.size();
-      break;
+  // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific; "Ms Rivera" keeps it, since a
+  // surname alone says less than the text does. The honorific leaves the title with the name.
+  if (const std::size_t h = honorific_length(doc.lower, i); h && i + h < end && is_upper(doc.text[i + h])) {
+    OwnerFind r = subject_at(doc, i + h, end, names);
+    if (r.kind == OwnerKind::kPerson && r.name.start == i + h) {
+      const std::u32string_view n = std::u32string_view(doc.text).substr(r.name.start, r.name.size());
+      if (n.find_first_of(U" .") == std::u32string_view::npos) r.name.start = i;
+      r.phrase.start = std::min(r.phrase.start, i);
     }
+    return r;
   }
   // "各病区护士长…", "每个组长…": everyone of a kind, no one owner.
   if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
       !words::group_subjects().match_at(doc.lower, i)) {
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
+  }
+  // "The Treasurer will…": a post the roster names.
+  if (starts_with_at(doc.lower, i, U"the ") && names.known_at(doc.text, i + 4)) i += 4;
+  // "Low priority: Femi to…", "Urgent: …": a priority label before the subject.
+  for (std::u32string_view label : {std::u32string_view(U"low priority: "), std::u32string_view(U"high priority: "),
+                                    std::u32string_view(U"urgent: "), std::u32string_view(U"nice to have: ")}) {
+    if (starts_with_at(doc.lower, i, label)) i = skip_spaces(doc.lower, i + label.size(), end);
   }
   bool after_action = false;
   if (starts_with_at(doc.lower, i, U"action:") || starts_with_at(doc.lower, i, U"ai:")) {
@@ -290,6 +492,23 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     const bool known = names.known_at(doc.text, i) == len;
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
+    // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
+    // before the matter itself.
+    if (latin && i + len + 1 < end && doc.text[i + len] == ' ') {
+      static const Lexicon kMatterOpeners{{U"the ", 1},  {U"i ", 1},      {U"we ", 1},      {U"this ", 1},
+                                          {U"that ", 1}, {U"your ", 1},   {U"one ", 1},     {U"about ", 1},
+                                          {U"so ", 1},   {U"um ", 1},     {U"uh ", 1},      {U"quick ", 1},
+                                          {U"if ", 1},   {U"i need ", 2}, {U"we need ", 2}, {U"i want ", 2}};
+      // Unknown, a capitalised word is a name only in lower-case speech ("um Owen the crash…"), not as the
+      // first word of a written sentence ("Reconcile the account").
+      const bool spoken =
+          i >= 2 && is_space(doc.text[i - 1]) && is_latin(doc.text[i - 2]) && !is_upper(doc.text[i - 2]);
+      if (const LexHit m = kMatterOpeners.match_at(doc.lower, i + len + 1); m && (known || spoken || m.tag == 2)) {
+        OwnerFind v = person(name, name, false);
+        v.vocative = true;
+        return v;
+      }
+    }
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
       // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
@@ -300,6 +519,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
       return v;
+    }
+    // "Gareth - replace the faulty valve": a name and its work in an action list.
+    if (latin && (starts_with_at(doc.text, i + len, U" - ") || starts_with_at(doc.text, i + len, U" – "))) {
+      return person(name, Span{i, i + len + 3}, false);
     }
     // "Rachel can you send…", "Greta you own…": addressed without a comma.
     if (latin && (starts_with_at(doc.lower, after, U"can you ") || starts_with_at(doc.lower, after, U"could you ") ||
@@ -315,6 +538,11 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     if (doc.text[after] == U'你') {  // "张伟你来", "张伟你负责..."
       return person(name, Span{i, extend_tail(doc, after + 1, end, false)}, true);
+    }
+    // "Tina有空的话…", "Vicky 有空的话…": an English name before Chinese words is a person.
+    // Only a known one: "Redis 的 memory limit", "Steam 商店页" name things, not people.
+    if (latin && known && after < end && is_han(doc.text[after]) && !words::blockers().match_at(doc.lower, after)) {
+      return person(name, name, false);
     }
     if (latin && !known) return {};
     return person(name, name, false);
@@ -340,6 +568,22 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   }
   if ((found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee) && vocative.kind != OwnerKind::kNone) {
     return vocative;
+  }
+  // Someone spoken to inside the unit outranks a unit or role before them, a first person that promises
+  // nothing ("我 希望 小王 你…") and a bare 你.
+  const bool weak_subject = found.kind == OwnerKind::kNone || found.kind == OwnerKind::kAddressee ||
+                            (found.kind == OwnerKind::kSpeaker && !found.commitment) ||
+                            (found.kind == OwnerKind::kPerson && is_unit_or_role(doc, found.name));
+  if (explicit_owner.kind != OwnerKind::kGroup &&
+      (weak_subject || (found.kind == OwnerKind::kPerson && !found.commitment && !found.vocative))) {
+    // "龙律师要见 小乔你负责订会议室": a later 你 after a name hands the work to that one.
+    if (const OwnerFind v = vocative_in(doc, unit, names);
+        v.kind != OwnerKind::kNone && (weak_subject || v.name.start > found.name.end)) {
+      return v;
+    }
+    if (found.kind == OwnerKind::kAddressee) {
+      if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;
+    }
   }
   if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {

@@ -27,6 +27,19 @@ struct OwnerFind {
 // clause_starts: where each clause of the unit begins (the first is unit.start).
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names);
 
+// "孙律", "钟主任", "小乔": a surname with a title, or 小/老 and a surname: how one speaks to someone.
+bool title_form(std::u32string_view name);
+
+// "Kelvin 你先说一下", "毕主任 你 这边…": the first person spoken to in s (a name, then 你/您 or "you").
+OwnerFind spoken_to_in(const Doc& doc, Span s, const NameBook& names);
+
+// "好的孙律", "好的高老师，…": an answer word and then the asker's name said to them (a title or short form),
+// at i; the name's span, empty when none.
+Span asker_named_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names);
+
+// "Owner: Pete Sorensen.", "负责人：设备科": the owner a field anywhere in s names, empty when none.
+Span owner_field_in(const Doc& doc, Span s, const NameBook& names);
+
 // A first person anywhere in s ("会议纪要我来发"), as the speaker.
 OwnerFind first_person_inside(const Doc& doc, Span s);
 

@@ -1,5 +1,7 @@
 #include "analysis/roster.hpp"
 
+#include <algorithm>
+
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
@@ -25,6 +27,9 @@ std::size_t surname_length(std::u32string_view name) {
   return 1;
 }
 
+const std::u32string_view kHonorifics[] = {U"Mr ",  U"Mrs ", U"Ms ",   U"Miss ",  U"Dr ",     U"Mr. ",  U"Mrs. ",
+                                           U"Ms. ", U"Dr. ", U"Prof ", U"Prof. ", U"Sister ", U"Nurse "};
+
 bool multi_word_latin(std::u32string_view n) {
   return n.size() >= 3 && is_latin(n.front()) && n.find(U' ') != std::u32string_view::npos;
 }
@@ -49,22 +54,42 @@ bool is_list_separator(char32_t c) {
 }
 
 // After the label's colon: the names, split at separators; "张伟（产品）" names a role too.
+// "出纳", "PM", "安全员": a post written before its holder's name in an attendee list.
+bool post_cell(std::u32string_view cell) {
+  if (cell.size() < 2 || cell.size() > 6) return false;
+  // A department before a name ("设备科 唐振华") is where the person works: the department stays itself.
+  if (std::all_of(cell.begin(), cell.end(), is_han)) {
+    return !plausible_han_name(cell) && unit_name_length(cell, 0) != cell.size();
+  }
+  return cell.size() <= 4 && std::all_of(cell.begin(), cell.end(), is_upper);
+}
+
 void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& roster) {
+  std::u32string post;  // the post cell just before, waiting for its name
   std::size_t p = from;
   while (p < end) {
     while (p < end && is_list_separator(doc.text[p])) ++p;
     std::size_t q = p;
     int depth = 0;
-    while (q < end &&
-           (depth > 0 || !is_list_separator(doc.text[q]) ||
-            (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p && is_latin(doc.text[q - 1])))) {
+    while (
+        q < end &&
+        (depth > 0 || !is_list_separator(doc.text[q]) ||
+         (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p &&
+          (is_latin(doc.text[q - 1]) || (doc.text[q - 1] == '.' && q == p + 2 && is_upper(doc.text[p])))) ||
+         // "Ray 吴", "Ada 庞": an English given name with a Chinese surname.
+         (doc.text[q] == ' ' && q > p && is_latin(doc.text[q - 1]) && q + 1 < end && may_start_name(doc.text[q + 1]) &&
+          (q + 2 >= end || is_list_separator(doc.text[q + 2]) || doc.text[q + 2] == U'（' ||
+           doc.text[q + 2] == '(')))) {
       if (doc.text[q] == U'（' || doc.text[q] == '(') ++depth;
       if ((doc.text[q] == U'）' || doc.text[q] == ')') && depth > 0) --depth;
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    const bool after_post = !post.empty() && p > 0 && doc.text[p - 1] == ' ';
+    std::u32string role = after_post ? post : std::u32string();
+    post = post_cell(cell) ? cell : std::u32string();
     // "Dr Nkechi Adeyemi": the name without the honorific when a full name follows it.
-    for (std::u32string_view h : {U"Mr ", U"Mrs ", U"Ms ", U"Dr ", U"Mr. ", U"Mrs. ", U"Ms. ", U"Dr. ", U"Prof "}) {
+    for (std::u32string_view h : kHonorifics) {
       if (cell.starts_with(h) && multi_word_latin(std::u32string_view(cell).substr(h.size()))) {
         cell.erase(0, h.size());
         break;
@@ -73,12 +98,14 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
     const std::size_t open = cell.find_first_of(U"（(");
     if (open != std::u32string::npos && open > 0) {
       const std::size_t close = cell.find_first_of(U"）)", open);
-      const std::u32string name = cell.substr(0, open);
+      std::u32string name = cell.substr(0, open);
+      while (!name.empty() && is_space(name.back())) name.pop_back();  // "J. Tran (JT)"
       if (close != std::u32string::npos && close > open + 1) {
         const std::u32string inner = cell.substr(open + 1, close - open - 1);
         // "小韦（韦佳）": the full name in brackets, the short form it goes by outside.
         if (full_han_name(inner) && !full_han_name(name)) {
           roster.add_role(name, inner);
+          if (!role.empty()) roster.add_role(role, inner);  // "出纳 小白（白雪）"
           cell.clear();
         } else {
           roster.add_role(inner, name);
@@ -89,7 +116,18 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       }
     }
     while (!cell.empty() && is_punct(cell.back())) cell.pop_back();
+    // "应付房立", "税务尹芳": a two-character post written together with its holder's name.
+    if (cell.size() >= 4 && cell.size() <= 5 && std::all_of(cell.begin(), cell.end(), is_han) &&
+        !full_han_name(cell.substr(0, 2)) && unit_name_length(cell, 0) == 0) {
+      const std::u32string holder = cell.substr(2);
+      if (plausible_han_name(holder) && !plausible_han_name(cell.substr(0, 3))) {
+        // The post stays out of the name book: "应收" or "总账" open sentences about the work itself.
+        roster.add(holder, true);
+        cell.clear();
+      }
+    }
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
+    if (!role.empty() && !cell.empty() && !post_cell(cell)) roster.add_role(role, cell);  // "PM 夏雯"
     p = q;
   }
 }
@@ -110,10 +148,11 @@ std::size_t name_word_at(std::u32string_view text, std::size_t i) {
 // (which would make it a title: "Warehouse Operations Review").
 std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
-  if (i > 1 && text[i - 1] == ' ' && is_latin(text[i - 2])) {
+  if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
-    while (k > 0 && is_latin(text[k - 1])) --k;
-    if (is_upper(text[k])) return 0;
+    while (k > 0 && (is_latin(text[k - 1]) || text[k - 1] == '.')) --k;
+    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title.
+    if (is_upper(text[k]) && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
   }
   const std::size_t first = name_word_at(text, i);
   if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;
@@ -126,6 +165,12 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
     return 0;
   }
   return end - i;
+}
+
+bool verb_after_name(std::u32string_view text, std::size_t p) {
+  const LexHit v = words::action_cues().match_at(text, p);
+  return name_words::after_name().match_at(text, p) ||
+         (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
 }
 
 // "住院总是邱俊", "DBA 是老纪", "培训那边是老尹": a role of two to four characters set off before 是, and the
@@ -169,6 +214,13 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
 
 }  // namespace
 
+std::size_t english_honorific_length(std::u32string_view name) {
+  for (std::u32string_view h : kHonorifics) {
+    if (name.starts_with(h)) return h.size();
+  }
+  return 0;
+}
+
 bool full_han_name(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 4 || !all_han(n) || !plausible_han_name(n)) return false;
   if (n.size() == 2 && (n[0] == U'小' || n[0] == U'老')) return false;
@@ -181,6 +233,12 @@ bool is_generic_label(std::u32string_view s) {
 }
 
 std::u32string without_title(std::u32string_view name) {
+  // "Dr K. Osei", "Sister Grace Mbeki": an English honorific goes when more than a surname follows.
+  if (const std::size_t h = english_honorific_length(name); h && h < name.size()) {
+    const std::u32string_view rest = name.substr(h);
+    if (rest.find_first_of(U" .") != std::u32string_view::npos) return std::u32string(rest);
+    return std::u32string(name);
+  }
   for (std::size_t cut = 2; cut + 1 <= name.size(); ++cut) {
     const std::u32string_view head = name.substr(0, cut);
     const std::u32string_view tail = name.substr(cut);
@@ -191,21 +249,26 @@ std::u32string without_title(std::u32string_view name) {
 
 void Roster::add_short_form(std::u32string key, const std::u32string& full) {
   if (key == full || full_.contains(key)) return;
-  auto [it, inserted] = short_.emplace(std::move(key), full);
+  // Most short forms (小王, 王总) are shared by many people: try_emplace builds no node for those.
+  auto [it, inserted] = short_.try_emplace(std::move(key), full);
   if (!inserted && it->second != full) it->second.clear();  // two people: say no more than the text does
 }
 
-void Roster::add(std::u32string_view said) {
+void Roster::add(std::u32string_view said, bool marked) {
   const std::u32string name = without_title(said);
   if (name.empty() || name.size() > 20) return;
   if (full_.contains(name)) return;  // its short forms are in already
-  if (full_han_name(name)) {
+  // "文军" after "邵文军": the given name of someone already known, not a second person.
+  if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
+  if (full_han_name(name) || (marked && name_shaped(name))) {
     full_.emplace(name, name);
     short_.erase(name);
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
-    if (auto [it, inserted] = surnames_.emplace(surname, name); !inserted && it->second != name) it->second.clear();
+    if (auto [it, inserted] = surnames_.try_emplace(surname, name); !inserted && it->second != name) {
+      it->second.clear();
+    }
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -219,6 +282,7 @@ void Roster::add(std::u32string_view said) {
         U"院长", U"校长", U"老板", U"姐",   U"哥", U"处长", U"护士长", U"师傅", U"大夫", U"书记", U"教授"};
     for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
     if (given.size() == 2) add_short_form(given, name);
+    if (sur == 2) add_short_form(surname, name);  // "欧阳" for 欧阳倩
     const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
     add_short_form(joined(U"小", last), name);
     add_short_form(joined(U"阿", last), name);
@@ -229,17 +293,41 @@ void Roster::add(std::u32string_view said) {
     add_short_form(name.substr(0, name.find(U' ')), name);
     return;
   }
-  if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos) {
+  // "J. Tran": an initial and a surname go by "JT" and the surname.
+  if (name.size() >= 5 && is_upper(name[0]) && name[1] == U'.' && name[2] == U' ' && is_upper(name[3]) &&
+      name.find(U' ', 3) == std::u32string::npos) {
     full_.emplace(name, name);
-    add_short_form(name.substr(0, name.find(U' ')), name);
-    add_short_form(name.substr(name.rfind(U' ') + 1), name);
+    add_short_form(std::u32string{name[0], name[3]}, name);
+    add_short_form(name.substr(3), name);
+    return;
+  }
+  // "HR Jenny", "QA Tom": a post in capitals, then the person.
+  if (const std::size_t space = name.find(U' ');
+      space != std::u32string::npos && space >= 2 && space <= 4 &&
+      std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(space), is_upper) &&
+      space + 1 < name.size()) {
+    add(name.substr(space + 1), marked);
+    return;
+  }
+  if (multi_word_latin(name) && name.find(U'.') == std::u32string::npos && !english_honorific_length(name)) {
+    full_.emplace(name, name);
+    const std::u32string first = name.substr(0, name.find(U' '));
+    const std::u32string last = name.substr(name.rfind(U' ') + 1);
+    add_short_form(first, name);
+    add_short_form(last, name);
+    // "Mr Price", "Dr Firth": a surname with any honorific; "F. Haddad": the initial of the first name.
+    for (std::u32string_view h : kHonorifics) add_short_form(std::u32string(h) + last, name);
+    add_short_form(first.substr(0, 1) + U". " + last, name);
+    add_short_form(first.substr(0, 1) + last.substr(0, 1), name);  // "JT" for Jenny Tran
+    // "Android Ryan Xu": a role word before a first name and a surname.
+    if (const std::size_t second = name.find(U' '); second != name.rfind(U' ')) add(name.substr(second + 1));
   }
 }
 
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > 8 || n.empty()) return;
-  add(n);
+  add(n, true);
   add_short_form(std::u32string(role), n);
 }
 
@@ -311,7 +399,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
   }
   // Speakers ("张伟（前端）：" was read as 张伟) and the owners of items and table rows.
   for (const Block& b : seg.blocks) {
-    if (b.speaker) roster.add(*b.speaker);
+    if (b.speaker) roster.add(*b.speaker, true);
     if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()));
   }
   // @mentions and full names said with a title ("胡雅琴老师").
@@ -335,13 +423,26 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     for (std::size_t len = 3; len >= 2; --len) {
-      if (i + len >= text.size()) continue;
+      if (i + len > text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
-      if (!full_han_name(cand)) continue;
+      const char32_t next = i + len < text.size() ? text[i + len] : U'\n';
+      // "护士长罗雪梅在…", "合伙人孙立新主持": a full name after a title or post, which then names them. Said
+      // so, any given name counts ("立新" holds a character that words share).
+      static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
+      const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos ||
+                        verb_after_name(text, i + len);
+      if (const std::size_t title = ends && name_shaped(cand) ? title_before(text, 0, i) : 0) {
+        roster.add(cand, true);
+        const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
+        roster.add_role(text.substr(i - gap - title, title), cand);
+        break;
+      }
+      if (i + len == text.size() || !full_han_name(cand)) continue;
+      // "容慧副局长": the third character starts a title.
+      if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
       if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
       // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
-      const char32_t next = text[i + len];
       const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
                                        next == U'都' || next == U'也' || next == U'，' || next == ',');
       // "钱振东钱工": the full name and then its own surname with a title.
@@ -351,11 +452,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
       const bool paused = i == 0 || is_space(text[i - 1]);
-      const auto verb_at = [&](std::size_t p) {
-        const LexHit v = words::action_cues().match_at(text, p);
-        return name_words::after_name().match_at(text, p) ||
-               (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb));
-      };
+      const auto verb_at = [&](std::size_t p) { return verb_after_name(text, p); };
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
                                    (len == 2 && i + 2 < text.size() && verb_at(i + 2) && !verb_at(i + 1)));

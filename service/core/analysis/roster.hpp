@@ -14,8 +14,9 @@ namespace tessaly::analysis {
 
 class Roster {
  public:
-  // A name as the text writes it; full names also register their short forms.
-  void add(std::u32string_view name);
+  // A name as the text writes it; full names also register their short forms. marked: the context says it
+  // is a name ("护士长罗雪梅"), so any name-shaped word counts as one.
+  void add(std::u32string_view name, bool marked = false);
   // "张伟（前端）": the role names that person.
   void add_role(std::u32string_view role, std::u32string_view name);
   // "发言人3" is 费晓东: a generic speaker label that the meeting shows to be one person. A label shown to be
@@ -39,6 +40,9 @@ bool full_han_name(std::u32string_view n);
 
 // "发言人3", "Speaker 2": a label that says nothing about who speaks.
 bool is_generic_label(std::u32string_view s);
+
+// Length of an English honorific ("Mr ", "Dr. ", "Sister ") that name starts with, 0 when none.
+std::size_t english_honorific_length(std::u32string_view name);
 
 // A full name said with a title ("胡雅琴老师") without it; anything else unchanged.
 std::u32string without_title(std::u32string_view name);

@@ -68,12 +68,27 @@ std::u32string without_role(const std::u32string& n) {
   return n.substr(0, end);
 }
 
+// "小诺", "阿May", "甜甜": what a chat calls someone after a store or post ("电商-小诺", "主播-甜甜").
+bool short_name_form(std::u32string_view n) {
+  if (n.size() != 2 || !is_han(n[0])) return false;
+  return n[0] == U'小' || n[0] == U'老' || n[0] == U'阿' || (n[0] == n[1] && is_han(n[1]));
+}
+
 bool unit_label(std::u32string_view n) {
-  if (n.size() < 2 || n.size() > 8) return false;
+  if (n.size() < 2 || n.size() > 20) return false;
+  if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
+  // "Support team", "Facilities desk": an English unit of one or two words.
+  if (is_upper(n[0]) && std::count(n.begin(), n.end(), U' ') <= 2) {
+    for (std::u32string_view e : {U" team", U" department", U" desk", U" office"}) {
+      if (n.ends_with(e) && std::all_of(n.begin(), n.end(), [](char32_t c) { return is_latin(c) || c == U' '; })) {
+        return true;
+      }
+    }
+  }
+  if (n.size() > 8) return false;
   for (char32_t c : n) {
     if (!is_han(c)) return false;
   }
-  if (unit_name_length(n, 0) == n.size()) return true;
   static constexpr std::u32string_view kEndings[] = {U"分包", U"总包",   U"监理", U"业主", U"甲方", U"乙方", U"施工方",
                                                      U"物业", U"项目部", U"仓储", U"班组", U"车间", U"工会"};
   for (std::u32string_view e : kEndings) {
@@ -84,12 +99,28 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
+  if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
+    return n.substr(dash + 3);
+  }
   const std::size_t cut = n.find_last_of(U" -·－—");
   if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
       std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
     return n.substr(cut + 1);
   }
+  // "HR Jenny", "QA Tom": a post in capitals before an English name.
+  if (const std::size_t space = n.find(U' ');
+      space != std::u32string::npos && space >= 2 && space <= 4 &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(space), [](char32_t c) { return is_upper(c); }) &&
+      plausible_latin_name(std::u32string_view(n).substr(space + 1))) {
+    return n.substr(space + 1);
+  }
   if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
+  // "技术员小解", "护士长罗雪梅": a post written together with the name.
+  for (std::size_t k = std::min<std::size_t>(4, n.size() - 2); k >= 2; --k) {
+    const std::u32string_view rest = std::u32string_view(n).substr(k);
+    if (title_before(n, 0, k) == k && (plausible_han_name(rest) || short_name_form(rest))) return n.substr(k);
+  }
   return n;
 }
 
@@ -255,6 +286,12 @@ Segmentation segment_text(const Doc& doc) {
         if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
             !is_punct(text[cells[owner_column].start])) {
           b.item_owner = cells[owner_column];
+          // "虹桥店-小满": the person after the store.
+          const std::u32string cell = str(text, cells[owner_column]);
+          if (const std::u32string person = without_unit(cell);
+              person.size() < cell.size() && cell.find_first_of(U"-－·") != std::u32string::npos) {
+            b.item_owner = Span{cells[owner_column].end - person.size(), cells[owner_column].end};
+          }
           b.table_row = true;
         }
         b.in_todo_list = true;
@@ -307,7 +344,7 @@ Segmentation segment_text(const Doc& doc) {
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
       } else if (std::u32string person = without_unit(n);
-                 person.size() < n.size() && plausible_speaker(person, false)) {
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
         name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }

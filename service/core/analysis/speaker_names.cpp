@@ -48,7 +48,10 @@ std::u32string introduced_name(const Doc& doc, const Block& b) {
         if (p + len > b.span.end) continue;
         const std::u32string_view cand = std::u32string_view(doc.text).substr(p, len);
         const std::size_t after = p + len;
-        if (full_han_name(cand) && (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
+        // "我是小唐": a short form said of oneself counts too.
+        const bool short_form = len == 2 && (cand[0] == U'小' || cand[0] == U'老') && may_start_name(cand[1]);
+        if ((full_han_name(cand) || short_form) &&
+            (after == b.span.end || is_space(doc.text[after]) || is_punct(doc.text[after]))) {
           return std::u32string(cand);
         }
       }
@@ -135,16 +138,41 @@ std::u32string english_addressee(const Doc& doc, Span body) {
   return std::u32string(word);
 }
 
+// "好 我 来 跟", "好的 我这边今天就开始弄", "yes I'll do that": a reply that accepts the work.
+bool takes_it_on(const Doc& doc, const Block& reply, const NameBook& names) {
+  const Span body{std::min(reply.body, reply.span.end), reply.span.end};
+  std::size_t p = skip_marks(doc, body.start, body.end);
+  if (!asker_named_at(doc, p, body.end, names).empty()) return true;  // "好的孙律 开庭前一周定稿"
+  const LexHit open = answer_openers().match_at(doc.lower, p);
+  if (!open) return false;
+  p = skip_marks(doc, p + open.length, body.end);
+  if (p >= body.end || !self_name(doc, reply).empty()) return true;
+  return doc.text[p] == U'我' || starts_with_at(doc.lower, p, U"i'll") || starts_with_at(doc.lower, p, U"i will") ||
+         body.end - body.start <= 8;
+}
+
 // The person a turn opens by addressing: "小费 你…", "@王磊 …", "Rachel, can you…", "家豪 接口你这边…吗".
-std::u32string addressee(const Doc& doc, const Block& b, const NameBook& names) {
+std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, const NameBook& names) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
   const OwnerFind s = subject_at(doc, body.start, body.end, names);
-  if (s.kind != OwnerKind::kPerson || s.name.empty()) return english_addressee(doc, body);
-  bool addressed = s.vocative;
+  if (s.kind != OwnerKind::kPerson || s.name.empty()) {
+    if (std::u32string en = english_addressee(doc, body); !en.empty()) return en;
+    // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
+    // only when the reply takes it on.
+    OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    // "…review 一下 Q4 的 pipeline Kelvin 你先说一下": someone spoken to further in, whatever the subject.
+    if (inner.kind != OwnerKind::kPerson) inner = spoken_to_in(doc, body, names);
+    if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply, names)) return {};
+    return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
+  }
+  // "陶老师 我这边…", "孙律，我先汇报一下": a title form set off at the start is said to the one who answers.
+  const std::u32string_view said = std::u32string_view(doc.text).substr(s.name.start, s.name.size());
+  bool addressed = s.vocative || (title_form(said) && s.name.end < body.end &&
+                                  (is_space(doc.text[s.name.end]) || is_punct(doc.text[s.name.end])));
   for (std::size_t i = s.name.end; !addressed && i < body.end; ++i) {
     addressed = doc.text[i] == U'你' || doc.text[i] == U'您' || doc.lower.compare(i, 4, U"you ") == 0;
   }
-  if (!addressed) return {};
+  if (!addressed) return english_addressee(doc, body);
   return std::u32string(std::u32string_view(doc.text).substr(s.name.start, s.name.size()));
 }
 
@@ -160,13 +188,82 @@ void add_self_named_speakers(const Doc& doc, const Segmentation& seg, Roster& ro
   }
 }
 
+// "thanks Maya", "brilliant thanks Tom", "谢谢小柯": the one thanked at the start of a turn.
+std::u32string thanked_name(const Doc& doc, const Block& b) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  const std::size_t end = std::min(body.end, body.start + 24);
+  for (std::size_t i = body.start; i < end; ++i) {
+    std::size_t p = std::u32string::npos;
+    if (starts_with_at(doc.lower, i, U"thanks ")) p = i + 7;
+    if (starts_with_at(doc.lower, i, U"thank you ")) p = i + 10;
+    if (p == std::u32string::npos || (i > body.start && is_latin(doc.lower[i - 1]))) continue;
+    std::size_t q = p;
+    while (q < body.end && is_latin(doc.text[q])) ++q;
+    if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p))) {
+      return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
+    }
+    return {};
+  }
+  return {};
+}
+
+// In lower-case speech, a capitalised name between lower-case words: "…so Jonas can you get me a draft",
+// "…the renewal Claire i did it last year". With a request after it ("can you", "could you", "if you") it
+// names the one who answers next; with "i" after it, the one just answered.
+struct SpokenName {
+  std::u32string name;
+  bool asks = false;  // a request follows: the next speaker
+};
+
+SpokenName spoken_english_name(const Doc& doc, const Block& b) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  for (std::size_t i = body.start + 2; i < body.end; ++i) {
+    if (!is_upper(doc.text[i]) || doc.text[i - 1] != ' ' || !is_latin(doc.text[i - 2]) || is_upper(doc.text[i - 2])) {
+      continue;
+    }
+    std::size_t q = i;
+    while (q < body.end && is_latin(doc.text[q])) ++q;
+    const std::u32string_view word = std::u32string_view(doc.text).substr(i, q - i);
+    if (q - i < 2 || q >= body.end || doc.text[q] != ' ' || !plausible_latin_name(word)) continue;
+    const std::u32string_view rest = std::u32string_view(doc.lower).substr(q + 1);
+    for (std::u32string_view ask : {U"can you", U"could you", U"if you", U"would you", U"will you"}) {
+      if (rest.starts_with(ask)) return SpokenName{std::u32string(word), true};
+    }
+    if (rest.starts_with(U"i ")) return SpokenName{std::u32string(word), false};
+  }
+  return {};
+}
+
+// "好的孙律 开庭前一周定稿": a reply that opens by naming the one it answers.
+std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook& names) {
+  const Span body{std::min(reply.body, reply.span.end), reply.span.end};
+  const std::size_t p = skip_marks(doc, body.start, body.end);
+  if (const Span asker = asker_named_at(doc, p, body.end, names); !asker.empty()) {
+    return std::u32string(std::u32string_view(doc.text).substr(asker.start, asker.size()));
+  }
+  return {};
+}
+
 void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& roster) {
   const auto& blocks = seg.blocks;
   for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
     const Block& ask = blocks[i];
     const Block& reply = blocks[i + 1];
+    if (generic_speaker(ask) && reply.speaker && *ask.speaker != *reply.speaker) {
+      if (const std::u32string asker = answered_name(doc, reply, seg.names); !asker.empty()) {
+        roster.name_speaker(*ask.speaker, asker);
+      } else if (const std::u32string thanked = thanked_name(doc, reply); !thanked.empty()) {
+        roster.name_speaker(*ask.speaker, thanked);  // "brilliant thanks Maya": Maya spoke last
+      } else if (const SpokenName said = spoken_english_name(doc, reply); !said.name.empty() && !said.asks) {
+        roster.name_speaker(*ask.speaker, said.name);
+      }
+    }
+    if (ask.speaker && generic_speaker(reply) && *ask.speaker != *reply.speaker) {
+      if (const SpokenName said = spoken_english_name(doc, ask); said.asks)
+        roster.name_speaker(*reply.speaker, said.name);
+    }
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
-    const std::u32string name = addressee(doc, ask, seg.names);
+    const std::u32string name = addressee(doc, ask, reply, seg.names);
     // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
     if (name.empty() || is_generic_label(name) || unit_name_length(name, 0) == name.size()) continue;
     roster.name_speaker(*reply.speaker, name);

@@ -52,6 +52,39 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
   expect_last_owners(table);
 }
 
+// The one spoken to or handed the work, wherever the sentence names them; departments as written; names
+// with surnames that words share, 阿/大 forms, English honorifics, initials and owner fields.
+TEST(MeetingRules, OwnersNamedInsideTheTalk) {
+  const std::vector<OwnerCase> table = {
+      // Spoken to after a topic, a unit or a filler; "交给我" then hands the result back to the speaker.
+      {"发言人1 00:00:05\n报销 的 事 那个 柴主任 你 这边 周五 之前 整理 一下", "柴主任"},
+      {"发言人1 00:00:05\n采购部 那个 苗经理 你 下周 把 报价 发 过来", "苗经理"},
+      {"发言人1 00:00:05\n巡检 记录 小严 你 周四 之前 交 给 我", "小严"},
+      {"发言人1 00:00:05\n可以 这个 你 来 弄 吧 小芦 周五 之前 发 出来", "小芦"},
+      {"发言人1 00:00:05\nthanks Ravi um Kate the export job keeps failing please fix it today", "Kate"},
+      // Relayed requests name the one asked, in full when the meeting knows them.
+      {"邢主任要求小鞠明天之前把排班表交上来。", "小鞠"},
+      {"出席：邢立军、鞠晓燕\n\n邢主任要求小鞠明天之前把排班表交上来。", "鞠晓燕"},
+      {"由查建新负责年度盘点，月底前完成。", "查建新"},
+      {"蔺海波牵头梳理告警规则，月底前完成，运维组配合。", "蔺海波"},
+      // Departments and units stay as written.
+      {"由区图书馆负责暑期阅读活动的排期。", "区图书馆"},
+      {"局长要求办公室明天印发会议通知。", "办公室"},
+      {"安全组本周内把演练方案发出来。", "安全组"},
+      {"IT部：周五前完成离职账号清理", "IT部"},
+      // Labels and names the surname tables alone would miss.
+      {"瞿敏：周五前把投诉清单整理出来。\n于立强：明天把二号机的皮带换掉。", "于立强"},
+      {"阿坤 有空顺便把仓库整理一下，不急", "阿坤"},
+      {"大刘：我来跟司机联系，明天给结果", "大刘"},
+      // English: a surname keeps its honorific, a known person is named in full, initials and owner fields.
+      {"Ms Okafor will send the seating plan by Friday.", "Ms Okafor"},
+      {"Present: Dr Hannah Cole, Ravi Shah\n\nDr Cole will circulate the minutes by Monday.", "Hannah Cole"},
+      {"Attendees: J. Moreno (JM), Ravi Shah\n\nJM to update the certificate list by Friday.", "J. Moreno"},
+      {"Attendees: Ana Lopez, Ravi Shah\n\nUpdate the domain list. Owner: Ana. Due: Friday", "Ana Lopez"},
+  };
+  expect_last_owners(table);
+}
+
 // A generic label reads as the person the meeting shows it to be; a label shown to be two people, or a unit
 // addressed, stays as said.
 TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
@@ -82,6 +115,26 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
        "Irene"},
       {"参会：钱振东钱工\n\n发言人1 00:00:01\n钱工你把振动数据整理一下，明天发我", "钱振东"},
       {"今天质量部的孟凡宇也过来了\n\n小孟你把8D报告周四前发给客户。", "孟凡宇"},
+      // Titles and posts before names ("护士长芦海燕", "VP 邱振宇", "应付房志强") name those people.
+      {"今天护士长芦海燕也在\n\n护士长这周四之前把排班表发给我。", "芦海燕"},
+      {"参会：VP 邱振宇、PM 夏雯\n\n发言人1 00:00:01\n振宇 你 月底 之前 把 模型 更新 一下", "邱振宇"},
+      {"参会：出纳龚丽、应付房志强\n\n房工周四前把发票核对完。", "房志强"},
+      // The one a relayed request names takes it on under a generic label.
+      {"发言人1 00:00:01\n院长让蒋晓红周五之前把预算报上来\n发言人2 00:00:08\n好的 我这边今天就开始弄\n"
+       "发言人2 00:00:20\n有空的话我把去年的数据也整理一份 不急",
+       "蒋晓红"},
+      // A reply that names the asker ("好的柏律"), or a turn that opens by speaking to them ("韦老师 我这边…"),
+      // names the asker's label.
+      {"参会：合伙人柏文涛、律师助理卓雅\n\n发言人1 00:00:01\n小卓你来负责质证意见 下周三之前交\n"
+       "发言人2 00:00:08\n好的柏律 下周三之前交\n发言人1 00:00:20\n另外我来整理庭审提纲 周五之前发大家",
+       "柏文涛"},
+      {"发言人1 00:00:01\n今天先看实验进度\n发言人2 00:00:06\n韦老师 我这边 样本 都 测完了\n发言人1 00:00:12\n"
+       "嗯 好\n发言人1 00:00:20\n我自己这周四前把 审稿意见 回复掉",
+       "韦老师"},
+      {"发言人1 00:00:01\n值班 表 的 事 滕老师 你 负责 排 一下 月底 之前 交 给 我\n发言人2 00:00:08\n好 我 来 排\n"
+       "发言人2 00:00:15\n我 顺便 把 假期 安排 也 整理 一下",
+       "滕老师"},
+      {"发言人3 00:00:01\n大家好 我是小黎 我明天把库存表更新一下", "小黎"},
   };
   expect_last_owners(table);
 }
