@@ -197,6 +197,12 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       i += m->length;
       continue;
     }
+    // "国庆假期（10月1日至7日）": the days in brackets explain the one named just before them.
+    if (i > s.start && (text[i - 1] == U'（' || text[i - 1] == '(') && !out.empty()) {
+      std::size_t b = i - 1;
+      while (b > s.start && is_han(text[b - 1]) && i - b < 8) --b;
+      if (out.back().span.end >= b && out.back().span.end < i) out.pop_back();
+    }
     DuePhrase phrase{Span{i, i + m->length}, m->date, m->granularity, false};
     phrase.event_day = events && events->dates_event(phrase.span);
     // "收到后三个工作日内", "验收结束后5天内": counted from an event, not from the meeting's day.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kHanKeyMax = 10;  // the words of an event: "省临检中心现场检查"
 constexpr std::size_t kLatinKeyWords = 3;
+constexpr std::size_t kWholeName = 1000;  // ranks a Latin key matched whole above one matched by its head
 
 struct Holiday {
   std::u32string_view key;
@@ -126,7 +127,7 @@ const Lexicon& zh_links() {
   static const Lexicon lex{
       {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
       {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
-      {U"为", 2}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+      {U"为", 2}, {U"暂定", 1}, {U"初定", 1}, {U"预定", 1}, {U"定在了", 1}, {U"定了", 1}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
   };
   // clang-format on
   return lex;
@@ -263,6 +264,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   }
   const auto before_link = [&](std::size_t link) -> std::optional<std::u32string> {
     std::size_t q = p - link;
+    while (q > 0 && text[q - 1] == ' ') --q;  // "开庭 时间 是 八月 十二号"
     for (std::u32string_view w :
          {std::u32string_view(U"的时间"), std::u32string_view(U"时间"), std::u32string_view(U"的日期"),
           std::u32string_view(U"日期"), std::u32string_view(U"日期定"), std::u32string_view(U"时间定"),
@@ -272,6 +274,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
         break;
       }
     }
+    while (q > 0 && text[q - 1] == ' ') --q;
     std::u32string run = han_run_before(text, 0, q);
     if (run.size() >= 2) return run;
     while (q > 0 && text[q - 1] == ' ') --q;
@@ -283,6 +286,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   };
   bool strong = false;
   const std::size_t link = zh_link_before(text, p, strong);
+
   if (link && strong) return before_link(link);
   if (is_latin(lower[s]) || is_digit(lower[s])) {
     if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
@@ -294,7 +298,9 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   // "本周五下午学校组织春季运动会", "12月15号的 annual meeting"; "甄丽在3月12日省临检中心现场检查前…"
   const std::size_t e = m.span.end;
   const std::size_t q = skip_time_of_day(text, e, text.size(), true);
-  if (!(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
+  // "定了4月25号 还是在东坡": across a pause the words after a day are something else.
+  const bool adjacent = q == e || text[q - 1] != ' ';
+  if (adjacent && !(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
     if (q < text.size() && is_han(text[q])) {
       std::u32string run = han_run_after(text, q, text.size());
       if (run.size() >= 2) return run;
@@ -371,12 +377,15 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
       len = shared_ending(k.key, lower, from, q);
       if (len < 2) continue;
     } else if (!han && latin_key(k.key)) {
+      // A holiday by its whole name only ("new year's day", not any "day"); a whole name beats a head word.
+      const bool holiday = events_[k.events.front()].defined.empty();
       for (std::u32string_view w : {std::u32string_view(k.key), head_word(k.key)}) {
         if (ends_with_at(lower.substr(0, q), q, w) &&
             (q - w.size() <= from || !is_word_char(lower[q - w.size() - 1]))) {
-          len = w.size();
+          len = w.size() + (w.size() == k.key.size() ? kWholeName : 0);
           break;
         }
+        if (holiday) break;
       }
       if (len == 0) continue;
     } else {
@@ -388,6 +397,7 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
     }
   }
   if (!best) return {};
+  if (best_len >= kWholeName) best_len -= kWholeName;
   EventHit hit{nearest(*best, pos), q - best_len, q};
   // The span start counts the pauses of a spoken transcript too.
   if (han) {
@@ -408,12 +418,14 @@ EventHit EventCalendar::named_at(std::u32string_view lower, std::size_t pos, std
   EventHit best;
   for (std::size_t ki : bucket->second) {
     const Key& k = keys_[ki];
+    const bool holiday = events_[k.events.front()].defined.empty();
     for (std::u32string_view w : {std::u32string_view(k.key), head_word(k.key)}) {
       const std::size_t stop = pos + w.size();
       if (stop <= end && starts_with_at(lower, pos, w) && (stop >= lower.size() || !is_word_char(lower[stop]))) {
         if (!best || stop > best.end) best = EventHit{nearest(k, pos), pos, stop};
         break;
       }
+      if (holiday) break;
     }
   }
   return best;

@@ -239,8 +239,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         replied = true;
         continue;
       }
+      // "今天辛苦大家" closes the meeting, not the request: the asker's close accepts ("行，周五", "可以").
       if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
-          settles(doc, body, dates)) {
+          opens_with_acceptance(doc, body) && settles(doc, body, dates)) {
         apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
       }
       break;
