@@ -108,7 +108,10 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   }
   // "the pour is on Friday, book the pump the day before", "before then", "three days before it opens": the
   // event said just before.
-  static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
+  // "it" only with a verb that events do ("before it opens"), not "before it is lodged".
+  static const Lexicon pronouns{{U"then", 1},      {U"that", 1},        {U"it opens", 1}, {U"it starts", 1},
+                                {U"it begins", 1}, {U"it launches", 1}, {U"it goes", 1},  {U"it kicks", 1},
+                                {U"it closes", 1}, {U"it ships", 1},    {U"it lands", 1}, {U"it arrives", 1}};
   const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
   if (pronoun || (off && (after_connector >= end || !is_latin(lower[after_connector]) ||
                           closers.match_at(lower, after_connector)))) {

@@ -211,6 +211,7 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
       stop = next;
       next = skip_time_of_day(text, stop, end, false);
     }
+    while (stop > i + m->length && text[stop - 1] == ' ') --stop;
     if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
     i = stop;
   }
@@ -299,7 +300,8 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   const std::size_t e = m.span.end;
   const std::size_t q = skip_time_of_day(text, e, text.size(), true);
   // "定了4月25号 还是在东坡": across a pause the words after a day are something else.
-  const bool adjacent = q == e || text[q - 1] != ' ';
+  // "2/16 除夕播出": a space after digits is only how the date is set off.
+  const bool adjacent = q == e || text[q - 1] != ' ' || !is_han(text[e - 1]);
   if (adjacent && !(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
     if (q < text.size() && is_han(text[q])) {
       std::u32string run = han_run_after(text, q, text.size());
