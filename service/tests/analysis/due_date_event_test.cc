@@ -45,6 +45,7 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"the review is on 10 June\nfinish the slides before then", "2026-06-01", "2026-06-10"},
       {"the launch is still set for April 30\nwe need screenshots 3 working days before launch", "2026-04-01",
        "2026-04-27"},
+      {"Prime Day 暂定 7/14\nPrime Day 前三周交稿", "2026-06-01", "2026-06-23"},  // not New Year's Day
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
@@ -90,6 +91,9 @@ TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
       {"[09:00] 张伟：王芳，报价单周五前发我\n[09:05] 王芳：好的，我明天就开始弄", "2026-03-13"},
       {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的，我下午就打电话约快递", "2026-03-13"},
       {"[09:00] Ann: Bob, can you send the quote by Friday?\n[09:02] Bob: sure, I'll start on it today", "2026-03-13"},
+      {"[09:00] 张伟：王芳，手册这周内更新一版\n[09:05] 王芳：这周内有点紧，下周三吧", "2026-03-18"},
+      // The asker's words that close the meeting agree nothing.
+      {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的\n[09:06] 张伟：今天辛苦大家", "2026-03-13"},
       // A deadline of the reply's own is agreed even when it is earlier.
       {"[09:00] 张伟：王芳，标书这周内改完\n[09:05] 王芳：好的，周四之前改完", "2026-03-12"},
       {"[09:00] 张伟：王芳，开标前一周把标书发给我\n[09:05] 王芳：好的\n[09:10] 张伟：开标定在3月27号", "2026-03-20"},

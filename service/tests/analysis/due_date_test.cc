@@ -97,6 +97,13 @@ const std::vector<Case>& cases() {
       {"我今天 就 开始 弄", "2026-03-11", nullptr, ""},  // a start, with a spoken pause
       {"两天 后 复查", "2026-03-11", "2026-03-13", "day"},
       {"国庆节前两天", "2026-09-10", "2026-09-29", "day"},
+      {"on the twenty second", "2026-03-11", "2026-03-22", "day"},  // days spelled out
+      {"the fifteenth of April", "2026-03-11", "2026-04-15", "day"},
+      {"by the first", "2026-03-11", "2026-04-01", "day"},
+      {"八月 十二号", "2026-03-11", "2026-08-12", "day"},
+      {"10月1日至7日", "2026-09-20", "2026-10-07", "day"},               // a span ends on its last day
+      {"整理今天的记录 明天发群里", "2026-03-11", "2026-03-12", "day"},  // 今天 qualifies a noun
+      {"the second round", "2026-03-11", nullptr, nullptr},
       // Numbers that are not dates.
       {"更新一下 月底前发", "2026-03-11", "2026-03-31", "day"},  // the 下 of 一下 starts no 下月底
       {"5号机周五前检修", "2026-03-11", "2026-03-13", "day"},    // a machine's number
