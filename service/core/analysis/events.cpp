@@ -393,7 +393,10 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
     } else {
       continue;
     }
-    if (len > best_len) {
+    // "开庭" said whole beats "在外地开庭" sharing its end.
+    const bool whole = !latin_key(k.key) && len == k.key.size();
+    const bool best_whole = best && !latin_key(best->key) && best_len == best->key.size();
+    if (len > best_len || (len == best_len && whole && !best_whole)) {
       best_len = len;
       best = &k;
     }
