@@ -216,15 +216,6 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   return {};
 }
 
-// "Mr ", "Dr. ", "Sister ": an English honorific before a name.
-std::size_t honorific_length(std::u32string_view lower, std::size_t i) {
-  for (std::u32string_view h : {U"mr ", U"mrs ", U"ms ", U"miss ", U"dr ", U"mr. ", U"mrs. ", U"ms. ", U"dr. ",
-                                U"prof ", U"prof. ", U"sister ", U"nurse "}) {
-    if (starts_with_at(lower, i, h)) return h.size();
-  }
-  return 0;
-}
-
 // "跟 小王", "给李娜", "让老周": a name after these is the work's object or handled as an assignment, never
 // the one spoken to.
 bool after_object_word(const Doc& doc, std::size_t from, std::size_t i) {
@@ -423,7 +414,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific; "Ms Rivera" keeps it, since a
   // surname alone says less than the text does. The honorific leaves the title with the name.
-  if (const std::size_t h = honorific_length(doc.lower, i); h && i + h < end && is_upper(doc.text[i + h])) {
+  if (const std::size_t h = english_honorific_length(std::u32string_view(doc.text).substr(i));
+      h && i + h < end && is_upper(doc.text[i + h])) {
     OwnerFind r = subject_at(doc, i + h, end, names);
     if (r.kind == OwnerKind::kPerson && r.name.start == i + h) {
       const std::u32string_view n = std::u32string_view(doc.text).substr(r.name.start, r.name.size());

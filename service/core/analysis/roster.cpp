@@ -218,7 +218,10 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
 
 std::size_t english_honorific_length(std::u32string_view name) {
   for (std::u32string_view h : kHonorifics) {
-    if (name.starts_with(h)) return h.size();
+    if (name.size() < h.size()) continue;
+    bool same = true;  // "Mr " in minutes, "mr " in a transcript
+    for (std::size_t k = 0; k < h.size() && same; ++k) same = to_lower(name[k]) == to_lower(h[k]);
+    if (same) return h.size();
   }
   return 0;
 }
