@@ -168,7 +168,7 @@ bool plausible_han_name(std::u32string_view name) {
   }
   // 阿杰, 阿强: 阿 and a given name's character.
   if (name.size() == 2 && name[0] == U'阿') return kNotInGivenName.find(name[1]) == std::u32string_view::npos;
-  if (first == U'阿' || (first == U'大' && !is_surname_char(first))) return false;
+  if (first == U'阿' || first == U'大') return false;  // longer names start with a surname
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
