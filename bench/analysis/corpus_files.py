@@ -123,6 +123,26 @@ def span_of(text, quote):
     return (start, start + len(quote))
 
 
+def overlap(spans, start, end):
+    """Code points of [start, end) covered by the union of the spans, and the union's size."""
+    covered, size, last = 0, 0, None
+    for s, e in spans:
+        if last is not None and s < last:
+            s = last
+        if e <= s:
+            continue
+        size += e - s
+        covered += max(0, min(e, end) - max(s, start))
+        last = e
+    return covered, size
+
+
+def close_enough(spans, start, end):
+    covered, size = overlap(spans, start, end)
+    shorter = min(size, end - start)
+    return shorter > 0 and 2 * covered >= shorter, covered
+
+
 def load(parts=PARTS, root=CORPUS_DIR):
     """Every meeting of the given parts, sorted by part and file name; raises CorpusError on any problem."""
     meetings, problems = [], []

@@ -14,7 +14,7 @@ const Lexicon& blockers() {
       {U"个人觉得", kOpinion}, {U"个人认为", kOpinion}, {U"我个人觉得", kOpinion}, {U"我猜", kOpinion}, {U"我的看法", kOpinion},
       {U"i think", kOpinion}, {U"i feel", kOpinion}, {U"i believe", kOpinion}, {U"in my opinion", kOpinion},
       {U"imo", kOpinion}, {U"i guess", kOpinion}, {U"如果", kHypothetical}, {U"假如", kHypothetical},
-      {U"要是", kHypothetical}, {U"万一", kHypothetical}, {U"假设", kHypothetical}, {U"倘若", kHypothetical},
+      {U"要是", kHypothetical}, {U"主要", 0}, {U"万一", kHypothetical}, {U"假设", kHypothetical}, {U"倘若", kHypothetical},
       {U"若是", kHypothetical}, {U"if possible", 0}, {U"if needed", 0}, {U"if necessary", 0}, {U"有空的话", 0},
       {U"有时间的话", 0}, {U"if anyone has time", 0}, {U"if anyone's free", 0}, {U"if you get a chance", 0},
       {U"if i get time", 0}, {U"if i get a chance", 0}, {U"if you have time", 0}, {U"if time permits", 0},

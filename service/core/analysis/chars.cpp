@@ -1,30 +1,6 @@
 #include "analysis/chars.hpp"
 
-#include "common/white_space.hpp"
-
 namespace tessaly::analysis {
-
-bool is_space(char32_t c) { return is_white_space(c); }
-
-bool is_line_break(char32_t c) { return c == '\n'; }
-
-bool is_han(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x2FA1F) ||
-         (c >= 0xF900 && c <= 0xFAFF);
-}
-
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_latin(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_upper(char32_t c) { return c >= 'A' && c <= 'Z'; }
-bool is_word_char(char32_t c) { return is_latin(c) || is_digit(c) || c == '\'' || c == '_'; }
-
-bool is_sentence_end(char32_t c) {
-  return c == U'。' || c == U'！' || c == U'？' || c == '!' || c == '?' || c == U'；' || c == ';' || c == U'…';
-}
-
-bool is_clause_sep(char32_t c) {
-  return c == U'，' || c == ',' || c == U'；' || c == ';' || c == U'：' || c == ':' || c == '|';
-}
 
 bool is_punct(char32_t c) {
   if (c < 0x80)
@@ -34,8 +10,6 @@ bool is_punct(char32_t c) {
          (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027) || c == 0xB7;
 }
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 std::u32string without_controls(std::u32string_view s) {
   std::u32string out;
   out.reserve(s.size());
@@ -44,8 +18,6 @@ std::u32string without_controls(std::u32string_view s) {
   }
   return out;
 }
-
-char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
 
 bool ends_sentence(std::u32string_view text, std::size_t i) {
   const char32_t c = text[i];

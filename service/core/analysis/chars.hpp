@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/white_space.hpp"
+
 namespace tessaly::analysis {
 
 // A half-open range of code points in the whole text.
@@ -15,18 +17,35 @@ struct Span {
   bool empty() const { return end <= start; }
 };
 
-bool is_space(char32_t c);       // white space as the service trims it (common/white_space.hpp)
-bool is_line_break(char32_t c);  // \n only; \r counts as space so that CRLF lines work
-bool is_han(char32_t c);
-bool is_digit(char32_t c);
-bool is_latin(char32_t c);  // ASCII letters
-bool is_upper(char32_t c);
-bool is_word_char(char32_t c);     // ASCII letter, digit, apostrophe
-bool is_sentence_end(char32_t c);  // 。！？!?；; and the full stop handled by ends_sentence
-bool is_clause_sep(char32_t c);    // ，,；;：: and | (table cells)
-bool is_punct(char32_t c);         // punctuation that may be trimmed off the ends of a quote or title
-bool is_control(char32_t c);       // C0, DEL and C1: never part of a title or a name
-char32_t to_lower(char32_t c);
+// Asked of nearly every code point by nearly every rule, so defined here to be inlined.
+
+// White space as the service trims it (common/white_space.hpp); ASCII and Han text answer without a call.
+inline bool is_space(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  if (c < 0xA0 || (c > 0x3000 && c != 0xFEFF)) return false;
+  return is_white_space(c);
+}
+inline bool is_line_break(char32_t c) { return c == '\n'; }  // \r counts as space so that CRLF lines work
+inline bool is_han(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x2FA1F) ||
+         (c >= 0xF900 && c <= 0xFAFF);
+}
+inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+inline bool is_latin(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }  // ASCII letters
+inline bool is_upper(char32_t c) { return c >= 'A' && c <= 'Z'; }
+// ASCII letter, digit, apostrophe
+inline bool is_word_char(char32_t c) { return is_latin(c) || is_digit(c) || c == '\'' || c == '_'; }
+// 。！？!?；; and the full stop handled by ends_sentence
+inline bool is_sentence_end(char32_t c) {
+  return c == U'。' || c == U'！' || c == U'？' || c == '!' || c == '?' || c == U'；' || c == ';' || c == U'…';
+}
+// ，,；;：: and | (table cells)
+inline bool is_clause_sep(char32_t c) {
+  return c == U'，' || c == ',' || c == U'；' || c == ';' || c == U'：' || c == ':' || c == '|';
+}
+bool is_punct(char32_t c);  // punctuation that may be trimmed off the ends of a quote or title
+inline bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }  // never in a title or name
+inline char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
 
 // True when text[i] ends a sentence: a sentence mark, or '.' followed by white space or the end.
 bool ends_sentence(std::u32string_view text, std::size_t i);

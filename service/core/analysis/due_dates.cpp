@@ -1,5 +1,7 @@
 #include "analysis/due_dates.hpp"
 
+#include <algorithm>
+
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
 
@@ -35,19 +37,177 @@ const Lexicon& limit_after() {
   return lex;
 }
 
+// Characters that end no event's name: "我们当天就弄", "在当天" name no event.
+bool names_nothing(char32_t c) {
+  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将到请的当今明昨这那我你他她们之再先";
+  return kFunction.find(c) != std::u32string_view::npos;
+}
+
+bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
+  return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
+}
+
+struct EventPhrase {
+  DuePhrase phrase;
+  EventHit hit;
+};
+
+// "开庭前一周", "运动会当天", "launch 前三天", "two days before the pumps arrive", "the day before launch".
+std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32string_view lower, std::size_t from,
+                                           std::size_t i, std::size_t end, Date base, const EventCalendar& events) {
+  const char32_t c = text[i];
+  if (i == from) return std::nullopt;
+  if (c == U'前' || c == U'之' || c == U'以' || c == U'后' || c == U'当' || c == U'那') {
+    const auto o = detail::chinese_offset_at(text, i, end, true);
+    if (!o) return std::nullopt;
+    const Span span{i, i + o->length};
+    if (o->vague) return std::nullopt;  // "闭店后": after it, no day
+    if (const EventHit hit = events.named_before(lower, from, i)) {
+      DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(hit.event->date, *o)};
+      d.vague = o->vague;
+      d.usable = !o->vague && d.date.ok();
+      d.deadline = !o->vague && !o->same_day;
+      return EventPhrase{d, hit};
+    }
+    std::size_t q = i;
+    while (q > from && text[q - 1] == ' ') --q;
+    if (o->same_day && q > from && is_han(text[q - 1]) && !names_nothing(text[q - 1])) {
+      DuePhrase d{span, base};  // "运动会当天" with no day given for it: no day
+      d.vague = true;
+      d.usable = false;
+      return EventPhrase{d, {}};
+    }
+    return std::nullopt;
+  }
+  if (!is_latin(c) || is_word_char(lower[i - 1])) return std::nullopt;
+  // clang-format off
+  static const Lexicon connectors{
+      {U"before", 1}, {U"ahead of", 1}, {U"prior to", 1}, {U"by", 2}, {U"until", 2}, {U"till", 2}, {U"in time for", 2},
+  };
+  static const Lexicon determiners{{U"the", 1}, {U"our", 1}, {U"their", 1}, {U"my", 1}, {U"your", 1}};
+  static const Lexicon closers{{U"at", 1}, {U"that", 1}, {U"then", 1}, {U"and", 1}, {U"or", 1}, {U"please", 1},
+                               {U"if", 1}, {U"so", 1}};
+  // clang-format on
+  const LexHit h = connectors.match_at(lower, i);
+  if (!h || i + h.length > end) return std::nullopt;
+  std::size_t p = i + h.length;
+  while (p < end && lower[p] == ' ') ++p;
+  if (detail::english_date_at(lower, p, end, base) || detail::chinese_date_at(text, p, end, base)) return std::nullopt;
+  const std::size_t after_connector = p;
+  if (const LexHit d = determiners.match_at(lower, p)) {
+    p += d.length;
+    while (p < end && lower[p] == ' ') ++p;
+  }
+  const auto off = h.tag == 1 ? detail::english_offset_before(lower, from, i) : std::nullopt;
+  const std::size_t start = off ? i - off->length : i;
+  if (const EventHit hit = events.named_at(lower, p, end)) {
+    DuePhrase d{Span{start, hit.end}, off ? detail::apply_offset(hit.event->date, *off) : hit.event->date};
+    d.deadline = true;
+    d.usable = d.date.ok();
+    return EventPhrase{d, hit};
+  }
+  // "the pour is on Friday, book the pump the day before", "before then", "three days before it opens": the
+  // event said just before.
+  static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
+  const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
+  if (pronoun ||
+      (off && (after_connector >= end || !is_latin(lower[after_connector]) || closers.match_at(lower, after_connector)))) {
+    if (const Event* e = events.latest_before(i, pronoun ? 400 : 240)) {
+      DuePhrase d{Span{start, i + h.length}, off ? detail::apply_offset(e->date, *off) : e->date};
+      d.deadline = true;
+      d.usable = d.date.ok();
+      return EventPhrase{d, EventHit{e, start, i + h.length}};
+    }
+  }
+  return std::nullopt;
+}
+
+struct CountAnchor {
+  std::size_t start = 0;
+  std::optional<Date> date;  // none: counted from something the meeting does not date
+  bool previous = false;     // counted from the phrase just before ("周五后三天")
+};
+
+// What "三个工作日内" is counted from when "…后" comes before it; nullopt: from the meeting's day.
+std::optional<CountAnchor> count_anchor(std::u32string_view text, std::u32string_view lower, std::size_t from,
+                                        std::size_t i, const EventCalendar* events, const std::vector<DuePhrase>& out) {
+  std::size_t q = i;
+  while (q > from && text[q - 1] == ' ') --q;
+  std::size_t a = q;
+  for (std::u32string_view w :
+       {std::u32string_view(U"之后"), std::u32string_view(U"以后"), std::u32string_view(U"后")}) {
+    if (q >= from + w.size() && ends_with_at(text, q, w)) {
+      a = q - w.size();
+      break;
+    }
+  }
+  if (a == q) return std::nullopt;
+  while (a > from && text[a - 1] == ' ') --a;
+  if (a <= from) return std::nullopt;
+  if (!out.empty() && out.back().span.end == a) return CountAnchor{out.back().span.start, out.back().date, true};
+  // "会后三天内": from the meeting itself.
+  if (ends_with_at(text, a, U"会") || ends_with_at(text, a, U"会议") || ends_with_at(text, a, U"今天")) {
+    return std::nullopt;
+  }
+  if (events) {
+    if (const EventHit hit = events->named_before(lower, from, a)) return CountAnchor{hit.start, hit.event->date};
+  }
+  if (is_han(text[a - 1]) && !names_nothing(text[a - 1])) return CountAnchor{a, std::nullopt};
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base) {
+std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base,
+                                      const EventCalendar* events) {
   std::vector<DuePhrase> out;
+  std::vector<Span> superseded;  // the dates of events counted from: "运动会（11月3号）…运动会前两天"
   const std::size_t end = std::min(s.end, text.size());
+  const auto overlaps = [](Span a, Span b) { return a.start < b.end && b.start < a.end; };
+  const auto count_from_event = [&](const EventHit& hit) {
+    if (hit.event->defined.empty()) return;
+    superseded.push_back(hit.event->defined);
+    std::erase_if(out, [&](const DuePhrase& d) { return overlaps(d.span, hit.event->defined); });
+  };
   for (std::size_t i = s.start; i < end;) {
+    if (events) {
+      const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
+      if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
+        if (phrase->hit) count_from_event(phrase->hit);
+        i = phrase->phrase.span.end;
+        out.push_back(phrase->phrase);
+        continue;
+      }
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
     if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       ++i;
       continue;
     }
+    if (std::any_of(superseded.begin(), superseded.end(), [&](Span d) {
+          return overlaps(d, Span{i, i + m->length});
+        })) {
+      i += m->length;
+      continue;
+    }
     DuePhrase phrase{Span{i, i + m->length}, m->date, m->granularity, false};
+    // "收到后三个工作日内", "验收结束后5天内": counted from an event, not from the meeting's day.
+    if (m->unit != 0) {
+      if (const auto anchor = count_anchor(text, lower, s.start, i, events, out)) {
+        if (anchor->previous) out.pop_back();
+        phrase.span.start = anchor->start;
+        detail::Offset o;
+        o.count = m->count;
+        o.unit = m->unit;
+        if (anchor->date) {
+          m->date = detail::apply_offset(*anchor->date, o);
+          phrase.date = m->date;
+        } else {
+          m->vague = true;
+        }
+      }
+    }
     const int year = static_cast<int>(m->date.year());
     phrase.vague = m->vague;
     phrase.usable = !m->vague && m->date.ok() && year >= 1 && year <= 9999;
@@ -61,6 +221,18 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         phrase.span.start = from;
         phrase.deadline = phrase.deadline || h.tag != 3;
         break;
+      }
+    }
+    {
+      // "运动会(11月3号)前两天", "国庆节前两天", "12月3号当天": a number of days counted from the date.
+      std::size_t p = phrase.span.end;
+      if (p < end && (text[p] == ')' || text[p] == U'）')) ++p;
+      if (const auto o = detail::chinese_offset_at(text, p, end, false)) {
+        phrase.date = detail::apply_offset(phrase.date, *o);
+        phrase.span.end = p + o->length;
+        phrase.deadline = true;
+        const int y = static_cast<int>(phrase.date.year());
+        phrase.usable = phrase.usable && y >= 1 && y <= 9999;
       }
     }
     // What may follow: a time of day ("早上9点", "下午3点半") and a limit ("前", "之前", "内").
@@ -97,28 +269,20 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     {
-      // "运动会(11月3号)前两天": a number of days counted from the date.
-      std::size_t p = phrase.span.end;
-      if (p < end && (text[p] == ')' || text[p] == U'）')) ++p;
-      const bool before = starts_with_at(text, p, U"前") || starts_with_at(text, p, U"之前");
-      const bool later = starts_with_at(text, p, U"后") || starts_with_at(text, p, U"之后");
-      if (before || later) {
-        std::size_t q = p + (text[p] == U'之' ? 2 : 1);
-        if (const NumberAt n = number_at(text, q); n && n.value > 0 && n.value <= 60 && q + n.length < end &&
-                                                   (text[q + n.length] == U'天' || text[q + n.length] == U'日')) {
-          phrase.date = Date{std::chrono::sys_days{phrase.date} + std::chrono::days{before ? -n.value : n.value}};
-          phrase.span.end = q + n.length + 1;
-          phrase.deadline = true;
-          const int y = static_cast<int>(phrase.date.year());
-          phrase.usable = phrase.usable && y >= 1 && y <= 9999;
-        }
-      }
-    }
-    {
       std::size_t after = phrase.span.end;
       while (after < end && lower[after] == ' ') ++after;
+      // "我今天就开始弄", "明天 先 开始": a word of manner between the day and the start.
+      static const Lexicon manner{{U"就", 1}, {U"先", 1},   {U"再", 1},   {U"马上", 1}, {U"会", 1},
+                                  {U"要", 1}, {U"正式", 1}, {U"可以", 1}, {U"能", 1}};
+      if (const LexHit mw = manner.match_at(lower, after); mw && after + mw.length < end) {
+        std::size_t q = after + mw.length;
+        while (q < end && lower[q] == ' ') ++q;
+        if (start_words().match_at(lower, q)) after = q;
+      }
       const LexHit st = start_words().match_at(lower, after);
-      phrase.start = st && st.tag == 1 && !phrase.deadline;
+      // "我们组周五先碰一下": a first step on that day, not when the work is due.
+      const bool first_step = after < end && lower[after] == U'先';
+      phrase.start = ((st && st.tag == 1) || first_step) && !phrase.deadline;
       // "start the security review today": a start said before its day.
       for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
         const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis/chars.hpp"
+#include "analysis/events.hpp"
 #include "common/date.hpp"
 
 namespace tessaly::analysis {
@@ -34,8 +35,11 @@ struct DuePhrase {
   bool usable = true;               // false when the day falls outside the years 0001-9999 the wire can carry
 };
 
-// Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions).
-std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base);
+// Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the
+// meeting's events, "开庭前一周" and "the day before launch" count from the day the meeting gives the event;
+// an event it does not date gives no day.
+std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_view lower, Span s, Date base,
+                                      const EventCalendar* events = nullptr);
 
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
@@ -46,7 +50,25 @@ struct DateMatch {
   Date date;
   std::string granularity = "day";
   bool vague = false;  // "下周", "next week": a time, but no day to be due on
+  int count = 0;  // "三天内", "5个工作日内": counted from the base date, so it can be counted from an event
+  int unit = 0;   // 0: not a count; kDays, kWorkdays, kWeeks, kMonths
 };
+enum CountUnit { kDays = 1, kWorkdays = 2, kWeeks = 3, kMonths = 4 };
+
+// A day counted from another ("前两天", "后三个工作日内", "当天", "前一周"): count days in unit, negative before.
+struct Offset {
+  std::size_t length = 0;
+  int count = 0;
+  int unit = kDays;
+  bool first_workday = false;  // "后第一个工作日"
+  bool vague = false;          // "后" alone: some time after, no day
+  bool same_day = false;       // "当天", "那天"
+};
+// An offset at text[p] (after spaces and 的). bare: whether "前" / "后" alone count.
+std::optional<Offset> chinese_offset_at(std::u32string_view text, std::size_t p, std::size_t end, bool bare);
+// "two days before", "the day before", "a week before": the words that end at pos (the start of "before").
+std::optional<Offset> english_offset_before(std::u32string_view lower, std::size_t from, std::size_t pos);
+Date apply_offset(Date anchor, const Offset& o);
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);
 }  // namespace detail

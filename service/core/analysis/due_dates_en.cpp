@@ -47,7 +47,10 @@ const Lexicon& phrases() {
       {U"the end of this month", 20}, {U"the end of the week", 10}, {U"the end of next month", 22},
       {U"end of this quarter", 30}, {U"the end of the quarter", 30}, {U"this afternoon", 0}, {U"this morning", 0},
       {U"this evening", 0}, {U"end of business", 0}, {U"the end of the day", 0}, {U"the end of today", 0},
-      {U"the end of the year", 40}, {U"the end of next week", 13},
+      {U"the end of the year", 40}, {U"the end of next week", 13}, {U"end of day tomorrow", 1},
+      {U"end of tomorrow", 1}, {U"eod tomorrow", 1}, {U"cob tomorrow", 1}, {U"close of business tomorrow", 1},
+      {U"the end of day tomorrow", 1}, {U"first thing tomorrow", 1}, {U"tomorrow morning", 1},
+      {U"tomorrow afternoon", 1}, {U"tomorrow evening", 1}, {U"tomorrow night", 1},
   };
   // clang-format on
   return lex;
@@ -134,7 +137,9 @@ std::optional<DateMatch> fixed(Reader r, Date base) {
   }
 }
 
-// "Friday", "this Friday", "next Tuesday", "coming Monday"
+std::optional<DateMatch> month_name(Reader r, Date base);
+
+// "Friday", "this Friday", "next Tuesday", "coming Monday", "Friday 16 Oct", "Monday the 5th", "Tuesday next week"
 std::optional<DateMatch> weekday(Reader r, Date base) {
   const std::size_t start = r.p;
   int weeks = -1;
@@ -146,14 +151,57 @@ std::optional<DateMatch> weekday(Reader r, Date base) {
   const LexHit h = r.lex(weekdays());
   if (!h) return std::nullopt;
   const Date d = weeks == 1 ? cal::weekday_of_week(base, 1, h.tag) : cal::coming_weekday(base, h.tag);
+  // The date written beside the weekday is the one meant.
+  Reader rest = r;
+  if (rest.p < rest.end && rest.s[rest.p] == ',') ++rest.p;
+  rest.spaces();
+  if (rest.p > r.p || (rest.p < rest.end && rest.s[rest.p] == ' ')) {
+    if (const auto dated = month_name(rest, base)) return DateMatch{rest.p + dated->length - start, dated->date, "day"};
+    // "Saturday 12th": the ordinal is the day of the month.
+    Reader ord = rest;
+    const std::size_t at = ord.p;
+    if (const int day = ord.day_number(); day && ord.p - at >= 3 && is_latin(ord.s[ord.p - 1])) {
+      if (const auto d2 = cal::day_of_month(base, day)) return DateMatch{ord.p - start, *d2, "day"};
+    }
+  }
+  if (weeks < 0) {
+    Reader nw = r;
+    nw.spaces();
+    if (nw.word(U"next")) {
+      nw.spaces();
+      if (nw.word(U"week")) return DateMatch{nw.p - start, cal::weekday_of_week(base, 1, h.tag), "day"};
+    }
+  }
   return DateMatch{r.p - start, d, "day"};
 }
 
 // "March 15", "Mar 15th", "15 March", "end of April", "the 28th"
 std::optional<DateMatch> month_name(Reader r, Date base) {
   const std::size_t start = r.p;
+  const auto end_of = [&]() -> std::optional<DateMatch> {
+    r.spaces();
+    if (!r.word(U"of")) return std::nullopt;
+    r.spaces();
+    r.word(U"the");
+    r.spaces();
+    // "end of Q1", "the end of q3": that calendar quarter's last day.
+    if (r.p + 1 < r.end && r.s[r.p] == 'q' && r.s[r.p + 1] >= '1' && r.s[r.p + 1] <= '4' &&
+        (r.p + 2 >= r.s.size() || !is_word_char(r.s[r.p + 2]))) {
+      const int q = static_cast<int>(r.s[r.p + 1] - '0');
+      r.p += 2;
+      const auto first = cal::month_start(base, 3 * q);
+      if (!first) return std::nullopt;
+      return DateMatch{r.p - start, cal::last_of_month(*first), "day"};
+    }
+    const LexHit m = r.lex(months());
+    if (!m) return std::nullopt;
+    const auto first = cal::month_start(base, m.tag);
+    if (!first) return std::nullopt;
+    return DateMatch{r.p - start, cal::last_of_month(*first), "day"};
+  };
   if (r.word(U"the")) {
     r.spaces();
+    if (r.word(U"end")) return end_of();
     const std::size_t at = r.p;
     const int d = r.day_number();
     // Only an ordinal ("28th") names a day of the month; "the 3" is a count.
@@ -161,16 +209,7 @@ std::optional<DateMatch> month_name(Reader r, Date base) {
     const auto date = cal::day_of_month(base, d);
     return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
   }
-  if (r.word(U"end")) {
-    r.spaces();
-    if (!r.word(U"of")) return std::nullopt;
-    r.spaces();
-    const LexHit m = r.lex(months());
-    if (!m) return std::nullopt;
-    const auto first = cal::month_start(base, m.tag);
-    if (!first) return std::nullopt;
-    return DateMatch{r.p - start, cal::last_of_month(*first), "day"};
-  }
+  if (r.word(U"end")) return end_of();
   if (const LexHit m = r.lex(months())) {
     r.spaces();
     const int d = r.day_number();

@@ -20,8 +20,11 @@ struct Cursor {
   std::size_t p;
   std::size_t end;
   bool eat(std::u32string_view w) {
-    if (p + w.size() > end || !starts_with_at(text, p, w)) return false;
-    p += w.size();
+    std::size_t q = p;
+    // Spoken transcripts pause inside a phrase ("两天 后", "十五 号"): a space between Chinese characters.
+    if (q < end && text[q] == ' ' && q > 0 && !w.empty() && is_han(w.front()) && is_han(text[q - 1])) ++q;
+    if (q + w.size() > end || !starts_with_at(text, q, w)) return false;
+    p = q + w.size();
     return true;
   }
   template <class... W>
@@ -120,7 +123,10 @@ Match month_phrase(Cursor c, Date base) {
   if (c.eat_any(U"底", U"末")) return day_match(c.p - start, cal::last_of_month(*first));
   if (c.eat_any(U"初")) return day_match(c.p - start, *first, "month");
   if (c.eat_any(U"中旬", U"中")) return day_match(c.p - start, cal::add_days(*first, 14));
-  return day_match(c.p - start, cal::last_of_month(*first), "month");
+  Match whole = day_match(c.p - start, cal::last_of_month(*first), "month");
+  // "整理3月份的资料" said in April names a month gone by, not one a year away.
+  whole->vague = first->year() > base.year() && static_cast<int>(static_cast<unsigned>(base.month())) - m.value <= 6;
+  return whole;
 }
 
 // 3.15, 3/15: only when nothing number-like touches it ("3.5万", "v1.2", "1/2" of a fraction stay numbers).
@@ -159,6 +165,10 @@ Match day_number(Cursor c, Date base) {
   if (!d) return std::nullopt;
   c.p += d.length;
   if (!c.eat_any(U"号", U"日")) return std::nullopt;
+  // "5号机", "3号楼", "12号床": a number in a series, not a day.
+  static constexpr std::u32string_view kSerial =
+      U"机楼线床位门柜库桩井房窗台车口厅馆仓塔院区舱炉罐箱店厂站件包单样组班队屏柱梯道";
+  if (c.p < c.end && kSerial.find(c.text[c.p]) != std::u32string_view::npos) return std::nullopt;
   const auto date = cal::day_of_month(base, d.value);
   return date ? day_match(c.p - start, *date) : std::nullopt;
 }
@@ -175,6 +185,7 @@ Match relative_span(Cursor c, Date base) {
   n = num.value;
   c.p += num.length;
   Date d = base;
+  int unit = kWorkdays;
   if (c.eat_any(U"个工作日", U"工作日")) {
     for (int left = n; left > 0;) {
       d = cal::add_days(d, 1);
@@ -182,15 +193,21 @@ Match relative_span(Cursor c, Date base) {
     }
   } else if (c.eat_any(U"天", U"日")) {
     d = cal::add_days(base, n);
+    unit = kDays;
   } else if (c.eat_any(U"个星期", U"个礼拜", U"周", U"星期")) {
     d = cal::add_days(base, 7 * n);
+    unit = kWeeks;
   } else if (c.eat_any(U"个月")) {
     d = cal::add_months(base, n);
+    unit = kMonths;
   } else {
     return std::nullopt;
   }
   if (!c.eat_any(U"以内", U"之内", U"内", U"后", U"之后", U"以后")) return std::nullopt;
-  return day_match(c.p - start, d);
+  Match m = day_match(c.p - start, d);
+  m->count = n;
+  m->unit = unit;
+  return m;
 }
 
 // 周五, 本周三, 这周五, 下周一, 下下周二, 星期五, 礼拜天, 周末, 本周, 下周, 本周内
@@ -362,6 +379,12 @@ bool may_start_date(char32_t c) {
 
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base) {
   if (i >= end || !may_start_date(text[i])) return std::nullopt;
+  // "看一下周报", "更新一下 月底前": the 下 of 一下 starts no "下周" / "下月".
+  if (text[i] == U'下') {
+    std::size_t b = i;
+    while (b > 0 && text[b - 1] == ' ') --b;
+    if (b > 0 && (text[b - 1] == U'一' || text[b - 1] == U'了')) return std::nullopt;
+  }
   const Cursor c{text, i, end};
   for (auto parse :
        {full_date, relative_span, quarter_phrase, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {

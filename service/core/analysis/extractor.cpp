@@ -115,6 +115,15 @@ bool spoken_flow(const Doc& doc, Span sentence, const std::vector<Span>& clauses
   return true;
 }
 
+bool says_hypothetical(const Doc& doc, Span sentence) {
+  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+    const LexHit h = words::blockers().match_at(doc.lower, i);
+    if (h && h.tag == 0) i += h.length - 1;  // words that hold a blocker but are none
+    if (h && h.tag == words::kHypothetical) return true;
+  }
+  return false;
+}
+
 bool all_labels(const Doc& doc, const Unit& u) {
   for (std::size_t k = 0; k < u.clause_starts.size(); ++k) {
     const std::size_t end = k + 1 < u.clause_starts.size() ? u.clause_starts[k + 1] : u.span.end;
@@ -137,11 +146,21 @@ void Extractor::block(std::size_t bi, Span range) {
   if (b.checked || b.label_only || range.empty() || is_attendee_line(doc_, b.span)) return;
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
+    SentenceFacts facts;
+    // Opinions and standing rules stay candidates, for the model to weigh; what is said of a case that may
+    // never come ("如果…", "if …") is no task.
     if (is_opinion_or_rule(doc_, sentence)) {
-      first_unit = false;
-      continue;
-    }
-    if (is_question(doc_, sentence)) {
+      facts.opinion = is_opinion_or_hypothetical(doc_, sentence);
+      if (facts.opinion && says_hypothetical(doc_, sentence)) {
+        // "如果有时间的话 我顺手…", "if anyone has time …, no rush": a low-key task, not a case that may never come.
+        if (find_priority(doc_, sentence).priority != "low") {
+          first_unit = false;
+          continue;
+        }
+        facts.opinion = false;
+      }
+      facts.standing_rule = !facts.opinion && !says_hypothetical(doc_, sentence);
+    } else if (is_question(doc_, sentence)) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
       // "哪位来跟进？": an open ask that the next turn may answer.
       if (asks_volunteer(doc_, sentence)) {
@@ -154,6 +173,7 @@ void Extractor::block(std::size_t bi, Span range) {
         first_unit = false;
         continue;
       }
+      facts.question = true;
     } else if (b.speaker && asks_volunteer(doc_, sentence) && sentence.size() <= 80) {
       asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
       first_unit = false;
@@ -166,29 +186,40 @@ void Extractor::block(std::size_t bi, Span range) {
       first_unit = false;
       continue;
     }
+    const std::size_t said = clauses.size();
     std::erase_if(clauses, [&](const Span& c) { return is_meeting_flow(doc_, c); });
+    facts.flow_nearby = clauses.size() < said;
     for (const Unit& unit : group_units(doc_, clauses, seg_.names)) {
-      this->unit(bi, unit, first_unit && b.item_owner && range.start <= b.body + 1);
+      facts.first_unit = first_unit;
+      this->unit(bi, unit, first_unit && b.item_owner && range.start <= b.body + 1, facts);
       first_unit = false;
     }
   }
 }
 
-void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
+void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence) {
   const Block& b = seg_.blocks[bi];
-  const CueScan cues = scan_cues(doc_, u.span);
+  CandidateFacts facts;
+  facts.unit = u.span;
+  facts.turn = Span{std::min(b.body, b.span.end), b.span.end};
+  facts.cues = scan_cues(doc_, u.span);
+  const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
   const Span action = u.action_clause.empty() ? u.span : u.action_clause;
-  if (is_done_or_cancelled(doc_, Span{action.start, u.span.end})) return;
-  // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
-  if (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span)) return;
+  facts.done = is_done_or_cancelled(doc_, Span{action.start, u.span.end}) ||
+               // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
+               (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span));
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
   std::optional<std::u32string> said;
   if (item_owner_applies && (owner.kind != OwnerKind::kPerson || b.table_row)) {
     said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
+    facts.item_owner = true;
   }
-  if (!said && b.speaker_owns && owner.kind != OwnerKind::kPerson && owner.kind != OwnerKind::kGroup) said = *b.speaker;
+  if (!said && b.speaker_owns && owner.kind != OwnerKind::kPerson && owner.kind != OwnerKind::kGroup) {
+    said = *b.speaker;
+    facts.speaker_owns = true;
+  }
   if (!said && owner.kind == OwnerKind::kPerson) {
     said = std::u32string(std::u32string_view(doc_.text).substr(owner.name.start, owner.name.size()));
   } else if (!said && owner.kind == OwnerKind::kSpeaker && b.speaker) {
@@ -207,7 +238,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   std::optional<std::string> assignee;
   if (said) assignee = utf8::encode(*said);
 
-  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_);
+  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_, &seg_.events);
   // A date said with or after the action is its date; one said before it only when nothing follows
   // ("测试环境周五维护，下周的测试计划我晚点发群里").
   std::vector<DuePhrase> from_action;
@@ -217,23 +248,55 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   const auto due = pick_due_date(from_action.empty() ? dates : from_action);
   const PriorityFind priority = find_priority(doc_, u.span);
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
-  const bool said_day =
-      std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
+  facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
 
-  const bool verb = cues.strong_verb || cues.weak_verb || english_promise_has_verb(doc_, owner, u.span);
+  facts.promise_verb = english_promise_has_verb(doc_, owner, u.span);
+  facts.imperative = english_imperative(doc_, u.span);
+  const bool verb = cues.strong_verb || cues.weak_verb || facts.promise_verb;
   const bool owner_signal = owner.kind == OwnerKind::kPerson || owner.kind == OwnerKind::kSpeaker ||
                             owner.kind == OwnerKind::kGroup || assignee.has_value();
   // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
   // A low-key task counts too ("有时间的话顺手把打印机驱动也更新一下").
-  const bool is_task = marker || cues.request || english_imperative(doc_, u.span) ||
-                       (verb && (owner_signal || owner.commitment || said_day || priority.priority != "medium"));
-  if (!is_task) return;
+  const bool cued = marker || cues.request || facts.imperative ||
+                    (verb && (owner_signal || owner.commitment || facts.said_day || priority.priority != "medium"));
+  // Candidates are proposed generously; the model decides which are tasks.
+  if (!cued && !verb && !owner.commitment && !(facts.said_day && owner_signal) && priority.priority != "low") return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
-  if (!cues.any() && all_labels(doc_, u)) return;
+  facts.all_labels = !cues.any() && all_labels(doc_, u);
   // "华东区销售周会 行动项": a heading that names the list to come, with no work in it.
-  if (cues.marker && !cues.strong_verb && !cues.weak_verb && !cues.request && !b.in_todo_list && !owner_signal) return;
-  if (is_heading_line(doc_, b, owner_signal || owner.commitment || cues.request)) return;
+  facts.list_heading =
+      cues.marker && !cues.strong_verb && !cues.weak_verb && !cues.request && !b.in_todo_list && !owner_signal;
+  facts.heading_line = is_heading_line(doc_, b, owner_signal || owner.commitment || cues.request);
+  facts.rules_task = cued && !facts.done && !facts.all_labels && !facts.list_heading && !facts.heading_line &&
+                     !sentence.opinion && !sentence.standing_rule;
+  facts.todo_list = b.in_todo_list;
+  facts.owner = owner;
+  facts.assignee = assignee.has_value();
+  facts.asked = said && b.speaker && *said != *b.speaker && owner.kind != OwnerKind::kSpeaker;
+  facts.open_ask = !said && b.speaker && (owner.kind == OwnerKind::kAddressee || owner.kind == OwnerKind::kNone);
+  if (due) {
+    facts.due_granularity = due->granularity;
+    facts.due_deadline = due->deadline;
+  }
+  facts.due_vague = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.vague; });
+  facts.due_start_only =
+      !dates.empty() && std::all_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.start; });
+  facts.priority = priority.priority;
+  facts.hedged = is_hedged(doc_, u.span);
+  facts.question = sentence.question;
+  facts.opinion = sentence.opinion;
+  facts.standing_rule = sentence.standing_rule;
+  facts.flow_nearby = sentence.flow_nearby;
+  facts.list_item = b.list_item;
+  facts.table_row = b.table_row;
+  facts.speaker = b.speaker.has_value();
+  facts.first_unit = sentence.first_unit;
+  facts.spoken = has_pauses(doc_, u.span);
+  const TaskFeatures features = describe_candidate(doc_, facts);
+  const double probability = task_probability(features);
+  const bool keep = is_kept(features, probability);
+  if (!keep && !trace_) return;
 
   std::vector<Span> cut;
   cut.push_back(owner.phrase);
@@ -248,6 +311,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
 
   const Span ev = evidence_span(doc_, u.span);
   if (ev.empty()) return;
+  if (trace_) trace_->push_back(CandidateTrace{ev, features, probability});
+  if (!keep) return;
 
   TaskCandidate t;
   t.title = std::move(title);
@@ -257,9 +322,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
     t.due_granularity = granularity_of(due->granularity);
   }
   t.priority = priority_of(priority.priority);
-  t.confidence = confidence(ScoreInputs{cues.strong_verb, cues.weak_verb, marker, owner.commitment, cues.request,
-                                        t.assignee_name.has_value(), std::string(to_string(t.due_granularity)),
-                                        is_hedged(doc_, u.span)});
+  t.confidence = task_confidence(probability, facts.hedged);
   t.evidence_start = static_cast<std::int64_t>(ev.start);
   t.evidence_end = static_cast<std::int64_t>(ev.end);
   t.evidence_quote = slice(doc_, ev);
@@ -267,8 +330,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies) {
   f.task = std::move(t);
   f.block = bi;
   f.owner = std::move(said);
-  f.asked = f.owner && b.speaker && *f.owner != *b.speaker && owner.kind != OwnerKind::kSpeaker;
-  f.open = !f.owner && b.speaker && (owner.kind == OwnerKind::kAddressee || owner.kind == OwnerKind::kNone);
+  f.asked = facts.asked;
+  f.open = facts.open_ask;
   out_.push_back(std::move(f));
 }
 

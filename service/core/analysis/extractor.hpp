@@ -8,6 +8,7 @@
 #include "analysis/analyzer.hpp"
 #include "analysis/clauses.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/task_features.hpp"
 
 namespace tessaly::analysis {
 
@@ -28,20 +29,37 @@ struct OpenAsk {
   bool volunteer = true;  // false: a request to whoever answers
 };
 
+// A candidate as the model saw it, kept or not (for the training tool).
+struct CandidateTrace {
+  Span evidence;
+  TaskFeatures features;
+  double probability = 0;
+};
+
 class Extractor {
  public:
   Extractor(const Doc& doc, const Segmentation& seg, Date base, std::vector<Found>& out, std::vector<OpenAsk>& asks);
   // Appends the tasks of block index bi found in range (a part of its body), in text order.
   void block(std::size_t bi, Span range);
+  // Records every candidate with its features, kept or not.
+  void trace_into(std::vector<CandidateTrace>* trace) { trace_ = trace; }
 
  private:
-  void unit(std::size_t bi, const Unit& u, bool item_owner_applies);
+  struct SentenceFacts {
+    bool question = false;
+    bool opinion = false;
+    bool standing_rule = false;
+    bool flow_nearby = false;
+    bool first_unit = false;
+  };
+  void unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence);
 
   const Doc& doc_;
   const Segmentation& seg_;
   Date base_;
   std::vector<Found>& out_;
   std::vector<OpenAsk>& asks_;
+  std::vector<CandidateTrace>* trace_ = nullptr;
 };
 
 // The quote of a unit: without surrounding white space, marks and a set-off "好的，" / "OK, ".

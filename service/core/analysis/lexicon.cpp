@@ -18,7 +18,8 @@ Lexicon::Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u3
 void Lexicon::add(const Entry& e) {
   if (e.word.empty()) return;
   const char32_t first = e.word.front();
-  if (first < 0x10000) first_in_bmp_.set(first);
+  const std::size_t bit = first & (kFilterBits - 1);
+  first_filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   for (Bucket& b : buckets_) {  // built once, at start
     if (b.first == first) {
       b.entries.push_back(e);
@@ -32,6 +33,20 @@ void Lexicon::sort_buckets() {
   for (Bucket& b : buckets_) {
     std::stable_sort(b.entries.begin(), b.entries.end(),
                      [](const Entry& x, const Entry& y) { return x.word.size() > y.word.size(); });
+    for (const Entry& e : b.entries) {
+      if (e.word.size() == 1) {
+        b.singles.push_back(e);
+        continue;
+      }
+      const auto k =
+          static_cast<std::size_t>(std::find(b.seconds.begin(), b.seconds.end(), e.word[1]) - b.seconds.begin());
+      if (k == b.seconds.size()) {
+        b.seconds.push_back(e.word[1]);
+        b.by_second.emplace_back();
+      }
+      b.by_second[k].push_back(e);
+    }
+    for (auto& list : b.by_second) list.insert(list.end(), b.singles.begin(), b.singles.end());
   }
   std::size_t size = 8;
   while (size < buckets_.size() * 2) size *= 2;
@@ -53,13 +68,21 @@ const Lexicon::Bucket* Lexicon::bucket(char32_t first) const {
   }
 }
 
-LexHit Lexicon::match_at(std::u32string_view text, std::size_t i) const {
-  if (i >= text.size()) return {};
+LexHit Lexicon::match_from(std::u32string_view text, std::size_t i) const {
   const char32_t first = text[i];
-  if (first < 0x10000 && !first_in_bmp_.test(first)) return {};
   const Bucket* b = bucket(first);
   if (!b) return {};
-  for (const Entry& e : b->entries) {
+  const std::vector<Entry>* entries = &b->entries;
+  if (i + 1 < text.size() && text[i + 1] != ' ') {
+    entries = &b->singles;
+    for (std::size_t k = 0; k < b->seconds.size(); ++k) {
+      if (b->seconds[k] == text[i + 1]) {
+        entries = &b->by_second[k];
+        break;
+      }
+    }
+  }
+  for (const Entry& e : *entries) {
     const std::size_t n = e.word.size();
     std::size_t k = 1;  // the first code point is the bucket's
     std::size_t p = i + 1;

@@ -1,7 +1,6 @@
 #pragma once
 // A word list searched at a position in constant time per candidate: entries are bucketed by their first
 // code point, longest first. Latin entries only match on word boundaries; callers pass lower-cased text.
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -35,8 +34,12 @@ class Lexicon {
   // A list with shared entries joined in (e.g. the responsibility verbs), each with the tag given.
   Lexicon(std::initializer_list<Entry> entries, const std::vector<std::u32string_view>& shared, int shared_tag);
 
-  // Longest entry that matches text at i.
-  LexHit match_at(std::u32string_view text, std::size_t i) const;
+  // Longest entry that matches text at i. Most positions start no entry: they are turned away inline, by a
+  // filter small enough that all the lists stay in the first-level cache together.
+  LexHit match_at(std::u32string_view text, std::size_t i) const {
+    if (i >= text.size() || !may_start(text[i])) return {};
+    return match_from(text, i);
+  }
   // First match inside s (the match must end inside s as well).
   LexFound find(std::u32string_view text, Span s) const;
   bool contains(std::u32string_view word) const;
@@ -45,11 +48,22 @@ class Lexicon {
   struct Bucket {
     char32_t first = 0;
     std::vector<Entry> entries;  // longest first
+    // When the text goes on with no pause, only the entries with its next code point can match, and those of one
+    // code point: the same entries, in the same order, by second code point.
+    std::vector<char32_t> seconds;
+    std::vector<std::vector<Entry>> by_second;  // by_second[k]: second code point seconds[k], then the singles
+    std::vector<Entry> singles;
   };
+  static constexpr std::size_t kFilterBits = 4096;
+  bool may_start(char32_t c) const {
+    const std::size_t bit = c & (kFilterBits - 1);
+    return (first_filter_[bit / 64] >> (bit % 64)) & 1;
+  }
+  LexHit match_from(std::u32string_view text, std::size_t i) const;
   void add(const Entry& e);
   void sort_buckets();
   const Bucket* bucket(char32_t first) const;
-  std::bitset<0x10000> first_in_bmp_;
+  std::uint64_t first_filter_[kFilterBits / 64] = {};  // first code points of the entries, folded
   std::vector<Bucket> buckets_;
   // Open addressing over the buckets by first code point: every position of every text is looked up here.
   std::vector<std::int32_t> slots_;

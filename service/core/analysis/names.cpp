@@ -29,6 +29,18 @@ bool is_surname_char(char32_t c) {
   return c < 0x10000 && table.test(c);
 }
 
+// Asked of every given-name character of every candidate name: a table rather than a search of the list.
+bool not_in_given_name(char32_t c) {
+  static const std::bitset<0x10000> table = [] {
+    std::bitset<0x10000> t;
+    for (char32_t n : kNotInGivenName) {
+      if (n < 0x10000) t.set(n);
+    }
+    return t;
+  }();
+  return c < 0x10000 ? table.test(c) : kNotInGivenName.find(c) != std::u32string_view::npos;
+}
+
 std::size_t surname_length(std::u32string_view name) {
   static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
   if (name.empty()) return 0;
@@ -177,8 +189,7 @@ bool plausible_han_name(std::u32string_view name) {
   if (!given_name_shaped(rest)) return false;
   // 张三, 李四, 王五: the stand-in names of templates and examples (周五 and 周三 are common words above).
   if (rest.size() == 1 && std::u32string_view(U"三四五六七").find(rest[0]) != std::u32string_view::npos) return true;
-  return std::none_of(rest.begin(), rest.end(),
-                      [](char32_t c) { return kNotInGivenName.find(c) != std::u32string_view::npos; });
+  return std::none_of(rest.begin(), rest.end(), not_in_given_name);
 }
 
 bool plausible_latin_name(std::u32string_view name) {

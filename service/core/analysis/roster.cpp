@@ -254,7 +254,8 @@ std::u32string without_title(std::u32string_view name) {
 
 void Roster::add_short_form(std::u32string key, const std::u32string& full) {
   if (key == full || full_.contains(key)) return;
-  auto [it, inserted] = short_.emplace(std::move(key), full);
+  // Most short forms (小王, 王总) are shared by many people: try_emplace builds no node for those.
+  auto [it, inserted] = short_.try_emplace(std::move(key), full);
   if (!inserted && it->second != full) it->second.clear();  // two people: say no more than the text does
 }
 
@@ -270,7 +271,9 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
-    if (auto [it, inserted] = surnames_.emplace(surname, name); !inserted && it->second != name) it->second.clear();
+    if (auto [it, inserted] = surnames_.try_emplace(surname, name); !inserted && it->second != name) {
+      it->second.clear();
+    }
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());

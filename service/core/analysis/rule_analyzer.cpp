@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/analyzer.hpp"
+#include "analysis/candidate_trace.hpp"
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
@@ -54,11 +55,12 @@ void mark_action_lists(const Doc& doc, Segmentation& seg) {
   }
 }
 
-std::optional<Prepared> prepare(std::string_view text) {
+std::optional<Prepared> prepare(std::string_view text, Date base) {
   auto decoded = utf8::decode(text);
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   add_self_named_speakers(p.doc, p.seg, p.roster);
@@ -100,8 +102,8 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
     }
     // "Daniel, can you share the battlecard? Next Monday at the latest.": the day said after it in the turn.
     if (!f.task.due_date && evidence_end < b.span.end) {
-      if (const auto due =
-              pick_due_date(find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base))) {
+      if (const auto due = pick_due_date(
+              find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base, &p.seg.events))) {
         f.task.due_date = due->date;
         f.task.due_granularity = granularity_of(due->granularity);
       }
@@ -109,11 +111,14 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
   }
 }
 
-// The tasks of the blocks that meet [from, to), each read only inside that range.
-std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::size_t to, Date base) {
+// The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
+// named on the way in place, not on a copy: each parse prepares its own.
+std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base,
+                                      std::vector<CandidateTrace>* trace = nullptr) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
+  extractor.trace_into(trace);
   for (std::size_t bi = 0; bi < p.seg.blocks.size(); ++bi) {
     const Block& b = p.seg.blocks[bi];
     if (b.span.end <= from || b.span.start >= to) continue;
@@ -121,7 +126,7 @@ std::vector<TaskCandidate> read_tasks(const Prepared& p, std::size_t from, std::
   }
   // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
   // anywhere in the meeting join the roster first.
-  Roster roster = p.roster;
+  Roster& roster = p.roster;
   for (const Found& f : found) {
     if (f.owner) roster.add(*f.owner);
   }
@@ -150,7 +155,7 @@ class RuleAnalyzer final : public Analyzer {
  public:
   Analysis analyze(std::string_view text, Date base_date) const override {
     Analysis result;
-    const auto p = prepare(text);
+    auto p = prepare(text, base_date);
     if (!p) return result;
     for (const Block& b : p->seg.blocks) {
       SegmentSpan& seg = result.segments.emplace_back();
@@ -165,7 +170,7 @@ class RuleAnalyzer final : public Analyzer {
 
   std::vector<TaskCandidate> analyze_range(std::string_view text, std::int64_t start, std::int64_t end,
                                            Date base_date) const override {
-    const auto p = prepare(text);
+    auto p = prepare(text, base_date);
     if (!p) return {};
     const auto size = static_cast<std::int64_t>(p->doc.text.size());
     start = std::clamp<std::int64_t>(start, 0, size);
@@ -176,6 +181,12 @@ class RuleAnalyzer final : public Analyzer {
 };
 
 }  // namespace
+
+std::vector<CandidateTrace> trace_candidates(std::string_view text, Date base_date) {
+  std::vector<CandidateTrace> trace;
+  if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, &trace);
+  return trace;
+}
 
 std::unique_ptr<Analyzer> make_rule_analyzer() { return std::make_unique<RuleAnalyzer>(); }
 

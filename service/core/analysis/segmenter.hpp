@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/chars.hpp"
+#include "analysis/events.hpp"
 #include "analysis/names.hpp"
 
 namespace tessaly::analysis {
@@ -46,7 +47,8 @@ struct Block {
 
 struct Segmentation {
   std::vector<Block> blocks;
-  NameBook names;  // speakers seen, for owner detection
+  NameBook names;        // speakers seen, for owner detection
+  EventCalendar events;  // the days the meeting gives its events, for due dates counted from them
 };
 
 inline constexpr std::size_t kSegmentSoftMax = 200;   // longer paragraphs split at sentence ends

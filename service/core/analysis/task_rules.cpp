@@ -13,6 +13,16 @@ namespace {
 // Spoken transcripts put pauses inside phrases ("我 觉得", "已经 发 出来 了", "先 不 列为"): the word rules read
 // such a span with the pauses between Chinese characters taken out.
 std::optional<Doc> without_pauses(const Doc& doc, Span s) {
+  // Most spans hold no pause: find that out before copying anything.
+  bool pause = false;
+  for (std::size_t i = s.start + 1; i < s.end && !pause; ++i) {
+    if (!is_space(doc.text[i]) || !is_han(doc.text[i - 1])) continue;
+    std::size_t next = i;
+    while (next < s.end && is_space(doc.text[next])) ++next;
+    pause = next < s.end && is_han(doc.text[next]);
+    i = next - 1;
+  }
+  if (!pause) return std::nullopt;
   std::u32string out;
   bool any = false;
   for (std::size_t i = s.start; i < s.end; ++i) {
@@ -276,27 +286,6 @@ PriorityFind find_priority(const Doc& doc, Span s) {
   // Urgency wins when both are said ("不急，但周五前务必给到").
   found.priority = high ? "high" : low ? "low" : "medium";
   return found;
-}
-
-double confidence(const ScoreInputs& in) {
-  double score = 0.30;
-  if (in.strong_verb)
-    score += 0.25;
-  else if (in.weak_verb)
-    score += 0.15;
-  if (in.marker) score += 0.25;
-  if (in.commitment)
-    score += 0.15;
-  else if (in.request)
-    score += 0.10;
-  if (in.named_owner) score += 0.15;
-  if (in.due_granularity == "day")
-    score += 0.15;
-  else if (in.due_granularity == "week" || in.due_granularity == "month")
-    score += 0.10;
-  score = std::min(score, 0.95);
-  if (in.hedged) score = std::min(score * 0.6, 0.45);
-  return static_cast<double>(static_cast<int>(score * 100 + 0.5)) / 100;
 }
 
 }  // namespace tessaly::analysis

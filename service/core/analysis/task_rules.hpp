@@ -1,7 +1,7 @@
 #pragma once
-// What makes a unit of text a task, how urgent it is and how sure we are.
+// What makes a unit of text look like a task, and how urgent it is.
 //
-// A unit is a task when nothing blocks it and it has a cue:
+// The rules call a unit a task when nothing blocks it and it has a cue:
 //   blocked: a question (ends in ？/?, or in 吗/么/嘛, or opens with 是否), an opinion (我觉得, I think), a
 //     hypothetical (如果, 要是, if), a cancellation (取消, 不用, 不需要, cancelled), something already done
 //     (已/已经, verb + 了 or verb + 完了/好了 with no word of the future, done/finished/already), a ticked
@@ -10,11 +10,7 @@
 //     Tom will, 张伟负责), a verb of work (整理, 提交, 修复, send, review...) together with an owner, a date,
 //     a request word or urgency, a request alone (需要, 请, please, need to), or an English imperative.
 //
-// Confidence, all in one place (confidence()):
-//   0.30 base; +0.25 verb of work (+0.15 for a weak one such as 写/做/check); +0.25 to-do marker;
-//   +0.15 promise, or +0.10 request word; +0.15 named owner; +0.15 due day (+0.10 week/month);
-//   at most 0.95. Hedged (可能, 也许, 看看, 考虑, 尽量, maybe, might, try): min(score × 0.6, 0.45).
-//   So a named owner with a date and a strong verb scores at least 0.85; any hedge stays below 0.5.
+// The rules propose; task_features.hpp weighs what they found and decides, and gives the confidence.
 #include <string>
 #include <vector>
 
@@ -55,17 +51,5 @@ struct PriorityFind {
   std::vector<Span> words;  // the words that said so, left out of the title
 };
 PriorityFind find_priority(const Doc& doc, Span s);
-
-struct ScoreInputs {
-  bool strong_verb = false;
-  bool weak_verb = false;
-  bool marker = false;
-  bool commitment = false;
-  bool request = false;
-  bool named_owner = false;
-  std::string due_granularity = "unknown";
-  bool hedged = false;
-};
-double confidence(const ScoreInputs& in);
 
 }  // namespace tessaly::analysis

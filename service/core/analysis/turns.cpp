@@ -72,18 +72,31 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
   return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
 }
 
-// The day finally agreed in a reply: its last deadline, else its last date.
-std::optional<DuePhrase> last_agreed(const std::vector<DuePhrase>& dates) {
+// The day finally agreed in a reply: its last deadline, else its last date. A reply that only names an earlier
+// day than the one asked says when the work starts ("好 我下午就打电话", "I'll call them this afternoon"); a
+// deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
+std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates,
+                                     const TaskCandidate& t) {
+  static const Lexicon offers{{U"吗", 1},      {U"?", 1},      {U"？", 1},        {U"来不及", 1},  {U"有点紧", 1},
+                              {U"有点赶", 1},  {U"有点难", 1}, {U"不行", 1},      {U"改", 1},      {U"instead", 1},
+                              {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
+  const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
+  const bool day_asked = t.due_date && t.due_granularity == domain::DueGranularity::day;
   std::optional<DuePhrase> any;
+  std::optional<DuePhrase> limit;
   for (const DuePhrase& d : dates) {
     if (!d.usable || d.start) continue;
+    if (day_asked && !offer && !d.deadline && std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
+      continue;
+    }
     any = d;
+    if (d.deadline) limit = d;
   }
-  return any;
+  return limit ? limit : any;
 }
 
 void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
-  if (const auto agreed = last_agreed(dates)) {
+  if (const auto agreed = last_agreed(doc, reply, dates, t)) {
     t.due_date = agreed->date;
     t.due_granularity = granularity_of(agreed->granularity);
   }
@@ -170,7 +183,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const Block& b = blocks[bi];
       if (!b.speaker) break;
       const Span body = body_of(b);
-      const auto dates = find_due_dates(doc.text, doc.lower, body, base);
+      const auto dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
@@ -196,7 +209,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         settle = trim(doc.text, settle);
         if (settle.empty()) break;
-        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base);
+        const auto settle_dates = find_due_dates(doc.text, doc.lower, settle, base, &seg.events);
         // "done already, sent it this morning": nothing is left to do.
         if (same_person(roster, b.speaker, f.owner) && is_done_or_cancelled(doc, settle) &&
             !opens_with_acceptance(doc, settle)) {
@@ -238,12 +251,12 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     const Block& b = blocks[bi];
     const Span body = body_of(b);
     if (same_person(roster, b.speaker, blocks[ask.block].speaker)) continue;
-    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base);
+    const auto reply_dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
     if (ask.volunteer ? !volunteers(doc, body) : !settles(doc, body, reply_dates)) continue;
     Found f;
     const Span ev = evidence_span(doc, Span{ask.sentence.start, body.end});
     if (ev.empty()) continue;
-    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    const auto dates = find_due_dates(doc.text, doc.lower, ask.sentence, base, &seg.events);
     std::vector<Span> cut;
     for (const DuePhrase& d : dates) cut.push_back(d.span);
     f.task.title = make_title(doc, ask.sentence, cut);
@@ -255,7 +268,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     f.task.evidence_end = static_cast<std::int64_t>(ev.start);
     f.task.confidence = 0.7;
     // The reply's day wins over the question's; the asker's closing "OK，下周二" may settle it last.
-    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base);
+    const auto ask_dates = find_due_dates(doc.text, doc.lower, ask.sentence, base, &seg.events);
     if (const auto asked_day = pick_due_date(ask_dates)) {
       f.task.due_date = asked_day->date;
       f.task.due_granularity = granularity_of(asked_day->granularity);
@@ -265,7 +278,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     if (bi + 1 < blocks.size() && blocks[bi + 1].span.start < until &&
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
-      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base);
+      const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
       if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
       }

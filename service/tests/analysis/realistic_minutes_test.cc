@@ -12,7 +12,9 @@
 namespace tessaly::analysis::test {
 namespace {
 
-enum class Sure { kYes, kNo, kEither };  // >= 0.8, < 0.5, anything
+// >= 0.8, < 0.5, anything; kMaybe: a hedged line that is a task below 0.5 if it is one at all (a proposal
+// nobody takes on is none).
+enum class Sure { kYes, kNo, kEither, kMaybe };
 
 struct Row {
   std::string title;
@@ -29,10 +31,11 @@ void expect_rows(const std::string& minutes, const std::vector<Row>& rows) {
   expect_invariants(minutes, a);
   std::string got;
   for (const TaskCandidate& t : a.tasks) got += t.title + " | " + t.evidence_quote + "\n";
-  ASSERT_EQ(a.tasks.size(), rows.size()) << got;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    const TaskCandidate& t = a.tasks[i];
+  std::size_t next = 0;
+  for (const Row& r : rows) {
+    if (r.sure == Sure::kMaybe && (next == a.tasks.size() || a.tasks[next].evidence_quote != r.quote)) continue;
+    ASSERT_LT(next, a.tasks.size()) << got;
+    const TaskCandidate& t = a.tasks[next++];
     SCOPED_TRACE(r.quote);
     EXPECT_EQ(t.title, r.title);
     EXPECT_EQ(t.assignee_name, r.owner);
@@ -42,10 +45,11 @@ void expect_rows(const std::string& minutes, const std::vector<Row>& rows) {
     EXPECT_EQ(t.evidence_quote, r.quote);
     if (r.sure == Sure::kYes) {
       EXPECT_GE(t.confidence, 0.8);
-    } else if (r.sure == Sure::kNo) {
+    } else if (r.sure == Sure::kNo || r.sure == Sure::kMaybe) {
       EXPECT_LT(t.confidence, 0.5);
     }
   }
+  EXPECT_EQ(next, a.tasks.size()) << got;
 }
 
 TEST(RealisticMinutes, ProductWeekly) {
@@ -148,7 +152,7 @@ TEST(RealisticMinutes, EnglishRetro) {
           {"Write up the incident report", "Chris", "2026-12-21", "day", "medium",
            "I'll write up the incident report by Monday", Sure::kYes},
           {"Revisit the on-call rota", std::nullopt, std::nullopt, "unknown", "medium",
-           "We should probably revisit the on-call rota", Sure::kNo},
+           "We should probably revisit the on-call rota", Sure::kMaybe},
           {"Schedule a demo with the design team", "Chris", "2026-12-23", "day", "medium",
            "Action: Chris to schedule a demo with the design team next Wednesday", Sure::kYes},
       });

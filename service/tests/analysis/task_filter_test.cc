@@ -133,10 +133,15 @@ TEST(TaskFilter, ConfidenceFollowsTheEvidence) {
        {"张伟负责周五前提交报告。", "李娜：我来在明天之前整理纪要。", "Tom will send the report by Friday."}) {
     EXPECT_GE(confidence_of(sure), 0.8) << sure;
   }
-  // Hedged: unsure, however much else is said.
-  for (const char* hedged : {"张伟可能需要看看日志。", "李娜：我尽量明天提交报告。",
-                             "Maybe Tom will look into the flaky tests by Friday.", "我们考虑一下重构登录模块"}) {
+  // Hedged: unsure, however much else is said. A hedged promise with a day is still a task; a bare hedge may be
+  // a proposal nobody took on, which is no task at all.
+  for (const char* hedged : {"李娜：我尽量明天提交报告。", "Maybe Tom will look into the flaky tests by Friday."}) {
     EXPECT_LT(confidence_of(hedged), 0.5) << hedged;
+  }
+  for (const char* hedged : {"张伟可能需要看看日志。", "我们考虑一下重构登录模块"}) {
+    const Analysis a = make_rule_analyzer()->analyze(hedged, day("2026-03-11"));
+    ASSERT_LE(a.tasks.size(), 1u) << hedged;
+    for (const TaskCandidate& t : a.tasks) EXPECT_LT(t.confidence, 0.5) << hedged;
   }
   // Each piece of evidence adds: request alone < verb with owner < verb with owner and date.
   const double request_only = confidence_of("需要再讨论一下预算。");

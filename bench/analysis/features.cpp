@@ -1,0 +1,41 @@
+// Prints every candidate the analyser proposes, with its evidence span (code points) and the features the task
+// model weighs, for bench/analysis/train. Reads meetings from standard input, each as a line
+// "<base date YYYY-MM-DD> <byte count>" followed by that many bytes of UTF-8 text; writes per meeting
+// "meeting <n>" and then one line per candidate: "<start> <end> <probability> <feature> <feature> ...".
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "analysis/candidate_trace.hpp"
+#include "common/date.hpp"
+
+int main() {
+  using namespace tessaly;
+  std::ios::sync_with_stdio(false);
+  std::string date;
+  std::size_t bytes = 0;
+  for (std::size_t n = 0; std::cin >> date >> bytes; ++n) {
+    std::cin.get();  // the line break after the header
+    std::string text(bytes, '\0');
+    if (!std::cin.read(text.data(), static_cast<std::streamsize>(bytes))) {
+      std::cerr << "features: meeting " << n << " is cut short\n";
+      return 2;
+    }
+    const auto base = parse_iso_date(date);
+    if (!base) {
+      std::cerr << "features: meeting " << n << " has a bad date " << date << "\n";
+      return 2;
+    }
+    std::cout << "meeting " << n << "\n";
+    for (const analysis::CandidateTrace& c : analysis::trace_candidates(text, *base)) {
+      char p[32];
+      std::snprintf(p, sizeof p, "%.6f", c.probability);
+      std::cout << c.evidence.start << ' ' << c.evidence.end << ' ' << p;
+      for (std::size_t i = 0; i < analysis::kTaskFeatureCount; ++i) {
+        if (c.features.has(i)) std::cout << ' ' << analysis::feature_name(i);
+      }
+      std::cout << '\n';
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,405 @@
+#include "analysis/events.hpp"
+
+#include <optional>
+
+#include "analysis/calendar.hpp"
+#include "analysis/due_dates.hpp"
+#include "analysis/lexicon.hpp"
+#include "analysis/numbers.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+constexpr std::size_t kHanKeyMax = 10;  // the words of an event: "省临检中心现场检查"
+constexpr std::size_t kLatinKeyWords = 3;
+
+struct Holiday {
+  std::u32string_view key;
+  int month;
+  int day;
+};
+
+// clang-format off
+constexpr Holiday kHolidays[] = {
+    {U"元旦", 1, 1}, {U"情人节", 2, 14}, {U"妇女节", 3, 8}, {U"三八节", 3, 8}, {U"植树节", 3, 12}, {U"劳动节", 5, 1},
+    {U"五一", 5, 1}, {U"青年节", 5, 4}, {U"儿童节", 6, 1}, {U"六一", 6, 1}, {U"建党节", 7, 1}, {U"建军节", 8, 1},
+    {U"教师节", 9, 10}, {U"国庆", 10, 1}, {U"国庆节", 10, 1}, {U"平安夜", 12, 24}, {U"圣诞", 12, 25}, {U"圣诞节", 12, 25},
+    {U"new year's day", 1, 1}, {U"valentine's day", 2, 14}, {U"halloween", 10, 31}, {U"christmas", 12, 25},
+    {U"christmas day", 12, 25}, {U"christmas eve", 12, 24}, {U"new year's eve", 12, 31},
+};
+// clang-format on
+
+bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
+  return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
+}
+
+bool latin_key(std::u32string_view key) { return !key.empty() && is_word_char(key.back()); }
+
+std::u32string_view head_word(std::u32string_view key) {
+  const std::size_t sp = key.rfind(' ');
+  return sp == std::u32string_view::npos ? key : key.substr(sp + 1);
+}
+
+// Chinese characters ending at pos, spaces of a spoken transcript passed over, 的 and marks ending the run.
+std::u32string han_run_before(std::u32string_view text, std::size_t from, std::size_t pos) {
+  std::u32string run;
+  std::size_t p = pos;
+  while (p > from && run.size() < kHanKeyMax) {
+    const char32_t c = text[p - 1];
+    // A spoken pause inside a word ("开 庭") is passed over; one between words ends the run.
+    if (c == ' ' && p - 1 > from && is_han(text[p - 2]) && run.size() == 1) {
+      --p;
+      continue;
+    }
+    if (!is_han(c) || c == U'的') break;
+    run.insert(run.begin(), c);
+    --p;
+  }
+  return run;
+}
+
+// Up to three Latin words ending at pos ("annual meeting", "level 5 pour"), stopping at a determiner.
+std::u32string latin_words_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+  static const Lexicon stops{{U"the", 1},  {U"a", 1},   {U"an", 1},  {U"our", 1},  {U"their", 1}, {U"this", 1},
+                             {U"that", 1}, {U"and", 1}, {U"but", 1}, {U"so", 1},   {U"if", 1},    {U"when", 1},
+                             {U"we", 1},   {U"i", 1},   {U"you", 1}, {U"they", 1}, {U"it", 1},    {U"is", 1},
+                             {U"of", 1},   {U"for", 1}, {U"to", 1},  {U"on", 1},   {U"your", 1},  {U"my", 1}};
+  std::size_t p = pos;
+  std::size_t start = pos;
+  for (std::size_t n = 0; n < kLatinKeyWords; ++n) {
+    std::size_t q = p;
+    while (q > from && lower[q - 1] == ' ') --q;
+    std::size_t w = q;
+    while (w > from && (is_word_char(lower[w - 1]) || lower[w - 1] == '-')) --w;
+    if (w == q || !is_latin(lower[w])) break;
+    const LexHit h = stops.match_at(lower, w);
+    if (h && h.length == q - w) break;
+    start = w;
+    p = w;
+  }
+  if (start == pos) return {};
+  std::u32string words(lower.substr(start, pos - start));
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+std::u32string han_run_after(std::u32string_view text, std::size_t pos, std::size_t end) {
+  std::u32string run;
+  for (std::size_t p = pos; p < end && run.size() < kHanKeyMax + 2; ++p) {
+    const char32_t c = text[p];
+    if (c == ' ' && p + 1 < end && is_han(text[p + 1]) && run.size() == 1) continue;
+    if (c == ' ' && p + 1 < end && is_latin(text[p + 1]) && run.size() >= 1) {
+      // "要做 AGC 联调": Latin words inside the event's name.
+      std::size_t q = p + 1;
+      while (q < end && (is_word_char(text[q]) || text[q] == ' ')) ++q;
+      if (q < end && is_han(text[q]) && q - p <= 16) {
+        for (std::size_t k = p; k < q; ++k) run.push_back(to_lower(text[k]));
+        p = q - 1;
+        continue;
+      }
+    }
+    // "…现场检查前一周", "上线后": the event ends where an offset from it begins.
+    if (!is_han(c) || c == U'前' || c == U'后' || c == U'之' || c == U'时') break;
+    run.push_back(c);
+  }
+  return run;
+}
+
+std::u32string latin_words_after(std::u32string_view lower, std::size_t pos, std::size_t end) {
+  std::size_t p = pos;
+  std::size_t last = pos;
+  for (std::size_t n = 0; n < kLatinKeyWords; ++n) {
+    while (p < end && lower[p] == ' ') ++p;
+    const std::size_t w = p;
+    while (p < end && is_word_char(lower[p])) ++p;
+    if (p == w || !is_latin(lower[w])) break;
+    last = p;
+  }
+  return std::u32string(lower.substr(pos, last - pos));
+}
+
+const Lexicon& zh_links() {
+  // "开庭定在12月3号", "annual meeting 是12月15号", "验收时间安排在周四"
+  // clang-format off
+  static const Lexicon lex{
+      {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
+      {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
+      {U"为", 2}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// The link word that ends at pos, if any; strong: one that only dates things ("定在", not "在").
+std::size_t zh_link_before(std::u32string_view text, std::size_t pos, bool& strong) {
+  for (std::size_t len = 3; len >= 1; --len) {
+    if (pos < len) continue;
+    const LexHit h = zh_links().match_at(text, pos - len);
+    if (h && h.length == len) {
+      strong = h.tag == 1;
+      return len;
+    }
+  }
+  return 0;
+}
+
+// Words between an English event and its date: "launch is still April 30th", "the beta goes out on Thursday".
+const Lexicon& en_links() {
+  // clang-format off
+  static const Lexicon lex{
+      {U"is", 1}, {U"are", 1}, {U"was", 1}, {U"be", 1}, {U"will", 1}, {U"'s", 1}, {U"still", 1}, {U"now", 1},
+      {U"set", 1}, {U"scheduled", 1}, {U"planned", 1}, {U"booked", 1}, {U"moved", 1}, {U"pushed", 1}, {U"happening", 1},
+      {U"confirmed", 1}, {U"fixed", 1}, {U"locked", 1}, {U"on", 2}, {U"for", 2}, {U"at", 2}, {U"to", 2}, {U"in", 2},
+      {U"goes", 1}, {U"go", 1}, {U"out", 1}, {U"live", 1}, {U"arrive", 1}, {U"arrives", 1}, {U"start", 1},
+      {U"starts", 1}, {U"begin", 1}, {U"begins", 1}, {U"open", 1}, {U"opens", 1}, {U"land", 1}, {U"lands", 1},
+      {U"ship", 1}, {U"ships", 1}, {U"happen", 1}, {U"happens", 1}, {U"takes", 1}, {U"take", 1}, {U"place", 1},
+      {U"kicks", 1}, {U"off", 1}, {U"closes", 1}, {U"close", 1}, {U"runs", 1}, {U"due", 1}, {U"comes", 1},
+  };
+  // clang-format on
+  return lex;
+}
+
+// "the beta goes out on Thursday": the event's words before the link words ending at pos.
+std::u32string en_event_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+  std::size_t p = pos;
+  bool verb = false;
+  for (int n = 0; n < 5; ++n) {
+    std::size_t q = p;
+    while (q > from && lower[q - 1] == ' ') --q;
+    std::size_t w = q;
+    while (w > from && (is_latin(lower[w - 1]) || lower[w - 1] == '\'')) --w;
+    if (w == q) break;
+    const LexHit h = en_links().match_at(lower, w);
+    if (!h || h.length != q - w) break;
+    verb = verb || h.tag == 1;
+    p = w;
+  }
+  if (p == pos) return {};
+  (void)verb;  // "the shutdown on 10 March" names its day with "on" alone
+  std::u32string key = latin_words_before(lower, from, p);
+  static const Lexicon not_events{{U"it", 1},    {U"which", 1},    {U"what", 1}, {U"there", 1},
+                                  {U"today", 1}, {U"he", 1},       {U"she", 1},  {U"everyone", 1},
+                                  {U"who", 1},   {U"tomorrow", 1}, {U"date", 1}, {U"deadline", 1}};
+  if (key.size() < 3 || not_events.match_at(head_word(key), 0).length == head_word(key).size()) return {};
+  return key;
+}
+
+std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_t end, bool de);
+
+// Where a date phrase starts and ends, without the limit words find_due_dates adds around it.
+struct Mention {
+  Span span;
+  Date date;
+};
+
+std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view lower, Date base) {
+  std::vector<Mention> out;
+  const std::size_t end = text.size();
+  for (std::size_t i = 0; i < end;) {
+    std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
+    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m) {
+      ++i;
+      continue;
+    }
+    // "本周五下午", "周五晚上十点": one day, however many words give its time.
+    std::size_t stop = i + m->length;
+    for (std::size_t next = skip_time_of_day(text, stop, end, false); next > stop;) {
+      stop = next;
+      next = skip_time_of_day(text, stop, end, false);
+    }
+    if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
+    i = stop;
+  }
+  return out;
+}
+
+// After a date, what makes it a limit or a start rather than the day of something: "周五前", "明天开始".
+bool limit_follows(std::u32string_view text, std::size_t p) {
+  static const Lexicon lex{{U"前", 1},   {U"之前", 1}, {U"以前", 1}, {U"内", 1},   {U"之内", 1}, {U"以内", 1},
+                           {U"截止", 1}, {U"为止", 1}, {U"开始", 1}, {U"起", 1},   {U"后", 1},   {U"之后", 1},
+                           {U"以后", 1}, {U"左右", 1}, {U"下班", 1}, {U"给", 1},   {U"交", 1},   {U"发", 1},
+                           {U"提交", 1}, {U"完成", 1}, {U"回复", 1}, {U"答复", 1}, {U"出", 1},   {U"搞定", 1}};
+  return static_cast<bool>(lex.match_at(text, p));
+}
+
+std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_t end, bool de) {
+  static const Lexicon times{{U"上午", 1}, {U"下午", 1}, {U"晚上", 1}, {U"中午", 1}, {U"早上", 1},
+                             {U"傍晚", 1}, {U"凌晨", 1}, {U"晚", 1},   {U"早", 1}};
+  for (int guard = 0; guard < 4 && p < end; ++guard) {
+    while (p < end && text[p] == ' ') ++p;
+    if (const LexHit h = times.match_at(text, p)) {
+      p += h.length;
+      continue;
+    }
+    if (const NumberAt n = number_at(text, p);
+        n && n.value <= 24 && p + n.length < end && (text[p + n.length] == U'点' || text[p + n.length] == ':')) {
+      std::size_t q = p + n.length + 1;
+      while (q < end && (is_digit(text[q]) || text[q] == U'半' || text[q] == U'分' || text[q] == U'钟')) ++q;
+      p = q;
+      continue;
+    }
+    if (de && text[p] == U'的') {
+      ++p;
+      continue;
+    }
+    break;
+  }
+  return p;
+}
+
+std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_view lower, const Mention& m) {
+  const std::size_t s = m.span.start;
+  // "运动会（11月3号）", "开庭定在12月3号", "annual meeting 是12月15号"
+  std::size_t p = s;
+  while (p > 0 && text[p - 1] == ' ') --p;
+  if (p > 0 && (text[p - 1] == '(' || text[p - 1] == U'（')) {
+    std::u32string run = han_run_before(text, 0, p - 1);
+    if (run.size() >= 2) return run;
+  }
+  const auto before_link = [&](std::size_t link) -> std::optional<std::u32string> {
+    std::size_t q = p - link;
+    for (std::u32string_view w :
+         {std::u32string_view(U"的时间"), std::u32string_view(U"时间"), std::u32string_view(U"的日期"),
+          std::u32string_view(U"日期"), std::u32string_view(U"日期定"), std::u32string_view(U"时间定"),
+          std::u32string_view(U"日子"), std::u32string_view(U"的日子")}) {
+      if (ends_with_at(text, q, w)) {
+        q -= w.size();
+        break;
+      }
+    }
+    std::u32string run = han_run_before(text, 0, q);
+    if (run.size() >= 2) return run;
+    while (q > 0 && text[q - 1] == ' ') --q;
+    if (q > 0 && is_latin(lower[q - 1])) {
+      std::u32string words = latin_words_before(lower, 0, q);
+      if (words.size() >= 3) return words;
+    }
+    return std::nullopt;
+  };
+  bool strong = false;
+  const std::size_t link = zh_link_before(text, p, strong);
+  if (link && strong) return before_link(link);
+  if (is_latin(lower[s]) || is_digit(lower[s])) {
+    if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
+      std::u32string key = en_event_before(lower, 0, s);
+      if (!key.empty()) return key;
+    }
+  }
+  // "本周五下午学校组织春季运动会", "12月15号的 annual meeting"; "甄丽在3月12日省临检中心现场检查前…"
+  const std::size_t e = m.span.end;
+  const std::size_t q = skip_time_of_day(text, e, text.size(), true);
+  if (!(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
+    if (q < text.size() && is_han(text[q])) {
+      std::u32string run = han_run_after(text, q, text.size());
+      if (run.size() >= 2) return run;
+    } else if (q < text.size() && is_latin(lower[q]) && q > e && !is_latin(lower[s])) {
+      std::u32string words = latin_words_after(lower, q, text.size());
+      if (words.size() >= 3) return words;
+    }
+  }
+  if (link) return before_link(link);
+  return std::nullopt;
+}
+
+// How many characters the key and the text ending at pos share at their ends (spoken pauses passed over).
+std::size_t shared_ending(std::u32string_view key, std::u32string_view lower, std::size_t from, std::size_t pos) {
+  std::size_t n = 0;
+  std::size_t p = pos;
+  while (n < key.size() && p > from) {
+    if (lower[p - 1] == ' ' && n > 0 && p - 1 > from && is_han(lower[p - 2])) {
+      --p;
+      continue;
+    }
+    if (lower[p - 1] != key[key.size() - 1 - n]) break;
+    ++n;
+    --p;
+  }
+  return n;
+}
+
+}  // namespace
+
+EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from, std::size_t pos) const {
+  std::size_t q = pos;
+  while (q > from && lower[q - 1] == ' ') --q;
+  if (q > from && lower[q - 1] == U'的') --q;
+  while (q > from && lower[q - 1] == ' ') --q;
+  if (q <= from) return {};
+  EventHit best;
+  std::size_t best_len = 0;
+  const bool han = is_han(lower[q - 1]);
+  for (const Event& e : events_) {
+    std::size_t len = 0;
+    if (han && !latin_key(e.key)) {
+      len = shared_ending(e.key, lower, from, q);
+      if (len < 2) continue;
+    } else if (!han && latin_key(e.key)) {
+      for (std::u32string_view w : {std::u32string_view(e.key), head_word(e.key)}) {
+        if (ends_with_at(lower.substr(0, q), q, w) &&
+            (q - w.size() <= from || !is_word_char(lower[q - w.size() - 1]))) {
+          len = w.size();
+          break;
+        }
+      }
+      if (len == 0) continue;
+    } else {
+      continue;
+    }
+    const bool nearer = best && e.defined.end <= pos && e.defined.end > best.event->defined.end;
+    if (len > best_len || (len == best_len && nearer)) {
+      best_len = len;
+      best = EventHit{&e, q - len, q};
+    }
+  }
+  // The span start counts the pauses of a spoken transcript too.
+  if (best && han) {
+    std::size_t p = q;
+    for (std::size_t n = 0; n < best_len && p > from;) {
+      --p;
+      if (lower[p] != ' ') ++n;
+    }
+    best.start = p;
+  }
+  return best;
+}
+
+EventHit EventCalendar::named_at(std::u32string_view lower, std::size_t pos, std::size_t end) const {
+  EventHit best;
+  for (const Event& e : events_) {
+    if (!latin_key(e.key)) continue;
+    for (std::u32string_view w : {std::u32string_view(e.key), head_word(e.key)}) {
+      const std::size_t stop = pos + w.size();
+      if (stop <= end && starts_with_at(lower, pos, w) && (stop >= lower.size() || !is_word_char(lower[stop]))) {
+        if (!best || stop > best.end) best = EventHit{&e, pos, stop};
+        break;
+      }
+    }
+  }
+  return best;
+}
+
+const Event* EventCalendar::latest_before(std::size_t pos, std::size_t within) const {
+  const Event* best = nullptr;
+  for (const Event& e : events_) {
+    if (e.defined.empty() || e.defined.end > pos || pos - e.defined.end > within) continue;
+    if (!best || e.defined.end > best->defined.end) best = &e;
+  }
+  return best;
+}
+
+EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view lower, Date base) {
+  EventCalendar cal;
+  for (const Holiday& h : kHolidays) {
+    if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
+  }
+  for (const Mention& m : date_mentions(text, lower, base)) {
+    auto key = event_of(text, lower, m);
+    // "周三", "下午": a time is no event.
+    if (!key || detail::chinese_date_at(*key, 0, key->size(), base)) continue;
+    cal.add(Event{std::move(*key), m.date, m.span});
+  }
+  return cal;
+}
+
+}  // namespace tessaly::analysis

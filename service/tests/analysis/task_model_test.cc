@@ -1,0 +1,100 @@
+// The learned decision over the rules' candidates: what the rules find stays a task unless something speaks
+// against it, lines that only look like tasks go, and the confidence is the model's chance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/task_features.hpp"
+#include "analysis/task_model.hpp"
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+TEST(TaskModel, KeepsPlainTasksWithoutDateOrSpeaker) {
+  // Short, no date, no speaker: rare in long meetings, still tasks.
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"曹主任负责联系消防检测公司。", "曹主任"},
+      {"包装线的改造交给韦涛跟进。", "韦涛"},
+      {"Priya will draft the vendor checklist.", "Priya"},
+      {"Action: Omar to book the training room.", "Omar"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const auto& [minutes, owner] : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, owner);
+    expect_invariants(minutes, a);
+  }
+}
+
+TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
+  expect_no_tasks(
+      {
+          "【仓储协调群】5月8日",                               // a chat's header with its date
+          "5月7日 22:41 库存同步任务失败，23:05 告警恢复",      // an incident's time line
+          "本月共完成培训42人次，完成率96%",                    // a report in figures
+          "各位早，周四下午区里来检查消防通道",                 // an announcement
+          "下周的质量例会改到周三上午",                         // a meeting moved
+          "let's start with the quarterly numbers",             // meeting flow
+          "Good morning all, the auditors arrive on Thursday",  // an announcement
+      },
+      day("2026-05-06"));
+}
+
+TEST(TaskModel, ATimeToSpareIsALowKeyTaskNotACondition) {
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"如果有时间的话 我顺手把仓库的灭火器检查一下", "low"},
+      {"Jonas: if anyone has time, tidy the shared folder, no rush.", "low"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const auto& [minutes, priority] : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(to_string(a.tasks[0].priority), priority);
+  }
+  // A condition that may never come is still no task.
+  expect_no_tasks(
+      {"要是供应商不发货，就请韦涛去现场催一下。", "If the permit comes through, Omar will book the crane."},
+      day("2026-05-06"));
+}
+
+TEST(TaskModel, ConfidenceIsAChanceAndHedgesStayUnsure) {
+  const std::string minutes =
+      "韦涛：包装线的改造我来跟进，周五前给方案。\n"
+      "曹主任：消防检测的报告我尽量下周二前整理出来。\n"
+      "Priya: I'll try to look at the vendor checklist by Friday.\n"
+      "Omar: I'll send the training plan to HR tomorrow.\n";
+  const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-05-06"));
+  expect_invariants(minutes, a);
+  // The sure promises are sure; a hedged one is a task below one half, or no task when the model doubts it.
+  std::vector<std::string> sure;
+  for (const TaskCandidate& t : a.tasks) {
+    const bool hedged =
+        t.evidence_quote.find("尽量") != std::string::npos || t.evidence_quote.find("try") != std::string::npos;
+    if (hedged) {
+      EXPECT_LT(t.confidence, 0.5) << t.evidence_quote;
+    } else {
+      EXPECT_GE(t.confidence, 0.8) << t.evidence_quote;
+      sure.push_back(t.title);
+    }
+  }
+  EXPECT_EQ(sure, (std::vector<std::string>{"包装线的改造跟进", "Send the training plan to HR"}));
+}
+
+TEST(TaskModel, EveryTrainedWeightNamesAFeature) {
+  // A feature renamed or removed without training again would silently weigh nothing.
+  for (std::size_t k = 0; k < model::kWeightCount; ++k) {
+    bool known = false;
+    for (std::size_t i = 0; i < kTaskFeatureCount; ++i) known = known || feature_name(i) == model::kWeights[k].feature;
+    EXPECT_TRUE(known) << model::kWeights[k].feature;
+  }
+  EXPECT_GT(model::kThreshold, 0.0);
+  EXPECT_LT(model::kThreshold, 1.0);
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
