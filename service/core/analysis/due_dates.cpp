@@ -110,8 +110,8 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   // event said just before.
   static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
   const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
-  if (pronoun ||
-      (off && (after_connector >= end || !is_latin(lower[after_connector]) || closers.match_at(lower, after_connector)))) {
+  if (pronoun || (off && (after_connector >= end || !is_latin(lower[after_connector]) ||
+                          closers.match_at(lower, after_connector)))) {
     if (const Event* e = events.latest_before(i, pronoun ? 400 : 240)) {
       DuePhrase d{Span{start, i + h.length}, off ? detail::apply_offset(e->date, *off) : e->date};
       d.deadline = true;

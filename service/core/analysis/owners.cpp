@@ -269,6 +269,32 @@ OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
   return {};
 }
 
+// "珊珊 你…", "那建国你抽空…", "的事思琪你负责": a two-character given name said just before 你, where no
+// surname marks it. Time words, fillers, connectors and groups before 你 are no names.
+OwnerFind given_name_before_you(const Doc& doc, Span unit) {
+  static constexpr std::u32string_view kNotInNickname =
+      U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她我天午晚早月周年号点分今明后昨上下本每些什么样边";
+  for (std::size_t i = unit.start; i + 2 < unit.end; ++i) {
+    if (!is_han(doc.text[i]) || !is_han(doc.text[i + 1])) continue;
+    const char32_t before = i > unit.start ? doc.text[i - 1] : U' ';
+    if (!(is_space(before) || is_punct(before) || before == U'那' || before == U'事')) continue;
+    const std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
+    if (p >= unit.end || doc.text[p] != U'你' || (p + 1 < unit.end && doc.text[p + 1] == U'们')) continue;
+    const std::u32string_view w = std::u32string_view(doc.text).substr(i, 2);
+    if (kNotInNickname.find(w[0]) != std::u32string_view::npos ||
+        kNotInNickname.find(w[1]) != std::u32string_view::npos || words::fillers().match_at(doc.lower, i) ||
+        words::connectors().match_at(doc.lower, i) || words::replies().match_at(doc.lower, i) ||
+        words::group_subjects().match_at(doc.lower, i) || words::action_cues().match_at(doc.lower, i) ||
+        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i)) {
+      continue;
+    }
+    OwnerFind v = person(Span{i, i + 2}, Span{i, p + 1}, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
 // "这个 你 来 做 吧 小邬 这周 之内 发 到 各 科室": with 你 as the subject, a person named between pauses is
 // the one spoken to.
 OwnerFind named_between_pauses(const Doc& doc, Span unit, const NameBook& names) {
@@ -504,9 +530,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
       // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
+      // "Sam, get the engineer out today": a comma and then a verb of work asks too.
+      const LexHit verb = after + 2 < end ? words::action_cues().match_at(doc.lower, after + 2) : LexHit{};
       const bool asked =
           starts_with_at(doc.lower, after, U", please") || starts_with_at(doc.lower, after, U", can you") ||
-          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you");
+          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you") ||
+          (starts_with_at(doc.lower, after, U", ") && verb &&
+           (verb.tag == words::kStrongVerb || verb.tag == words::kWeakVerb));
       if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
@@ -572,6 +602,9 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
     if (const OwnerFind v = vocative_in(doc, unit, names);
         v.kind != OwnerKind::kNone && (weak_subject || v.name.start > found.name.end)) {
       return v;
+    }
+    if (found.kind == OwnerKind::kAddressee || found.kind == OwnerKind::kNone) {
+      if (const OwnerFind v = given_name_before_you(doc, unit); v.kind != OwnerKind::kNone) return v;
     }
     if (found.kind == OwnerKind::kAddressee) {
       if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;

@@ -77,8 +77,8 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
 // deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
 std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates,
                                      const TaskCandidate& t) {
-  static const Lexicon offers{{U"吗", 1},      {U"?", 1},      {U"？", 1},        {U"来不及", 1},  {U"有点紧", 1},
-                              {U"有点赶", 1},  {U"有点难", 1}, {U"不行", 1},      {U"改", 1},      {U"instead", 1},
+  static const Lexicon offers{{U"吗", 1},         {U"?", 1},         {U"？", 1},       {U"来不及", 1}, {U"有点紧", 1},
+                              {U"有点赶", 1},     {U"有点难", 1},    {U"不行", 1},     {U"改", 1},     {U"instead", 1},
                               {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
   const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
   const bool day_asked = t.due_date && t.due_granularity == domain::DueGranularity::day;
