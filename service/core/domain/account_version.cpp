@@ -9,4 +9,11 @@ Result<std::int64_t> account_version(store::Connection& conn, std::int64_t user_
   return rows->front().int_at(0);
 }
 
+Result<std::int64_t> listed_task_count(store::Connection& conn, std::int64_t user_id) {
+  auto rows = conn.query("SELECT task_count FROM account_versions WHERE user_id = $1", {user_id});
+  if (!rows) return rows.take_error();
+  if (rows->empty()) return std::int64_t{0};
+  return rows->front().int_at(0);
+}
+
 }  // namespace tessaly::domain

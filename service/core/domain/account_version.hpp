@@ -11,4 +11,8 @@ namespace tessaly::domain {
 // 0 for an account that never changed anything.
 Result<std::int64_t> account_version(store::Connection& conn, std::int64_t user_id);
 
+// The number of the account's tasks that the task list shows (not absorbed by a merge), kept by the same
+// triggers as the counter.
+Result<std::int64_t> listed_task_count(store::Connection& conn, std::int64_t user_id);
+
 }  // namespace tessaly::domain

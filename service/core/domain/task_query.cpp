@@ -1,5 +1,6 @@
 #include "domain/task_query.hpp"
 
+#include "domain/account_version.hpp"
 #include "domain/query_params.hpp"
 #include "domain/task_store.hpp"
 #include "domain/text_keys.hpp"
@@ -23,6 +24,10 @@ const std::string kTaskOrder =
     " THEN 2 ELSE 3 END, CASE WHEN t.due_date IS NULL THEN 1 ELSE 0 END, t.due_date, t.id DESC";
 
 }  // namespace
+
+bool TaskQuery::lists_all() const {
+  return statuses.empty() && !priority && !assignee && !q && !source && !due_from && !due_to;
+}
 
 Result<TaskQuery> parse_task_query(std::string_view raw_query) {
   auto params = QueryParams::parse(raw_query);
@@ -71,24 +76,31 @@ SqlText task_query_where(std::int64_t user_id, const TaskQuery& query) {
   return out;
 }
 
-Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query) {
+Result<std::int64_t> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query,
+                                 const TaskVisitor& visit) {
   SqlText where = task_query_where(user_id, query);
-  Page<Task> page;
-  auto count = conn.query("SELECT COUNT(*) FROM tasks t " + where.sql, where.params);
-  if (!count) return count.take_error();
-  page.total = count->front().int_at(0);
+  std::int64_t total = 0;
+  if (query.lists_all()) {
+    // The whole list's length is kept by the database; counting would walk every task of the account.
+    auto count = listed_task_count(conn, user_id);
+    if (!count) return count.take_error();
+    total = *count;
+  } else {
+    auto count = conn.query("SELECT COUNT(*) FROM tasks t " + where.sql, where.params);
+    if (!count) return count.take_error();
+    total = count->front().int_at(0);
+  }
 
   store::Params params = where.params;
   params.push_back(query.limit);
   const std::string limit_n = std::to_string(params.size());
   params.push_back(query.offset);
   const std::string offset_n = std::to_string(params.size());
-  auto rows = conn.query(
-      std::string(kTaskSelect) + where.sql + kTaskOrder + " LIMIT $" + limit_n + " OFFSET $" + offset_n, params);
-  if (!rows) return rows.take_error();
-  page.items.reserve(rows->size());
-  for (auto& row : *rows) page.items.push_back(task_from(std::move(row)));
-  return page;
+  auto read =
+      conn.each_row(std::string(kTaskSelect) + where.sql + kTaskOrder + " LIMIT $" + limit_n + " OFFSET $" + offset_n,
+                    params, [&](const store::RowView& row) { visit(task_view(row)); });
+  if (!read) return read.take_error();
+  return total;
 }
 
 }  // namespace tessaly::domain

@@ -23,6 +23,9 @@ struct TaskQuery {
   std::optional<std::string> due_to;
   std::int64_t offset = 0;
   std::int64_t limit = 500;
+
+  // True when no filter narrows the account's list (paging aside).
+  bool lists_all() const;
 };
 
 // validation_error naming every bad key (unknown status, bad date, negative offset, limit above 1000, ...).
@@ -36,6 +39,8 @@ struct SqlText {
 // WHERE clause (after "FROM tasks t ...") for the account's visible tasks matching the query.
 SqlText task_query_where(std::int64_t user_id, const TaskQuery& query);
 
-Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query);
+// Hands each task of the page to visit as it is read; answers the number of all matching tasks.
+Result<std::int64_t> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query,
+                                 const TaskVisitor& visit);
 
 }  // namespace tessaly::domain

@@ -20,8 +20,8 @@ std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms);
 Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
 // Absorbed tasks included: for undoing a merge.
 Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
-// In order of their first evidence, tasks without evidence last by id.
-Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging);
+// In order of their first evidence, tasks without evidence last by id; each handed to visit as it is read.
+Status list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging, const TaskVisitor& visit);
 // Inserts t (its meeting_id, source, origin included) and answers the stored task.
 Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms);
 // Writes every editable field of t and its updated_at.
@@ -39,7 +39,7 @@ Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::i
 // The column list and joins that task_from reads; WHERE, ORDER and LIMIT are added by the caller.
 extern const std::string_view kTaskSelect;
 Task task_from(const store::Row& row);
-// The same, moving the row's texts into the task.
-Task task_from(store::Row&& row);
+// The same row read in place, copying nothing.
+TaskView task_view(const store::RowView& row);
 
 }  // namespace tessaly::domain
