@@ -12,6 +12,7 @@ namespace tessaly::api {
 namespace {
 
 namespace json = boost::json;
+using namespace std::string_view_literals;
 
 // A task's record is about 300 bytes; reserving for more than a few hundred would keep memory a short page
 // never uses (the remembered answer keeps the text's whole capacity).
@@ -52,7 +53,7 @@ void put_opt_text(std::string& out, const std::optional<std::string_view>& v) {
   if (v)
     put_text(out, *v);
   else
-    out.append("null");
+    out.append("null"sv);
 }
 
 // Vocabulary words are plain lower-case names: nothing in them is ever escaped.
@@ -71,39 +72,39 @@ void put_integer(std::string& out, std::int64_t v) {
 
 // The keys in task_json's order, each with the punctuation before it, so a field costs one append.
 void write_task(std::string& out, const domain::TaskView& t) {
-  out.append("{\"id\":");
+  out.append("{\"id\":"sv);
   put_integer(out, t.id);
-  out.append(",\"title\":");
+  out.append(",\"title\":"sv);
   put_text(out, t.title);
-  out.append(",\"description\":");
+  out.append(",\"description\":"sv);
   put_opt_text(out, t.description);
-  out.append(",\"assignee_name\":");
+  out.append(",\"assignee_name\":"sv);
   put_opt_text(out, t.assignee_name);
-  out.append(",\"due_date\":");
+  out.append(",\"due_date\":"sv);
   put_opt_text(out, t.due_date);
-  out.append(",\"due_granularity\":");
+  out.append(",\"due_granularity\":"sv);
   put_word(out, t.due_granularity);
-  out.append(",\"priority\":");
+  out.append(",\"priority\":"sv);
   put_word(out, t.priority);
-  out.append(",\"status\":");
+  out.append(",\"status\":"sv);
   put_word(out, t.status);
-  out.append(",\"confidence\":");
+  out.append(",\"confidence\":"sv);
   out.append(number_text(t.confidence));
-  out.append(",\"origin\":");
+  out.append(",\"origin\":"sv);
   put_word(out, t.origin);
-  out.append(",\"evidence_count\":");
+  out.append(",\"evidence_count\":"sv);
   put_integer(out, t.evidence_count);
-  out.append(",\"updated_at\":\"");
+  out.append(",\"updated_at\":\""sv);
   out.append(format_iso_millis(t.updated_at));
-  out.append("\",\"source\":");
+  out.append("\",\"source\":"sv);
   put_word(out, t.source);
-  out.append(",\"meeting_title\":");
+  out.append(",\"meeting_title\":"sv);
   put_opt_text(out, t.meeting_title);
-  out.append(",\"meeting_id\":");
+  out.append(",\"meeting_id\":"sv);
   if (t.meeting_id)
     put_integer(out, *t.meeting_id);
   else
-    out.append("null");
+    out.append("null"sv);
   out += '}';
 }
 
@@ -112,7 +113,7 @@ void write_task(std::string& out, const domain::TaskView& t) {
 TaskListWriter::TaskListWriter(std::int64_t expected_items) {
   out_.reserve(64 +
                static_cast<std::size_t>(std::clamp<std::int64_t>(expected_items, 0, kMostReserved)) * kBytesPerTask);
-  out_.append("{\"items\":[");
+  out_.append("{\"items\":["sv);
 }
 
 void TaskListWriter::add(const domain::TaskView& task) {
@@ -124,7 +125,7 @@ void TaskListWriter::add(const domain::TaskView& task) {
 std::string TaskListWriter::finish(std::optional<std::int64_t> total) && {
   out_ += ']';
   if (total) {
-    out_.append(",\"total\":");
+    out_.append(",\"total\":"sv);
     put_integer(out_, *total);
   }
   out_ += '}';

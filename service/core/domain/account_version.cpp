@@ -16,4 +16,12 @@ Result<std::int64_t> listed_task_count(store::Connection& conn, std::int64_t use
   return rows->front().int_at(0);
 }
 
+std::string account_version_sql(int param) {
+  return "COALESCE((SELECT v.version FROM account_versions v WHERE v.user_id = $" + std::to_string(param) + "), 0)";
+}
+
+std::string listed_task_count_sql(int param) {
+  return "COALESCE((SELECT v.task_count FROM account_versions v WHERE v.user_id = $" + std::to_string(param) + "), 0)";
+}
+
 }  // namespace tessaly::domain

@@ -76,6 +76,38 @@ SqlText task_query_where(std::int64_t user_id, const TaskQuery& query) {
   return out;
 }
 
+namespace {
+
+// Appends the page's LIMIT and OFFSET as the next two parameters.
+std::string page_clause(store::Params& params, const TaskQuery& query) {
+  params.push_back(query.limit);
+  std::string out = " LIMIT $" + std::to_string(params.size());
+  params.push_back(query.offset);
+  return out + " OFFSET $" + std::to_string(params.size());
+}
+
+}  // namespace
+
+Result<std::optional<PageStamp>> query_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                    const TaskQuery& query, const TaskVisitor& visit) {
+  SqlText where = task_query_where(user_id, query);
+  store::Params params = where.params;
+  params.push_back(user_id);
+  const int user_n = static_cast<int>(params.size());
+  // The stored total where it applies; else a count over the same conditions and parameters.
+  const std::string total =
+      query.lists_all() ? listed_task_count_sql(user_n) : "(SELECT COUNT(*) FROM tasks t " + where.sql + ")";
+  const std::string sql = std::string(kTaskColumns) + ", " + account_version_sql(user_n) + ", " + total +
+                          std::string(kTaskFrom) + where.sql + kTaskOrder + page_clause(params, query);
+  std::optional<PageStamp> stamp;
+  auto read = conn.each_row(sql, params, [&](const store::RowView& row) {
+    if (!stamp) stamp = PageStamp{row.int_at(kTaskColumnCount), row.int_at(kTaskColumnCount + 1)};
+    visit(task_view(row));
+  });
+  if (!read) return read.take_error();
+  return stamp;
+}
+
 Result<std::int64_t> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query,
                                  const TaskVisitor& visit) {
   SqlText where = task_query_where(user_id, query);
@@ -90,15 +122,10 @@ Result<std::int64_t> query_tasks(store::Connection& conn, std::int64_t user_id, 
     if (!count) return count.take_error();
     total = count->front().int_at(0);
   }
-
   store::Params params = where.params;
-  params.push_back(query.limit);
-  const std::string limit_n = std::to_string(params.size());
-  params.push_back(query.offset);
-  const std::string offset_n = std::to_string(params.size());
-  auto read =
-      conn.each_row(std::string(kTaskSelect) + where.sql + kTaskOrder + " LIMIT $" + limit_n + " OFFSET $" + offset_n,
-                    params, [&](const store::RowView& row) { visit(task_view(row)); });
+  const std::string page = page_clause(params, query);
+  auto read = conn.each_row(std::string(kTaskSelect) + where.sql + kTaskOrder + page, params,
+                            [&](const store::RowView& row) { visit(task_view(row)); });
   if (!read) return read.take_error();
   return total;
 }

@@ -24,11 +24,12 @@ std::string task_family(const std::string& ids) {
 
 }  // namespace
 
-const std::string_view kTaskSelect =
+const std::string_view kTaskColumns =
     "SELECT t.id, t.meeting_id, t.title, t.description, t.assignee_name, t.due_date, t.due_granularity, "
     "t.priority, t.status, t.confidence, t.origin, "
-    "(SELECT COUNT(*) FROM evidence e WHERE e.task_id = t.id), t.updated_at, t.source, m.title "
-    "FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
+    "(SELECT COUNT(*) FROM evidence e WHERE e.task_id = t.id), t.updated_at, t.source, m.title";
+const std::string_view kTaskFrom = " FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
+const std::string kTaskSelect = std::string(kTaskColumns) + std::string(kTaskFrom);
 
 TaskView task_view(const store::RowView& row) {
   TaskView t;

@@ -37,7 +37,11 @@ Status delete_tasks(store::Connection& conn, const std::vector<std::int64_t>& ta
 Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::int64_t meeting_id);
 
 // The column list and joins that task_from reads; WHERE, ORDER and LIMIT are added by the caller.
-extern const std::string_view kTaskSelect;
+extern const std::string kTaskSelect;
+// The same in two parts, for a query that reads more columns after the task's kTaskColumnCount.
+extern const std::string_view kTaskColumns;
+extern const std::string_view kTaskFrom;
+inline constexpr std::size_t kTaskColumnCount = 15;
 Task task_from(const store::Row& row);
 // The same row read in place, copying nothing.
 TaskView task_view(const store::RowView& row);
