@@ -30,9 +30,6 @@ struct Row {
   std::string text_at(std::size_t i) const;                  // "" for null
   std::optional<std::string> opt_text(std::size_t i) const;  // nullopt for null
   std::optional<std::int64_t> opt_int(std::size_t i) const;  // nullopt for null
-  // As text_at / opt_text, moving a stored text out instead of copying it; the column is left empty.
-  std::string take_text(std::size_t i);
-  std::optional<std::string> take_opt_text(std::size_t i);
 };
 
 // One row of a result while it is being read: its texts point into the driver's buffers and are valid only
