@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Service load, on SQLite and on a PostgreSQL cluster of its own: one account with 2,000 tasks and a meeting
 # with 200 tasks; GET /api/tasks?limit=200 and GET /api/meetings/{id}/tasks at 64 connections beside nginx
-# serving the same bytes as static files; the same list read from the database on every request (the first
+# serving the same bytes as static files; the same lists read from the database on every request (the first
 # answer after a write); and 50 accounts read with and without one write per 20 requests.
 # Both servers run on the same two cores (taskset -c 0,1), wrk on others, taking turns ($repeat times each,
 # medians printed), so the ratios hold on a busy machine even when the rates do not.
@@ -206,7 +206,8 @@ for db in $dbs; do
   for pair in "GET /api/tasks?limit=200|$tasks_url|tasks.json|report.lua" \
     "GET /api/meetings/{id}/tasks|$meeting_url|meeting-tasks.json|report.lua" \
     "GET /api/health|$base/api/health|health.json|report.lua" \
-    "GET /api/tasks?limit=200, uncached|$tasks_url|tasks.json|uncached.lua"; do
+    "GET /api/tasks?limit=200, uncached|$tasks_url|tasks.json|uncached.lua" \
+    "GET /api/meetings/{id}/tasks, uncached|$meeting_url|meeting-tasks.json|uncached.lua"; do
     IFS='|' read -r name u file script <<<"$pair"
     svc="" ngx=""
     for _ in $(seq "$repeat"); do

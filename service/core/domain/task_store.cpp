@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/account_version.hpp"
 #include "domain/text_keys.hpp"
 
 namespace tessaly::domain {
@@ -111,15 +112,35 @@ Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::i
   return task_from(rows->front());
 }
 
+namespace {
+
+const std::string_view kMeetingTaskOrder =
+    "ORDER BY CASE WHEN (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id) IS NULL "
+    "THEN 1 ELSE 0 END, (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id), t.id ";
+
+}  // namespace
+
 Status list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging, const TaskVisitor& visit) {
-  static const std::string sql =
-      std::string(kTaskSelect) +
-      "WHERE t.meeting_id = $1 AND t.merged_into IS NULL "
-      "ORDER BY CASE WHEN (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id) IS NULL "
-      "THEN 1 ELSE 0 END, (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id), t.id "
-      "LIMIT $2 OFFSET $3";
+  static const std::string sql = kTaskSelect + "WHERE t.meeting_id = $1 AND t.merged_into IS NULL " +
+                                 std::string(kMeetingTaskOrder) + "LIMIT $2 OFFSET $3";
   return conn.each_row(sql, {meeting_id, paging.limit, paging.offset},
                        [&](const store::RowView& row) { visit(task_view(row)); });
+}
+
+Result<std::optional<std::int64_t>> list_meeting_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                              std::int64_t meeting_id, Paging paging,
+                                                              const TaskVisitor& visit) {
+  // m is the task's meeting, so its owner is the check that the meeting is the caller's.
+  static const std::string sql = std::string(kTaskColumns) + ", " + account_version_sql(2) + std::string(kTaskFrom) +
+                                 "WHERE t.meeting_id = $1 AND m.user_id = $2 AND t.merged_into IS NULL " +
+                                 std::string(kMeetingTaskOrder) + "LIMIT $3 OFFSET $4";
+  std::optional<std::int64_t> version;
+  auto read = conn.each_row(sql, {meeting_id, user_id, paging.limit, paging.offset}, [&](const store::RowView& row) {
+    if (!version) version = row.int_at(kTaskColumnCount);
+    visit(task_view(row));
+  });
+  if (!read) return read.take_error();
+  return version;
 }
 
 Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms) {

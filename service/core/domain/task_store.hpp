@@ -22,6 +22,12 @@ Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64
 Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
 // In order of their first evidence, tasks without evidence last by id; each handed to visit as it is read.
 Status list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging, const TaskVisitor& visit);
+// The same page in one statement, which is its own snapshot, with the account's change counter read by it,
+// and only when the meeting is the account's. The counter rides on the rows: nullopt when none came back (an
+// empty meeting, or one of another account), which is then read as above.
+Result<std::optional<std::int64_t>> list_meeting_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                              std::int64_t meeting_id, Paging paging,
+                                                              const TaskVisitor& visit);
 // Inserts t (its meeting_id, source, origin included) and answers the stored task.
 Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms);
 // Writes every editable field of t and its updated_at.
