@@ -23,11 +23,13 @@ const Lexicon& task_feature_words() {
       {U"各位老师早", tag(F::greeting)}, {U"老师们早", tag(F::greeting)}, {U"各位同事早", tag(F::greeting)},
       {U"同事们早", tag(F::greeting)}, {U"家长们好", tag(F::greeting)}, {U"各位家长", tag(F::greeting)},
       // a meeting moved ("改到", "moved to")
-      {U"改到", tag(F::reschedule)}, {U"改为", tag(F::reschedule)}, {U"改成", tag(F::reschedule)},
+      {U"改到", tag(F::reschedule)}, {U"同一时间", tag(F::reschedule)}, {U"next review", tag(F::reschedule)},
+      {U"next meeting", tag(F::reschedule)}, {U"改为", tag(F::reschedule)}, {U"改成", tag(F::reschedule)},
       {U"推迟到", tag(F::reschedule)}, {U"顺延", tag(F::reschedule)}, {U"moved to", tag(F::reschedule)},
       {U"postponed", tag(F::reschedule)}, {U"rescheduled", tag(F::reschedule)},
       // a notice passed on ("告示：请…", "reminder for all: …")
-      {U"告示", tag(F::notice)}, {U"公告", tag(F::notice)}, {U"须知", tag(F::notice)}, {U"通告", tag(F::notice)},
+      {U"告示", tag(F::notice)}, {U"念一下", tag(F::notice)}, {U"的通知", tag(F::notice)}, {U"通知邮件", tag(F::notice)},
+      {U"继续执行", tag(F::notice)}, {U"new rule", tag(F::notice)}, {U"公告", tag(F::notice)}, {U"须知", tag(F::notice)}, {U"通告", tag(F::notice)},
       {U"提醒一下", tag(F::notice)}, {U"温馨提示", tag(F::notice)}, {U"请各位员工注意", tag(F::notice)}, {U"notice", tag(F::notice)},
       {U"reminder", tag(F::notice)}, {U"heads up", tag(F::notice)}, {U"heads-up", tag(F::notice)},
       {U"fyi", tag(F::notice)}, {U"emailed", tag(F::notice)},
