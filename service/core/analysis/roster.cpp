@@ -76,6 +76,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
         (depth > 0 || !is_list_separator(doc.text[q]) ||
          (doc.text[q] == ' ' && q + 1 < end && is_upper(doc.text[q + 1]) && q > p &&
           (is_latin(doc.text[q - 1]) || (doc.text[q - 1] == '.' && q == p + 2 && is_upper(doc.text[p])))) ||
+         // "Paddy Moran (Treasurer)": the post in brackets stays with the name.
+         (doc.text[q] == ' ' && q > p && q + 1 < end && (doc.text[q + 1] == '(' || doc.text[q + 1] == U'（')) ||
          // "Ray 吴", "Ada 庞": an English given name with a Chinese surname.
          (doc.text[q] == ' ' && q > p && is_latin(doc.text[q - 1]) && q + 1 < end && may_start_name(doc.text[q + 1]) &&
           (q + 2 >= end || is_list_separator(doc.text[q + 2]) || doc.text[q + 2] == U'（' ||
@@ -216,7 +218,10 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
 
 std::size_t english_honorific_length(std::u32string_view name) {
   for (std::u32string_view h : kHonorifics) {
-    if (name.starts_with(h)) return h.size();
+    if (name.size() < h.size()) continue;
+    bool same = true;  // "Mr " in minutes, "mr " in a transcript
+    for (std::size_t k = 0; k < h.size() && same; ++k) same = to_lower(name[k]) == to_lower(h[k]);
+    if (same) return h.size();
   }
   return 0;
 }
@@ -330,7 +335,7 @@ void Roster::add(std::u32string_view said, bool marked) {
 
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   const std::u32string n = without_title(name);
-  if (role.empty() || role.size() > 8 || n.empty()) return;
+  if (role.empty() || role.size() > (is_latin(role[0]) ? 20u : 8u) || n.empty()) return;
   add(n, true);
   add_short_form(std::u32string(role), n);
 }
