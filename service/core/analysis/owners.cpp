@@ -246,8 +246,9 @@ bool is_unit_or_role(const Doc& doc, Span name) {
 bool may_speak_to(const Doc& doc, Span unit) {
   for (std::size_t p = unit.start; p <= unit.end && p < doc.text.size(); ++p) {
     if (p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
-    if (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
-        starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")) {
+    const char32_t c = p < doc.lower.size() ? doc.lower[p] : 0;
+    if ((c == 'y' && (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you "))) ||
+        (c == 'c' && (starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")))) {
       return true;
     }
   }
