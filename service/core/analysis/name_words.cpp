@@ -11,7 +11,7 @@ const std::u32string_view kSurnames =
     // Rarer surnames, each guarded by the common words below that start with it.
     U"褚尤窦郎昌凤酆鲍廉傅卞穆湛禹狄贝茅屈娄刁昝房贲嵇钮裴荣於惠芮羿储靳汲邴糜隗宓蓬郗仇暴钭厉戎景韶郜蓟薄邰鄂籍赖蔺屠"
     U"蒙池苍莘贡逄姬扶宰郦璩桑濮寿扈冀郏浦柴瞿慕茹宦艾容庾暨衡弘寇禄阙殳沃蔚夔隆巩厍晁勾敖訾辛阚简乜蒯荆逯盖益桓洪伊宫"
-    U"仲司晋佟萨冷危满花杭麦巢牟邸仝谯綦矫";
+    U"仲司晋佟萨冷危满花杭麦巢牟邸仝谯綦矫尉";
 
 const std::u32string_view kCompoundSurnames[10] = {U"欧阳", U"司马", U"上官", U"诸葛", U"东方",
                                                    U"皇甫", U"尉迟", U"公孙", U"慕容", U"令狐"};

@@ -87,11 +87,13 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   static constexpr std::u32string_view kNotInUnit =
       U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
   if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
-  std::size_t latin = 0;  // "IT部", "HR部": capitals before the unit word
+  std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
   while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
-    if (const LexHit s = unit_suffixes().match_at(text, i + latin); s && !suffix_continues(text, i + latin)) {
-      return latin + s.length;
+    const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
+    if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
+        s && !suffix_continues(text, i + latin + gap)) {
+      return latin + gap + s.length;
     }
   }
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
@@ -180,7 +182,7 @@ bool plausible_han_name(std::u32string_view name) {
   }
   // 阿杰, 阿强: 阿 and a given name's character.
   if (name.size() == 2 && name[0] == U'阿') return kNotInGivenName.find(name[1]) == std::u32string_view::npos;
-  if (first == U'阿' || (first == U'大' && !is_surname_char(first))) return false;
+  if (first == U'阿' || first == U'大') return false;  // longer names start with a surname
   const std::size_t sur = surname_length(name);
   if (sur == 0) return false;
   const std::u32string_view rest = name.substr(sur);
@@ -274,12 +276,17 @@ void NameBook::add(std::u32string_view name) {
   if (name.empty() || name.size() > 20) return;
   names_.emplace(name);
   longest_ = std::max(longest_, name.size());
+  firsts_[(name.front() % kFilterBits) / 64] |= std::uint64_t{1} << (name.front() % 64);
+  lasts_[(name.back() % kFilterBits) / 64] |= std::uint64_t{1} << (name.back() % 64);
+  lengths_ |= std::uint32_t{1} << name.size();
 }
 
 std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
-  for (std::size_t len = std::min(longest_, text.size() - std::min(i, text.size())); len > 0; --len) {
+  if (i >= text.size() || !in(firsts_, text[i])) return 0;
+  for (std::size_t len = std::min(longest_, text.size() - i); len > 0; --len) {
+    if (!((lengths_ >> len) & 1)) continue;
     const std::u32string_view n = text.substr(i, len);
-    if (!names_.contains(std::u32string(n))) continue;
+    if (!names_.contains(n)) continue;
     // A Latin name must end on a word boundary ("Tom" is not in "Tomorrow").
     const std::size_t after = i + len;
     if (is_latin(n.back()) && after < text.size() && is_word_char(text[after])) continue;
@@ -290,8 +297,9 @@ std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
 }
 
 std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t start, std::size_t end) const {
+  if (end == 0 || end > text.size() || !in(lasts_, text[end - 1])) return 0;
   for (std::size_t len = std::min(longest_, end - std::min(start, end)); len > 0; --len) {
-    if (names_.contains(std::u32string(text.substr(end - len, len)))) return len;
+    if (((lengths_ >> len) & 1) && names_.contains(text.substr(end - len, len))) return len;
   }
   return 0;
 }
@@ -314,6 +322,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     }
     if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
     return 0;
+  }
+  // "IT部", "QA 组": a unit named with capitals.
+  if (is_upper(c) && (i == 0 || !is_latin(text[i - 1]))) {
+    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
   }
   // "M. Ortiz": an initial with a surname is one name.
   if (is_upper(c) && i + 3 < text.size() && text[i + 1] == '.' && text[i + 2] == ' ' && is_upper(text[i + 3]) &&

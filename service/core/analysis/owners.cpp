@@ -216,15 +216,6 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
   return {};
 }
 
-// "Mr ", "Dr. ", "Sister ": an English honorific before a name.
-std::size_t honorific_length(std::u32string_view lower, std::size_t i) {
-  for (std::u32string_view h : {U"mr ", U"mrs ", U"ms ", U"miss ", U"dr ", U"mr. ", U"mrs. ", U"ms. ", U"dr. ",
-                                U"prof ", U"prof. ", U"sister ", U"nurse "}) {
-    if (starts_with_at(lower, i, h)) return h.size();
-  }
-  return 0;
-}
-
 // "跟 小王", "给李娜", "让老周": a name after these is the work's object or handled as an assignment, never
 // the one spoken to.
 bool after_object_word(const Doc& doc, std::size_t from, std::size_t i) {
@@ -250,7 +241,21 @@ bool is_unit_or_role(const Doc& doc, Span name) {
 
 // "工艺 的 房工 你 这边 牵头…", "药剂科 那个 毕主任 你…", "Nina 你 牵头": a person named and then spoken to
 // anywhere in the unit. A unit addressed ("采购部 你们…") is left to the subject rules.
+// Whether a 你/您 or an English "you" that vocative_in() could take for the one spoken to stands in the unit:
+// most units have none, and then no name needs reading.
+bool may_speak_to(const Doc& doc, Span unit) {
+  for (std::size_t p = unit.start; p <= unit.end && p < doc.text.size(); ++p) {
+    if (p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
+    if (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
+        starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
+  if (!may_speak_to(doc, unit)) return {};
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
     if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;
@@ -272,6 +277,32 @@ OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
     }
     const std::size_t tail = spoken_to ? extend_tail(doc, skip_spaces(doc.lower, p + 1, unit.end), unit.end, false) : p;
     OwnerFind v = person(name, Span{i, tail}, false);
+    v.vocative = true;
+    return v;
+  }
+  return {};
+}
+
+// "珊珊 你…", "那建国你抽空…", "的事思琪你负责": a two-character given name said just before 你, where no
+// surname marks it. Time words, fillers, connectors and groups before 你 are no names.
+OwnerFind given_name_before_you(const Doc& doc, Span unit) {
+  static constexpr std::u32string_view kNotInNickname =
+      U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到你您他她我天午晚早月周年号点分今明后昨上下本每些什么样边";
+  for (std::size_t i = unit.start; i + 2 < unit.end; ++i) {
+    if (!is_han(doc.text[i]) || !is_han(doc.text[i + 1])) continue;
+    const char32_t before = i > unit.start ? doc.text[i - 1] : U' ';
+    if (!(is_space(before) || is_punct(before) || before == U'那' || before == U'事')) continue;
+    const std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
+    if (p >= unit.end || doc.text[p] != U'你' || (p + 1 < unit.end && doc.text[p + 1] == U'们')) continue;
+    const std::u32string_view w = std::u32string_view(doc.text).substr(i, 2);
+    if (kNotInNickname.find(w[0]) != std::u32string_view::npos ||
+        kNotInNickname.find(w[1]) != std::u32string_view::npos || words::fillers().match_at(doc.lower, i) ||
+        words::connectors().match_at(doc.lower, i) || words::replies().match_at(doc.lower, i) ||
+        words::group_subjects().match_at(doc.lower, i) || words::action_cues().match_at(doc.lower, i) ||
+        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i)) {
+      continue;
+    }
+    OwnerFind v = person(Span{i, i + 2}, Span{i, p + 1}, false);
     v.vocative = true;
     return v;
   }
@@ -423,7 +454,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   // "Mr O. Grant", "Dr Kwame Boateng": the name without the honorific; "Ms Rivera" keeps it, since a
   // surname alone says less than the text does. The honorific leaves the title with the name.
-  if (const std::size_t h = honorific_length(doc.lower, i); h && i + h < end && is_upper(doc.text[i + h])) {
+  if (const std::size_t h = english_honorific_length(std::u32string_view(doc.text).substr(i));
+      h && i + h < end && is_upper(doc.text[i + h])) {
     OwnerFind r = subject_at(doc, i + h, end, names);
     if (r.kind == OwnerKind::kPerson && r.name.start == i + h) {
       const std::u32string_view n = std::u32string_view(doc.text).substr(r.name.start, r.name.size());
@@ -512,9 +544,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     const std::size_t after = skip_spaces(doc.lower, i + len, end);
     if (after >= end || doc.text[after] == U'，' || doc.text[after] == ',') {
       // "Ben, can you…", "Ben, please…": an English name is only taken as addressed before a request.
+      // "Sam, get the engineer out today": a comma and then a verb of work asks too.
+      const LexHit verb = after + 2 < end ? words::action_cues().match_at(doc.lower, after + 2) : LexHit{};
       const bool asked =
           starts_with_at(doc.lower, after, U", please") || starts_with_at(doc.lower, after, U", can you") ||
-          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you");
+          starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you") ||
+          (starts_with_at(doc.lower, after, U", ") && verb &&
+           (verb.tag == words::kStrongVerb || verb.tag == words::kWeakVerb));
       if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
@@ -580,6 +616,9 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
     if (const OwnerFind v = vocative_in(doc, unit, names);
         v.kind != OwnerKind::kNone && (weak_subject || v.name.start > found.name.end)) {
       return v;
+    }
+    if (found.kind == OwnerKind::kAddressee || found.kind == OwnerKind::kNone) {
+      if (const OwnerFind v = given_name_before_you(doc, unit); v.kind != OwnerKind::kNone) return v;
     }
     if (found.kind == OwnerKind::kAddressee) {
       if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;

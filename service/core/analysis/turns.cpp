@@ -43,11 +43,6 @@ std::size_t words_start(const Doc& doc, Span s) {
   return p;
 }
 
-bool opens_with_acceptance(const Doc& doc, Span s) {
-  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
-  return h && h.tag == 1;
-}
-
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
 // An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
 bool moves_on(const Doc& doc, Span s) {
@@ -163,6 +158,11 @@ bool speaks(const Roster& roster, const std::unordered_set<std::u32string>& spea
 }
 
 }  // namespace
+
+bool opens_with_acceptance(const Doc& doc, Span s) {
+  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
+  return h && h.tag == 1;
+}
 
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {

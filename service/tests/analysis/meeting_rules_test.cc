@@ -44,6 +44,9 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"今天 住院总是邱俊 DBA 是老纪\n\n住院总这边周四前把会诊记录整理好。", "邱俊"},
       {"出席：马晓东、刘洋\n\n马店长周六前把备货计划发我。", "马晓东"},
       {"出席：马晓东、马丽\n\n马店长周六前把备货计划发我。", "马店长"},
+      // A surname shared by three: its forms name nobody, the given names still name each one.
+      {"出席：马晓东、马丽华、马超群\n\n小马周六前把备货计划发我。", "小马"},
+      {"出席：马晓东、马丽华、马超群\n\n超群周六前把备货计划发我。", "马超群"},
       {"参会：主管 罗文、专员 小韦（韦佳）\n\n小韦周五前完成社保测算。", "韦佳"},
       {"Present: Dr Nkechi Adeyemi, Mr Owen Price\n\nNkechi will check the rota by Friday.", "Nkechi Adeyemi"},
       {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},
@@ -81,6 +84,13 @@ TEST(MeetingRules, OwnersNamedInsideTheTalk) {
       {"Present: Dr Hannah Cole, Ravi Shah\n\nDr Cole will circulate the minutes by Monday.", "Hannah Cole"},
       {"Attendees: J. Moreno (JM), Ravi Shah\n\nJM to update the certificate list by Friday.", "J. Moreno"},
       {"Attendees: Ana Lopez, Ravi Shah\n\nUpdate the domain list. Owner: Ana. Due: Friday", "Ana Lopez"},
+      {"Attendees: Ravi Shah, Ana Lopez\n\nGareth - update the valve register today.", "Gareth"},
+      {"Present: Paddy Moran (Treasurer), Ana Lopez\n\nThe Treasurer will prepare the budget by Friday.",
+       "Paddy Moran"},
+      // Mixed names and posts in attendee lists; a later 你 hands the work on past a third person.
+      {"参会：Ray 吴、HR Jenny\n\nMike 让 Ray 整理审计报告，周五前提交。", "Ray 吴"},
+      {"参会：Ray 吴、HR Jenny\n\nRay：整理审计报告，周五前提交\nJenny：更新新员工材料，下周五前发给各部门", "Jenny"},
+      {"发言人1 00:00:01\n下周 客户 要 来 龙律师 要 见 小乔 你 负责 订 会议室 周三 之前 订好", "小乔"},
   };
   expect_last_owners(table);
 }
@@ -135,6 +145,22 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
        "发言人2 00:00:15\n我 顺便 把 假期 安排 也 整理 一下",
        "滕老师"},
       {"发言人3 00:00:01\n大家好 我是小黎 我明天把库存表更新一下", "小黎"},
+      // A chat names people after their store or post.
+      {"[09:00] 店长 Momo：你今天下午把脚本改好发我看\n[09:02] 主播-甜甜：好的\n[09:10] "
+       "主播-甜甜：我今晚把直播间布置一下",
+       "甜甜"},
+      // English speech: the one thanked spoke last; a name before "i" is the one answered, before "can you"
+      // the one who answers.
+      {"Speaker 1 00:00:01\nthe renewals are due soon\nSpeaker 2 00:00:05\ni can do it\nSpeaker 1 00:00:08\n"
+       "great thanks Aisha\nSpeaker 2 00:00:12\ni will update the consent forms by friday",
+       "Aisha"},
+      {"Speaker 1 00:00:01\nthe renewals are due soon\nSpeaker 2 00:00:05\ni can do the renewal Claire i did it "
+       "before\n"
+       "Speaker 1 00:00:09\ni will email the centre manager today",
+       "Claire"},
+      {"Speaker 1 00:00:01\nok so Jonas can you get me a draft by friday\nSpeaker 2 00:00:05\nfriday is fine\n"
+       "Speaker 2 00:00:09\ni will also send the slides tomorrow",
+       "Jonas"},
   };
   expect_last_owners(table);
 }
