@@ -250,6 +250,15 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   EXPECT_EQ(format_iso_date(*c.tasks[0].due_date), "2026-12-31");
   EXPECT_EQ(c.tasks[1].assignee_name, std::optional<std::string>("陈静"));
   expect_invariants(two, c);
+
+  // A request to nobody by name, handed on by the reply that agrees with it: one task, of the one handed it.
+  const std::string handed =
+      "发言人2 00:00:05\n二号 仓库 的 门锁 坏 了 必须 今天 修好\n发言人1 00:00:12\n对 这个 后勤科 马上 去 修\n";
+  const Analysis d = make_rule_analyzer()->analyze(handed, day("2026-03-09"));
+  ASSERT_EQ(d.tasks.size(), 1u);
+  EXPECT_EQ(d.tasks[0].assignee_name, std::optional<std::string>("后勤科"));
+  EXPECT_NE(d.tasks[0].evidence_quote.find("马上"), std::string::npos);
+  expect_invariants(handed, d);
 }
 
 TEST(MeetingRules, TextsThatAreNoTasks) {
