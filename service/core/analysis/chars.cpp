@@ -43,8 +43,4 @@ Span trim_punct(std::u32string_view text, Span s) {
   return s;
 }
 
-bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word) {
-  return i <= text.size() && text.size() - i >= word.size() && text.compare(i, word.size(), word) == 0;
-}
-
 }  // namespace tessaly::analysis

@@ -58,6 +58,8 @@ Span trim_punct(std::u32string_view text, Span s);
 // s without control characters (titles and names must be storable and printable).
 std::u32string without_controls(std::u32string_view s);
 
-bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word);
+inline bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word) {
+  return i <= text.size() && text.size() - i >= word.size() && text.compare(i, word.size(), word) == 0;
+}
 
 }  // namespace tessaly::analysis

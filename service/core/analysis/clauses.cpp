@@ -57,10 +57,11 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
                 c == U'？' || c == ',' || c == ';';
   }
   const bool pauses = has_han && !has_marks;
+  const Lexicon& cues = words::action_cues();
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
     if (start == i) cue_since_start = false;
-    if (const LexHit h = words::action_cues().match_at(doc.lower, i); h && h.tag != 0) cue_since_start = true;
+    if (const LexHit h = cues.match_at(doc.lower, i); h && h.tag != 0) cue_since_start = true;
     if (is_clause_sep(c)) {
       // "10:30" and "3,000" are not clause breaks.
       if ((c == ':' || c == ',') && i > 0 && i + 1 < sentence.end && is_digit(doc.text[i - 1]) &&

@@ -39,7 +39,7 @@ const Lexicon& limit_after() {
 
 // Characters that end no event's name: "我们当天就弄", "在当天" name no event.
 bool names_nothing(char32_t c) {
-  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将到请的当今明昨这那我你他她们之再先";
+  static constexpr std::u32string_view kFunction = U"在就于是也都要会能可把将请的当今明昨这那我你他她们之再先";
   return kFunction.find(c) != std::u32string_view::npos;
 }
 
@@ -108,7 +108,10 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   }
   // "the pour is on Friday, book the pump the day before", "before then", "three days before it opens": the
   // event said just before.
-  static const Lexicon pronouns{{U"then", 1}, {U"it", 1}, {U"that", 1}};
+  // "it" only with a verb that events do ("before it opens"), not "before it is lodged".
+  static const Lexicon pronouns{{U"then", 1},      {U"that", 1},        {U"it opens", 1}, {U"it starts", 1},
+                                {U"it begins", 1}, {U"it launches", 1}, {U"it goes", 1},  {U"it kicks", 1},
+                                {U"it closes", 1}, {U"it ships", 1},    {U"it lands", 1}, {U"it arrives", 1}};
   const bool pronoun = h.tag == 1 && static_cast<bool>(pronouns.match_at(lower, after_connector));
   if (pronoun || (off && (after_connector >= end || !is_latin(lower[after_connector]) ||
                           closers.match_at(lower, after_connector)))) {
@@ -170,7 +173,13 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     std::erase_if(out, [&](const DuePhrase& d) { return overlaps(d.span, hit.event->defined); });
   };
   for (std::size_t i = s.start; i < end;) {
-    if (events) {
+    // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
+    static constexpr std::u32string_view kEventHeads = U"前之以后当那";
+    const char32_t ci = lower[i];
+    const bool may_count = kEventHeads.find(ci) != std::u32string_view::npos ||
+                           ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
+                            i > s.start && !is_word_char(lower[i - 1]));
+    if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
         if (phrase->hit) count_from_event(phrase->hit);
@@ -191,7 +200,14 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       i += m->length;
       continue;
     }
+    // "国庆假期（10月1日至7日）": the days in brackets explain the one named just before them.
+    if (i > s.start && (text[i - 1] == U'（' || text[i - 1] == '(') && !out.empty()) {
+      std::size_t b = i - 1;
+      while (b > s.start && is_han(text[b - 1]) && i - b < 8) --b;
+      if (out.back().span.end >= b && out.back().span.end < i) out.pop_back();
+    }
     DuePhrase phrase{Span{i, i + m->length}, m->date, m->granularity, false};
+    phrase.event_day = events && events->dates_event(phrase.span);
     // "收到后三个工作日内", "验收结束后5天内": counted from an event, not from the meeting's day.
     if (m->unit != 0) {
       if (const auto anchor = count_anchor(text, lower, s.start, i, events, out)) {
@@ -221,6 +237,20 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         phrase.span.start = from;
         phrase.deadline = phrase.deadline || h.tag != 3;
         break;
+      }
+    }
+    {
+      // "10月1日至7日", "3月2日到5日": a span of days ends on its last.
+      std::size_t p = phrase.span.end;
+      if (p < end && (text[p] == U'至' || text[p] == U'到' || text[p] == '-' || text[p] == '~' || text[p] == U'～')) {
+        if (const NumberAt n = number_at(text, p + 1);
+            n && p + 1 + n.length < end && (text[p + 1 + n.length] == U'日' || text[p + 1 + n.length] == U'号')) {
+          const Date last{phrase.date.year(), phrase.date.month(), std::chrono::day{static_cast<unsigned>(n.value)}};
+          if (last.ok() && n.value > static_cast<int>(static_cast<unsigned>(phrase.date.day()))) {
+            phrase.date = last;
+            phrase.span.end = p + 2 + n.length;
+          }
+        }
       }
     }
     {
@@ -299,6 +329,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         }
       }
     }
+    phrase.attributive = phrase.span.end < end && text[phrase.span.end] == U'的' && !phrase.deadline;
     i = phrase.span.end;
     out.push_back(phrase);
   }
@@ -308,6 +339,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
     if (p.deadline && p.usable && !p.start) return p;
+  }
+  // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
+  for (const DuePhrase& p : phrases) {
+    if (p.usable && !p.start && !p.attributive) return p;
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;

@@ -33,6 +33,8 @@ struct DuePhrase {
   bool start = false;               // when work begins ("明天开始整理"), not when it is due
   bool vague = false;               // "下周", "next week": a time without a day
   bool usable = true;               // false when the day falls outside the years 0001-9999 the wire can carry
+  bool event_day = false;           // the day the meeting gives an event ("开标定在3月27号")
+  bool attributive = false;         // "今天的记录", "上周五的数据": a day that qualifies a noun
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the

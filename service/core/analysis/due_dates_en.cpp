@@ -102,6 +102,49 @@ struct Reader {
     p = q;
     return n.value;
   }
+  // "fifteenth", "twenty second", "thirty-first": transcripts spell days out.
+  int ordinal_word() {
+    // clang-format off
+    static const Lexicon units{
+        {U"first", 1}, {U"second", 2}, {U"third", 3}, {U"fourth", 4}, {U"fifth", 5}, {U"sixth", 6}, {U"seventh", 7},
+        {U"eighth", 8}, {U"ninth", 9},
+    };
+    static const Lexicon whole{
+        {U"tenth", 10}, {U"eleventh", 11}, {U"twelfth", 12}, {U"thirteenth", 13}, {U"fourteenth", 14},
+        {U"fifteenth", 15}, {U"sixteenth", 16}, {U"seventeenth", 17}, {U"eighteenth", 18}, {U"nineteenth", 19},
+        {U"twentieth", 20}, {U"thirtieth", 30},
+    };
+    // clang-format on
+    static const Lexicon tens{{U"twenty", 20}, {U"thirty", 30}};
+    if (const LexHit w = whole.match_at(s, p); w && p + w.length <= end) {
+      p += w.length;
+      return w.tag;
+    }
+    if (const LexHit t = tens.match_at(s, p); t && p + t.length < end) {
+      std::size_t q = p + t.length;
+      if (s[q] == ' ' || s[q] == '-') ++q;
+      const LexHit u = units.match_at(s, q);
+      if (!u || q + u.length > end || t.tag + u.tag > 31) return 0;
+      p = q + u.length;
+      return t.tag + u.tag;
+    }
+    if (const LexHit u = units.match_at(s, p); u && p + u.length <= end) {
+      p += u.length;
+      return u.tag;
+    }
+    return 0;
+  }
+  // " of June" after a day: its month.
+  int of_month() {
+    Reader r = *this;
+    r.spaces();
+    if (!r.word(U"of")) return 0;
+    r.spaces();
+    const LexHit m = r.lex(months());
+    if (!m) return 0;
+    p = r.p;
+    return m.tag;
+  }
 };
 
 std::optional<DateMatch> fixed(Reader r, Date base) {
@@ -203,16 +246,42 @@ std::optional<DateMatch> month_name(Reader r, Date base) {
     r.spaces();
     if (r.word(U"end")) return end_of();
     const std::size_t at = r.p;
-    const int d = r.day_number();
+    int d = r.day_number();
     // Only an ordinal ("28th") names a day of the month; "the 3" is a count.
-    if (!d || r.p - at < 3 || !is_latin(r.s[r.p - 1])) return std::nullopt;
+    if (d && (r.p - at < 3 || !is_latin(r.s[r.p - 1]))) return std::nullopt;
+    bool spelled = false;
+    if (!d) {
+      d = r.ordinal_word();
+      spelled = true;
+    }
+    if (!d) return std::nullopt;
+    if (const int month = r.of_month()) {
+      const auto date = cal::month_day(base, month, d);
+      return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
+    }
+    // "the second round" is no day: a small ordinal in words needs "on the", "by the", a weekday before it.
+    if (spelled && d < 10) {
+      static const Lexicon lead{{U"on", 1},       {U"by", 1},     {U"before", 1},   {U"until", 1},
+                                {U"till", 1},     {U"monday", 1}, {U"tuesday", 1},  {U"wednesday", 1},
+                                {U"thursday", 1}, {U"friday", 1}, {U"saturday", 1}, {U"sunday", 1}};
+      std::size_t e = start;
+      while (e > 0 && r.s[e - 1] == ' ') --e;
+      std::size_t w = e;
+      while (w > 0 && is_latin(r.s[w - 1])) --w;
+      const LexHit h = lead.match_at(r.s, w);
+      if (w == e || !h || h.length != e - w) return std::nullopt;
+    }
     const auto date = cal::day_of_month(base, d);
     return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;
   }
   if (r.word(U"end")) return end_of();
   if (const LexHit m = r.lex(months())) {
     r.spaces();
-    const int d = r.day_number();
+    const bool the = r.word(U"the");  // "June the twenty sixth"
+    r.spaces();
+    int d = r.day_number();
+    // "you may first check": a modal, not May.
+    if (!d && (m.tag != 5 || the)) d = r.ordinal_word();
     if (!d) return std::nullopt;
     const auto date = cal::month_day(base, m.tag, d);
     return date ? std::optional<DateMatch>{DateMatch{r.p - start, *date, "day"}} : std::nullopt;

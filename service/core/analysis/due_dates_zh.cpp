@@ -112,6 +112,15 @@ Match month_phrase(Cursor c, Date base) {
   c.p += m.length;
   if (!c.eat(U"月")) return std::nullopt;
   c.eat(U"份");
+  // "八月 十二号": a spoken pause before the day.
+  if (c.peek() == ' ') {
+    Cursor day = c;
+    ++day.p;
+    if (const NumberAt d = number_at(day.text, day.p)) {
+      day.p += d.length;
+      if (day.eat_any(U"日", U"号")) ++c.p;
+    }
+  }
   if (const NumberAt d = number_at(c.text, c.p)) {
     c.p += d.length;
     if (!c.eat_any(U"日", U"号")) return std::nullopt;

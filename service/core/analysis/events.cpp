@@ -1,5 +1,7 @@
 #include "analysis/events.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "analysis/calendar.hpp"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::size_t kHanKeyMax = 10;  // the words of an event: "省临检中心现场检查"
 constexpr std::size_t kLatinKeyWords = 3;
+constexpr std::size_t kWholeName = 1000;  // ranks a Latin key matched whole above one matched by its head
 
 struct Holiday {
   std::u32string_view key;
@@ -124,7 +127,7 @@ const Lexicon& zh_links() {
   static const Lexicon lex{
       {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
       {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
-      {U"为", 2}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+      {U"为", 2}, {U"暂定", 1}, {U"初定", 1}, {U"预定", 1}, {U"定在了", 1}, {U"定了", 1}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
   };
   // clang-format on
   return lex;
@@ -208,6 +211,7 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
       stop = next;
       next = skip_time_of_day(text, stop, end, false);
     }
+    while (stop > i + m->length && text[stop - 1] == ' ') --stop;
     if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
     i = stop;
   }
@@ -248,8 +252,10 @@ std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_
   return p;
 }
 
-std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_view lower, const Mention& m) {
+std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_view lower, const Mention& m,
+                                       bool& announced) {
   const std::size_t s = m.span.start;
+  announced = true;
   // "运动会（11月3号）", "开庭定在12月3号", "annual meeting 是12月15号"
   std::size_t p = s;
   while (p > 0 && text[p - 1] == ' ') --p;
@@ -259,6 +265,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   }
   const auto before_link = [&](std::size_t link) -> std::optional<std::u32string> {
     std::size_t q = p - link;
+    while (q > 0 && text[q - 1] == ' ') --q;  // "开庭 时间 是 八月 十二号"
     for (std::u32string_view w :
          {std::u32string_view(U"的时间"), std::u32string_view(U"时间"), std::u32string_view(U"的日期"),
           std::u32string_view(U"日期"), std::u32string_view(U"日期定"), std::u32string_view(U"时间定"),
@@ -268,6 +275,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
         break;
       }
     }
+    while (q > 0 && text[q - 1] == ' ') --q;
     std::u32string run = han_run_before(text, 0, q);
     if (run.size() >= 2) return run;
     while (q > 0 && text[q - 1] == ' ') --q;
@@ -279,6 +287,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   };
   bool strong = false;
   const std::size_t link = zh_link_before(text, p, strong);
+
   if (link && strong) return before_link(link);
   if (is_latin(lower[s]) || is_digit(lower[s])) {
     if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
@@ -286,10 +295,14 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
       if (!key.empty()) return key;
     }
   }
+  announced = false;
   // "本周五下午学校组织春季运动会", "12月15号的 annual meeting"; "甄丽在3月12日省临检中心现场检查前…"
   const std::size_t e = m.span.end;
   const std::size_t q = skip_time_of_day(text, e, text.size(), true);
-  if (!(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
+  // "定了4月25号 还是在东坡": across a pause the words after a day are something else.
+  // "2/16 除夕播出": a space after digits is only how the date is set off.
+  const bool adjacent = q == e || text[q - 1] != ' ' || !is_han(text[e - 1]);
+  if (adjacent && !(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
     if (q < text.size() && is_han(text[q])) {
       std::u32string run = han_run_after(text, q, text.size());
       if (run.size() >= 2) return run;
@@ -320,72 +333,122 @@ std::size_t shared_ending(std::u32string_view key, std::u32string_view lower, st
 
 }  // namespace
 
+void EventCalendar::add(Event e) {
+  const std::size_t at = events_.size();
+  if (!e.defined.empty()) mentions_.push_back(at);
+  if (e.announced) announced_.push_back(at);
+  auto [it, fresh] = key_index_.try_emplace(e.key, keys_.size());
+  if (fresh) {
+    keys_.push_back(Key{e.key, {}});
+    by_last_[e.key.back()].push_back(it->second);
+    if (e.key.back() < 0x10000) last_chars_.set(e.key.back());
+    if (latin_key(e.key)) {
+      const char32_t first = e.key.front();
+      const char32_t head = head_word(e.key).front();
+      by_first_[first].push_back(it->second);
+      if (head != first) by_first_[head].push_back(it->second);
+    }
+  }
+  keys_[it->second].events.push_back(at);
+  events_.push_back(std::move(e));
+}
+
+const Event* EventCalendar::nearest(const Key& k, std::size_t pos) const {
+  // Text order: the last one dated by pos.
+  const auto it = std::partition_point(k.events.begin(), k.events.end(),
+                                       [&](std::size_t i) { return events_[i].defined.end <= pos; });
+  return &events_[it == k.events.begin() ? k.events.front() : *std::prev(it)];
+}
+
 EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from, std::size_t pos) const {
   std::size_t q = pos;
   while (q > from && lower[q - 1] == ' ') --q;
   if (q > from && lower[q - 1] == U'的') --q;
   while (q > from && lower[q - 1] == ' ') --q;
   if (q <= from) return {};
-  EventHit best;
-  std::size_t best_len = 0;
+  if (lower[q - 1] < 0x10000 && !last_chars_.test(lower[q - 1])) return {};
+  const auto bucket = by_last_.find(lower[q - 1]);
+  if (bucket == by_last_.end()) return {};
   const bool han = is_han(lower[q - 1]);
-  for (const Event& e : events_) {
+  const Key* best = nullptr;
+  std::size_t best_len = 0;
+  for (std::size_t ki : bucket->second) {
+    const Key& k = keys_[ki];
     std::size_t len = 0;
-    if (han && !latin_key(e.key)) {
-      len = shared_ending(e.key, lower, from, q);
+    if (han && !latin_key(k.key)) {
+      len = shared_ending(k.key, lower, from, q);
       if (len < 2) continue;
-    } else if (!han && latin_key(e.key)) {
-      for (std::u32string_view w : {std::u32string_view(e.key), head_word(e.key)}) {
+    } else if (!han && latin_key(k.key)) {
+      // A holiday by its whole name only ("new year's day", not any "day"); a whole name beats a head word.
+      const bool holiday = events_[k.events.front()].defined.empty();
+      for (std::u32string_view w : {std::u32string_view(k.key), head_word(k.key)}) {
         if (ends_with_at(lower.substr(0, q), q, w) &&
             (q - w.size() <= from || !is_word_char(lower[q - w.size() - 1]))) {
-          len = w.size();
+          len = w.size() + (w.size() == k.key.size() ? kWholeName : 0);
           break;
         }
+        if (holiday) break;
       }
       if (len == 0) continue;
     } else {
       continue;
     }
-    const bool nearer = best && e.defined.end <= pos && e.defined.end > best.event->defined.end;
-    if (len > best_len || (len == best_len && nearer)) {
+    // "开庭" said whole beats "在外地开庭" sharing its end.
+    const bool whole = !latin_key(k.key) && len == k.key.size();
+    const bool best_whole = best && !latin_key(best->key) && best_len == best->key.size();
+    if (len > best_len || (len == best_len && whole && !best_whole)) {
       best_len = len;
-      best = EventHit{&e, q - len, q};
+      best = &k;
     }
   }
+  if (!best) return {};
+  if (best_len >= kWholeName) best_len -= kWholeName;
+  EventHit hit{nearest(*best, pos), q - best_len, q};
   // The span start counts the pauses of a spoken transcript too.
-  if (best && han) {
+  if (han) {
     std::size_t p = q;
     for (std::size_t n = 0; n < best_len && p > from;) {
       --p;
       if (lower[p] != ' ') ++n;
     }
-    best.start = p;
+    hit.start = p;
   }
-  return best;
+  return hit;
 }
 
 EventHit EventCalendar::named_at(std::u32string_view lower, std::size_t pos, std::size_t end) const {
+  if (pos >= lower.size()) return {};
+  const auto bucket = by_first_.find(lower[pos]);
+  if (bucket == by_first_.end()) return {};
   EventHit best;
-  for (const Event& e : events_) {
-    if (!latin_key(e.key)) continue;
-    for (std::u32string_view w : {std::u32string_view(e.key), head_word(e.key)}) {
+  for (std::size_t ki : bucket->second) {
+    const Key& k = keys_[ki];
+    const bool holiday = events_[k.events.front()].defined.empty();
+    for (std::u32string_view w : {std::u32string_view(k.key), head_word(k.key)}) {
       const std::size_t stop = pos + w.size();
       if (stop <= end && starts_with_at(lower, pos, w) && (stop >= lower.size() || !is_word_char(lower[stop]))) {
-        if (!best || stop > best.end) best = EventHit{&e, pos, stop};
+        if (!best || stop > best.end) best = EventHit{nearest(k, pos), pos, stop};
         break;
       }
+      if (holiday) break;
     }
   }
   return best;
 }
 
 const Event* EventCalendar::latest_before(std::size_t pos, std::size_t within) const {
-  const Event* best = nullptr;
-  for (const Event& e : events_) {
-    if (e.defined.empty() || e.defined.end > pos || pos - e.defined.end > within) continue;
-    if (!best || e.defined.end > best->defined.end) best = &e;
-  }
-  return best;
+  // mentions_ is in text order: the last whose date phrase ends by pos.
+  const auto it = std::partition_point(mentions_.begin(), mentions_.end(),
+                                       [&](std::size_t i) { return events_[i].defined.end <= pos; });
+  if (it == mentions_.begin()) return nullptr;
+  const Event& e = events_[*std::prev(it)];
+  return pos - e.defined.end <= within ? &e : nullptr;
+}
+
+bool EventCalendar::dates_event(Span s) const {
+  const auto it = std::partition_point(announced_.begin(), announced_.end(),
+                                       [&](std::size_t i) { return events_[i].defined.end <= s.start; });
+  return it != announced_.end() && events_[*it].defined.start < s.end;
 }
 
 EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view lower, Date base) {
@@ -394,10 +457,11 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
   for (const Mention& m : date_mentions(text, lower, base)) {
-    auto key = event_of(text, lower, m);
+    bool announced = false;
+    auto key = event_of(text, lower, m, announced);
     // "周三", "下午": a time is no event.
     if (!key || detail::chinese_date_at(*key, 0, key->size(), base)) continue;
-    cal.add(Event{std::move(*key), m.date, m.span});
+    cal.add(Event{std::move(*key), m.date, m.span, announced});
   }
   return cal;
 }

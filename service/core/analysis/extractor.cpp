@@ -9,6 +9,7 @@
 #include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
+#include "analysis/turns.hpp"
 #include "analysis/unit_title.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
@@ -201,7 +202,6 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const Block& b = seg_.blocks[bi];
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.turn = Span{std::min(b.body, b.span.end), b.span.end};
   facts.cues = scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
@@ -279,6 +279,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   if (due) {
     facts.due_granularity = due->granularity;
     facts.due_deadline = due->deadline;
+    const auto ahead = std::chrono::sys_days(due->date) - std::chrono::sys_days(base_);
+    facts.due_far = ahead >= std::chrono::days(300);
+    facts.due_past = ahead < std::chrono::days(0);
   }
   facts.due_vague = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.vague; });
   facts.due_start_only =
@@ -294,6 +297,12 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.speaker = b.speaker.has_value();
   facts.first_unit = sentence.first_unit;
   facts.spoken = has_pauses(doc_, u.span);
+  facts.first_line = b.span.start == 0;
+  if (bi + 1 < seg_.blocks.size() && b.speaker) {
+    const Block& next = seg_.blocks[bi + 1];
+    facts.reply_accepts = next.span.start < until_ && next.speaker && *next.speaker != *b.speaker &&
+                          opens_with_acceptance(doc_, Span{std::min(next.body, next.span.end), next.span.end});
+  }
   const TaskFeatures features = describe_candidate(doc_, facts);
   const double probability = task_probability(features);
   const bool keep = is_kept(features, probability);

@@ -43,6 +43,8 @@ class Extractor {
   void block(std::size_t bi, Span range);
   // Records every candidate with its features, kept or not.
   void trace_into(std::vector<CandidateTrace>* trace) { trace_ = trace; }
+  // Turns from `until` on are not read (the end of a re-parsed range): the range is the text.
+  void read_until(std::size_t until) { until_ = until; }
 
  private:
   struct SentenceFacts {
@@ -60,6 +62,7 @@ class Extractor {
   std::vector<Found>& out_;
   std::vector<OpenAsk>& asks_;
   std::vector<CandidateTrace>* trace_ = nullptr;
+  std::size_t until_ = static_cast<std::size_t>(-1);
 };
 
 // The quote of a unit: without surrounding white space, marks and a set-off "好的，" / "OK, ".

@@ -276,12 +276,17 @@ void NameBook::add(std::u32string_view name) {
   if (name.empty() || name.size() > 20) return;
   names_.emplace(name);
   longest_ = std::max(longest_, name.size());
+  firsts_[(name.front() % kFilterBits) / 64] |= std::uint64_t{1} << (name.front() % 64);
+  lasts_[(name.back() % kFilterBits) / 64] |= std::uint64_t{1} << (name.back() % 64);
+  lengths_ |= std::uint32_t{1} << name.size();
 }
 
 std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
-  for (std::size_t len = std::min(longest_, text.size() - std::min(i, text.size())); len > 0; --len) {
+  if (i >= text.size() || !in(firsts_, text[i])) return 0;
+  for (std::size_t len = std::min(longest_, text.size() - i); len > 0; --len) {
+    if (!((lengths_ >> len) & 1)) continue;
     const std::u32string_view n = text.substr(i, len);
-    if (!names_.contains(std::u32string(n))) continue;
+    if (!names_.contains(n)) continue;
     // A Latin name must end on a word boundary ("Tom" is not in "Tomorrow").
     const std::size_t after = i + len;
     if (is_latin(n.back()) && after < text.size() && is_word_char(text[after])) continue;
@@ -292,8 +297,9 @@ std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
 }
 
 std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t start, std::size_t end) const {
+  if (end == 0 || end > text.size() || !in(lasts_, text[end - 1])) return 0;
   for (std::size_t len = std::min(longest_, end - std::min(start, end)); len > 0; --len) {
-    if (names_.contains(std::u32string(text.substr(end - len, len)))) return len;
+    if (((lengths_ >> len) & 1) && names_.contains(text.substr(end - len, len))) return len;
   }
   return 0;
 }

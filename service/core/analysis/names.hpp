@@ -3,6 +3,8 @@
 // characters, or 小/老 + surname, or surname + title (王总, 李经理). Latin names: one to three capitalised words.
 // Names of speakers seen in the text are known names and win over the heuristics.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,8 +37,22 @@ class NameBook {
 
  private:
   // Looked up by length (names are at most 20 code points), so a text with thousands of speakers stays linear.
-  std::unordered_set<std::u32string> names_;
+  // Views of the text are looked up as they are, without a copy.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
+  };
+  std::unordered_set<std::u32string, Hash, std::equal_to<>> names_;
   std::size_t longest_ = 0;
+  // Most positions start or end no name: their first or last code point, and the lengths names have, say so
+  // before any look-up.
+  static constexpr std::size_t kFilterBits = 1024;
+  static bool in(const std::uint64_t (&filter)[kFilterBits / 64], char32_t c) {
+    return (filter[(c % kFilterBits) / 64] >> (c % 64)) & 1;
+  }
+  std::uint64_t firsts_[kFilterBits / 64] = {};
+  std::uint64_t lasts_[kFilterBits / 64] = {};
+  std::uint32_t lengths_ = 0;  // bit n: some name has n code points
 };
 
 // Length of a person's name starting at text[i] (known names first, then the heuristics), 0 when none.

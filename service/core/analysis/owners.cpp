@@ -241,7 +241,21 @@ bool is_unit_or_role(const Doc& doc, Span name) {
 
 // "工艺 的 房工 你 这边 牵头…", "药剂科 那个 毕主任 你…", "Nina 你 牵头": a person named and then spoken to
 // anywhere in the unit. A unit addressed ("采购部 你们…") is left to the subject rules.
+// Whether a 你/您 or an English "you" that vocative_in() could take for the one spoken to stands in the unit:
+// most units have none, and then no name needs reading.
+bool may_speak_to(const Doc& doc, Span unit) {
+  for (std::size_t p = unit.start; p <= unit.end && p < doc.text.size(); ++p) {
+    if (p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
+    if (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
+        starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
+  if (!may_speak_to(doc, unit)) return {};
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
     if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;

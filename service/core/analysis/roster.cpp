@@ -271,9 +271,11 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::size_t sur = surname_length(name);
     const std::u32string surname = name.substr(0, sur);
     const std::u32string given = name.substr(sur);
-    if (auto [it, inserted] = surnames_.try_emplace(surname, name); !inserted && it->second != name) {
-      it->second.clear();
-    }
+    const auto [sur_it, sur_new] = surnames_.try_emplace(surname, name);
+    // Once two people share a surname, its forms (小王, 王总...) name nobody and never will again: a third
+    // one need not try them, which keeps a meeting with thousands of speakers linear.
+    const bool surname_shared = !sur_new && sur_it->second.empty();
+    if (!sur_new && sur_it->second != name) sur_it->second.clear();
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -281,11 +283,13 @@ void Roster::add(std::u32string_view said, bool marked) {
       s.append(b);
       return s;
     };
-    for (std::u32string_view prefix : {U"小", U"老"}) add_short_form(joined(prefix, surname), name);
     static const std::u32string_view kTitles[] = {
         U"总",   U"经理", U"老师", U"主任", U"工", U"总监", U"医生",   U"律师", U"主管", U"组长", U"科长", U"部长",
         U"院长", U"校长", U"老板", U"姐",   U"哥", U"处长", U"护士长", U"师傅", U"大夫", U"书记", U"教授"};
-    for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
+    if (!surname_shared) {
+      for (std::u32string_view prefix : {U"小", U"老"}) add_short_form(joined(prefix, surname), name);
+      for (std::u32string_view t : kTitles) add_short_form(joined(surname, t), name);
+    }
     if (given.size() == 2) add_short_form(given, name);
     if (sur == 2) add_short_form(surname, name);  // "欧阳" for 欧阳倩
     const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
@@ -344,6 +348,7 @@ void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {
+  if (speakers_.empty()) return resolve_name(said);
   if (const auto it = speakers_.find(std::u32string(said)); it != speakers_.end() && !it->second.empty()) {
     return resolve_name(it->second);
   }
@@ -353,8 +358,9 @@ std::u32string Roster::resolve(std::u32string_view said) const {
 std::u32string Roster::resolve_name(std::u32string_view said) const {
   const std::u32string name = without_title(said);
   if (full_.contains(name)) return name;
-  if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return it->second;
-  if (const auto it = short_.find(name); it != short_.end()) return name;  // two people: as said
+  if (const auto it = short_.find(name); it != short_.end()) {
+    return it->second.empty() ? name : it->second;  // two people: as said
+  }
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
     const std::size_t sur = surname_length(name);

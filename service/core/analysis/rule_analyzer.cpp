@@ -119,6 +119,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
   extractor.trace_into(trace);
+  extractor.read_until(to);
   for (std::size_t bi = 0; bi < p.seg.blocks.size(); ++bi) {
     const Block& b = p.seg.blocks[bi];
     if (b.span.end <= from || b.span.start >= to) continue;

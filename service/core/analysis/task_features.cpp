@@ -123,6 +123,8 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::due_deadline, c.due_deadline);
   f.set(F::due_vague, c.due_vague);
   f.set(F::due_start_only, c.due_start_only);
+  f.set(F::due_far, c.due_far);
+  f.set(F::due_past, c.due_past);
   f.set(F::said_day, c.said_day);
   f.set(F::high, c.priority == "high");
   f.set(F::low, c.priority == "low");
@@ -143,12 +145,17 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::first_unit, c.first_unit);
   f.set(F::later_unit, !c.first_unit);
   f.set(F::spoken, c.spoken);
+  f.set(F::first_line, c.first_line);
+  f.set(F::reply_accepts, c.reply_accepts);
   for (std::size_t i = c.unit.start; i < c.unit.end;) {  // the lexical features, in one pass
     const LexHit h = task_feature_words().match_at(doc.lower, i);
     if (h && i + h.length <= c.unit.end) f.set(static_cast<F>(h.tag));
     i += h ? h.length : 1;
   }
   f.set(F::we_subject, we_subject(doc, c.unit));
+  // A greeting opens an announcement to all; one who greets and then takes work on ("大家好 我是… 我明天…") makes
+  // no announcement.
+  if (kind != OwnerKind::kNone && kind != OwnerKind::kGroup) f.set(F::greeting, false);
   f.set(F::clock_time, has_clock_time(doc, c.unit));
   f.set(F::figures, has_figures(doc, c.unit));
   const std::size_t first = first_word(doc, c.unit);
@@ -170,9 +177,10 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   // little evidence for (the meetings it learns from are not every kind of text, and a missing date or a short
   // line is no reason to drop a task).
   bool against = false;
-  for (const F k : {F::done, F::proposal, F::opinion, F::standing_rule, F::question, F::heading_line, F::all_labels,
-                    F::list_heading, F::due_start_only, F::no_work, F::clock_time, F::figures, F::bracket_title,
-                    F::lets, F::greeting, F::reschedule, F::notice, F::in_progress, F::opening}) {
+  for (const F k : {F::done,       F::proposal,     F::opinion,        F::standing_rule, F::heading_line,
+                    F::all_labels, F::list_heading, F::due_start_only, F::due_far,       F::due_past,
+                    F::no_work,    F::clock_time,   F::figures,        F::bracket_title, F::lets,
+                    F::greeting,   F::reschedule,   F::notice,         F::in_progress,   F::opening}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);

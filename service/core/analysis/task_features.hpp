@@ -13,20 +13,24 @@
 namespace tessaly::analysis {
 
 // clang-format off
-#define TESSALY_TASK_FEATURES(X)                                                                        \
-  X(strong_verb) X(weak_verb) X(promise_verb) X(no_verb) X(request) X(marker) X(todo_list)              \
-  X(imperative) X(rules_task) X(rules_contested) X(first_cue_strong) X(first_cue_weak) X(first_cue_request)                \
-  X(first_cue_marker) X(cue_at_start) X(cue_early) X(cue_late)                                          \
-  X(owner_person) X(owner_speaker) X(owner_group) X(owner_addressee) X(owner_none) X(commitment)        \
-  X(vocative) X(item_owner) X(speaker_owns) X(assignee) X(asked) X(open_ask)                            \
-  X(due_day) X(due_week) X(due_month) X(due_none) X(due_deadline) X(due_vague) X(due_start_only)        \
-  X(said_day) X(high) X(low) X(hedged) X(question) X(opinion) X(standing_rule) X(done)                  \
-  X(flow_nearby) X(heading_line) X(all_labels) X(list_heading) X(list_item) X(table_row)                \
-  X(speaker_turn) X(no_speaker) X(first_unit) X(later_unit) X(spoken) X(proposal) X(we_subject) \
-  X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                       \
-  X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)     \
-  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner) X(done_future)                             \
-  X(no_work) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule) X(figures) X(notice) X(in_progress) X(opening)
+#define TESSALY_TASK_FEATURES(X)                                                                               \
+  X(strong_verb) X(weak_verb) X(promise_verb) X(no_verb) X(no_work) X(request) X(marker) X(todo_list)          \
+  X(imperative)                                                                                                \
+  X(rules_task) X(rules_contested)                                                                             \
+  X(first_cue_strong) X(first_cue_weak) X(first_cue_request) X(first_cue_marker) X(cue_at_start) X(cue_early)  \
+  X(cue_late)                                                                                                  \
+  X(owner_person) X(owner_speaker) X(owner_group) X(owner_addressee) X(owner_none) X(commitment) X(vocative)   \
+  X(item_owner) X(speaker_owns) X(assignee) X(asked) X(open_ask)                                               \
+  X(due_day) X(due_week) X(due_month) X(due_none) X(due_deadline) X(due_vague) X(due_start_only) X(due_far) X(due_past) X(said_day)   \
+  X(high) X(low)                                                                                               \
+  X(hedged) X(question) X(opinion) X(standing_rule) X(done) X(done_future) X(flow_nearby) X(heading_line)      \
+  X(all_labels) X(list_heading) X(proposal) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule)   \
+  X(figures) X(notice) X(in_progress) X(opening)                                                               \
+  X(list_item) X(table_row) X(speaker_turn) X(no_speaker) X(first_unit) X(later_unit) X(first_line)            \
+  X(reply_accepts) X(spoken) X(we_subject)                                                                     \
+  X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                              \
+  X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)            \
+  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)
 // clang-format on
 
 enum class TaskFeature : std::size_t {
@@ -53,7 +57,6 @@ std::string_view feature_name(std::size_t i);
 // What the extractor found out about one unit, before anything is decided.
 struct CandidateFacts {
   Span unit;
-  Span turn;  // the words of the block the unit is in
   CueScan cues;
   bool todo_list = false;
   bool imperative = false;
@@ -69,6 +72,8 @@ struct CandidateFacts {
   bool due_deadline = false;
   bool due_vague = false;
   bool due_start_only = false;
+  bool due_far = false;   // ten months off or more: mostly a past day read as next year's
+  bool due_past = false;  // before the meeting: an event reported
   bool said_day = false;
   std::string_view priority = "medium";
   bool hedged = false;
@@ -85,6 +90,8 @@ struct CandidateFacts {
   bool speaker = false;
   bool first_unit = false;
   bool spoken = false;
+  bool first_line = false;     // the meeting's first line: mostly its title
+  bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
 };
 TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 

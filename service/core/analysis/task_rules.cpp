@@ -47,8 +47,9 @@ std::optional<Doc> without_pauses(const Doc& doc, Span s) {
 CueScan scan_cues(const Doc& doc, Span s) {
   CueScan scan;
   bool first = true;
+  const Lexicon& cues = words::action_cues();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = words::action_cues().match_at(doc.lower, i);
+    const LexHit h = cues.match_at(doc.lower, i);
     if (!h || i + h.length > s.end) {
       ++i;
       continue;
@@ -145,8 +146,9 @@ bool is_standing_rule(const Doc& doc, Span sentence) {
 
 static bool opinion_or_rule(const Doc& doc, Span sentence) {
   if (starts_with_at(doc.lower, sentence.start, U"from ") && is_standing_rule(doc, sentence)) return true;
+  const Lexicon& blockers = words::blockers();
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
-    const LexHit h = words::blockers().match_at(doc.lower, i);
+    const LexHit h = blockers.match_at(doc.lower, i);
     if (h && h.tag == 0) {
       i += h.length - 1;
       continue;
@@ -183,8 +185,9 @@ namespace {
 
 // A word of the future in s; "会议", "例会" hold 会 but say nothing of it.
 bool says_future(const Doc& doc, Span s) {
+  const Lexicon& markers = words::future_markers();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = words::future_markers().match_at(doc.lower, i);
+    const LexHit h = markers.match_at(doc.lower, i);
     if (h && h.tag != 0 && i + h.length <= s.end) return true;
     i += h ? h.length : 1;
   }
@@ -193,8 +196,10 @@ bool says_future(const Doc& doc, Span s) {
 
 bool done_or_cancelled(const Doc& doc, Span s) {
   const bool future = says_future(doc, s);
+  const Lexicon& blockers = words::blockers();
+  const Lexicon& cues = words::action_cues();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = words::blockers().match_at(doc.lower, i);
+    const LexHit h = blockers.match_at(doc.lower, i);
     if (h && h.tag == 0) {  // "时间待定", "if you get a chance": words that hold a blocker but are none
       i += h.length - 1;
       continue;
@@ -210,7 +215,7 @@ bool done_or_cancelled(const Doc& doc, Span s) {
         if (!reported || !future) return true;
       }
     }
-    const LexHit v = words::action_cues().match_at(doc.lower, i);
+    const LexHit v = cues.match_at(doc.lower, i);
     const bool work = v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
     // "还有四十多笔没有提交": work not done yet, reported.
     if (work && !future && i >= s.start + 1 &&
@@ -248,8 +253,9 @@ PriorityFind find_priority(const Doc& doc, Span s) {
   PriorityFind found;
   bool high = false;
   bool low = false;
+  const Lexicon& priorities = words::priorities();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = words::priorities().match_at(doc.lower, i);
+    const LexHit h = priorities.match_at(doc.lower, i);
     if (!h || i + h.length > s.end) {
       ++i;
       continue;

@@ -27,7 +27,8 @@ const Lexicon& acceptances() {
       {U"了解", 1}, {U"嗯", 1}, {U"嗯嗯", 1}, {U"ok", 1}, {U"okay", 1}, {U"sure", 1}, {U"yes", 1}, {U"will do", 1},
       {U"got it", 1}, {U"on it", 1}, {U"noted", 1}, {U"sounds good", 1}, {U"fine", 1}, {U"agreed", 1}, {U"来不及", 2},
       {U"恐怕", 2}, {U"可能", 2}, {U"周", 2}, {U"明天", 2}, {U"后天", 2}, {U"那就", 1}, {U"就", 1}, {U"i can", 1},
-      {U"can do", 1}, {U"没事", 1}, {U"放心", 1}, {U"安排", 1}, {U"👌", 1}, {U"👍", 1}, {U"1", 1},
+      {U"can do", 1}, {U"of course", 1}, {U"absolutely", 1}, {U"no problem", 1}, {U"certainly", 1}, {U"yep", 1},
+      {U"yeah", 1}, {U"没事", 1}, {U"放心", 1}, {U"安排", 1}, {U"👌", 1}, {U"👍", 1}, {U"1", 1},
   };
   // clang-format on
   return lex;
@@ -40,11 +41,6 @@ std::size_t words_start(const Doc& doc, Span s) {
   std::size_t p = s.start;
   while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]) || doc.text[p] == '@')) ++p;
   return p;
-}
-
-bool opens_with_acceptance(const Doc& doc, Span s) {
-  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
-  return h && h.tag == 1;
 }
 
 // "对", "好", "行", "可以": a turn that opens by agreeing with what was just said.
@@ -92,12 +88,16 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
   std::optional<DuePhrase> limit;
   for (const DuePhrase& d : dates) {
     if (!d.usable || d.start) continue;
+    // "开标定在3月27号" after "开标前一周…": the event's day, from which the asked day was counted.
+    if (d.event_day && t.due_date) continue;
     if (day_asked && !offer && !d.deadline && std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
       continue;
     }
     any = d;
     if (d.deadline) limit = d;
   }
+  // "这周内有点紧 下周三吧": a counter-offer names the rejected day first and the one offered last.
+  if (offer) return any;
   return limit ? limit : any;
 }
 
@@ -164,6 +164,11 @@ bool speaks(const Roster& roster, const std::unordered_set<std::u32string>& spea
 }
 
 }  // namespace
+
+bool opens_with_acceptance(const Doc& doc, Span s) {
+  const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
+  return h && h.tag == 1;
+}
 
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
@@ -256,8 +261,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         replied = true;
         continue;
       }
+      // "今天辛苦大家" closes the meeting, not the request: the asker's close accepts ("行，周五", "可以").
       if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
-          settles(doc, body, dates)) {
+          opens_with_acceptance(doc, body) && settles(doc, body, dates)) {
         apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
       }
       break;

@@ -11,6 +11,9 @@
 
 namespace tessaly::analysis {
 
+// A turn that opens by accepting ("好的", "收到", "OK", "on it").
+bool opens_with_acceptance(const Doc& doc, Span s);
+
 // Turns that start at or after `until` (the end of a re-parsed range) are not read: the range is the text.
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found);

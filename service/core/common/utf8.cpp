@@ -47,16 +47,35 @@ std::size_t length(std::string_view text) {
   return n;
 }
 
+// A whole meeting is decoded at once: ASCII and well-formed three-byte sequences (all of Chinese) are read
+// here, anything else by decode_at.
 std::optional<std::u32string> decode(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+  std::u32string out(text.size(), U'\0');
+  std::size_t n = 0;
   for (std::size_t i = 0; i < text.size();) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      out[n++] = b0;
+      ++i;
+      continue;
+    }
+    if ((b0 & 0xF0) == 0xE0 && i + 2 < text.size()) {
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      const auto b2 = static_cast<unsigned char>(text[i + 2]);
+      const char32_t cp = (char32_t{b0 & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) | char32_t{b2 & 0x3Fu};
+      if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        out[n++] = cp;
+        i += 3;
+        continue;
+      }
+    }
     char32_t cp;
-    const std::size_t n = decode_at(text, i, cp);
-    if (n == 0) return std::nullopt;
-    out.push_back(cp);
-    i += n;
+    const std::size_t len = decode_at(text, i, cp);
+    if (len == 0) return std::nullopt;
+    out[n++] = cp;
+    i += len;
   }
+  out.resize(n);
   return out;
 }
 

@@ -88,7 +88,26 @@ const std::vector<Case>& cases() {
       {"within two weeks", "2026-03-11", "2026-03-25", "day"},
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
+      {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      {"by Friday 20 March", "2026-03-11", "2026-03-20", "day"},  // the date written beside the weekday
+      {"Tuesday next week", "2026-03-11", "2026-03-17", "day"},
+      {"Saturday 21st", "2026-03-11", "2026-03-21", "day"},
+      {"before the end of Q3", "2026-03-11", "2026-09-30", "day"},
+      {"明天就开始，周五前交", "2026-03-11", "2026-03-13", "day"},
+      {"我今天 就 开始 弄", "2026-03-11", nullptr, ""},  // a start, with a spoken pause
+      {"两天 后 复查", "2026-03-11", "2026-03-13", "day"},
+      {"国庆节前两天", "2026-09-10", "2026-09-29", "day"},
+      {"on the twenty second", "2026-03-11", "2026-03-22", "day"},  // days spelled out
+      {"the fifteenth of April", "2026-03-11", "2026-04-15", "day"},
+      {"by the first", "2026-03-11", "2026-04-01", "day"},
+      {"八月 十二号", "2026-03-11", "2026-08-12", "day"},
+      {"10月1日至7日", "2026-09-20", "2026-10-07", "day"},               // a span ends on its last day
+      {"整理今天的记录 明天发群里", "2026-03-11", "2026-03-12", "day"},  // 今天 qualifies a noun
+      {"the second round", "2026-03-11", nullptr, nullptr},
       // Numbers that are not dates.
+      {"更新一下 月底前发", "2026-03-11", "2026-03-31", "day"},  // the 下 of 一下 starts no 下月底
+      {"5号机周五前检修", "2026-03-11", "2026-03-13", "day"},    // a machine's number
+      {"整理2月份的数据", "2026-03-11", nullptr, nullptr},       // a month gone by, not next year's
       {"预算3.5万", "2026-03-11", nullptr, nullptr},
       {"版本v1.2", "2026-03-11", nullptr, nullptr},
       {"完成了1/2", "2026-03-11", nullptr, nullptr},

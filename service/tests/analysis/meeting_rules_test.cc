@@ -44,6 +44,9 @@ TEST(MeetingRules, RosterAndOwnerPatterns) {
       {"今天 住院总是邱俊 DBA 是老纪\n\n住院总这边周四前把会诊记录整理好。", "邱俊"},
       {"出席：马晓东、刘洋\n\n马店长周六前把备货计划发我。", "马晓东"},
       {"出席：马晓东、马丽\n\n马店长周六前把备货计划发我。", "马店长"},
+      // A surname shared by three: its forms name nobody, the given names still name each one.
+      {"出席：马晓东、马丽华、马超群\n\n小马周六前把备货计划发我。", "小马"},
+      {"出席：马晓东、马丽华、马超群\n\n超群周六前把备货计划发我。", "马超群"},
       {"参会：主管 罗文、专员 小韦（韦佳）\n\n小韦周五前完成社保测算。", "韦佳"},
       {"Present: Dr Nkechi Adeyemi, Mr Owen Price\n\nNkechi will check the rota by Friday.", "Nkechi Adeyemi"},
       {"so we have Daniel Hughes from treasury today\nDaniel will send the forecast by Friday.", "Daniel Hughes"},

@@ -47,7 +47,7 @@ TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
 TEST(TaskModel, ATimeToSpareIsALowKeyTaskNotACondition) {
   const std::vector<std::pair<const char*, const char*>> table = {
       {"如果有时间的话 我顺手把仓库的灭火器检查一下", "low"},
-      {"Jonas: if anyone has time, tidy the shared folder, no rush.", "low"},
+      {"Mira: thanks all.\nJonas: if anyone has time, update the shared folder index, no rush.", "low"},
   };
   const auto analyzer = make_rule_analyzer();
   for (const auto& [minutes, priority] : table) {

@@ -1,0 +1,112 @@
+// Due dates counted from events: the day a meeting gives an event (or a holiday's), read from the whole text,
+// with the offset said in a line of it. An event the meeting never dates gives no day.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/due_dates.hpp"
+#include "analysis/events.hpp"
+#include "analysis/segmenter.hpp"
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct Case {
+  const char* meeting;  // the task is its last line
+  const char* base;
+  const char* due;  // nullptr: no date
+};
+
+std::optional<DuePhrase> due_of_last_line(const Case& c) {
+  const Doc doc = make_doc(utf8::decode(c.meeting).value());
+  const EventCalendar events = build_event_calendar(doc.text, doc.lower, day(c.base));
+  const std::size_t last = doc.text.rfind(U'\n');
+  const Span line{last == std::u32string::npos ? 0 : last + 1, doc.text.size()};
+  return pick_due_date(find_due_dates(doc.text, doc.lower, line, day(c.base), &events));
+}
+
+TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
+  // 2026-03-09 is a Monday.
+  const std::vector<Case> cases = {
+      {"答辩定在6月18号。\n答辩前三天把PPT发给导师", "2026-06-01", "2026-06-15"},
+      {"年会（12月20日）的场地还没定\n年会前一周确认场地", "2026-12-01", "2026-12-13"},
+      {"周四下午开董事会。\n董事会当天带上签字版", "2026-03-09", "2026-03-12"},
+      {"验收定在周五。\n验收后两个工作日内提交整改单", "2026-03-11", "2026-03-17"},
+      {"负责10月9日的校庆，校庆前两天布置礼堂", "2026-09-20", "2026-10-07"},
+      {"在4月20日省里督查前一周完成自查", "2026-04-01", "2026-04-13"},
+      {"demo day 是7月3号\ndemo day 前一天彩排", "2026-06-20", "2026-07-02"},
+      {"教师节前两天把贺卡准备好", "2026-09-01", "2026-09-08"},
+      {"元旦前一周发放假通知", "2026-12-10", "2026-12-25"},
+      {"The audit is on 14 May.\nSend the binder two days before the audit", "2026-05-01", "2026-05-12"},
+      {"the move is on Friday, pack the archive the day before", "2026-03-09", "2026-03-12"},
+      {"the fair opens on June 9\nprint the flyers a week before the fair", "2026-05-20", "2026-06-02"},
+      {"the review is on 10 June\nfinish the slides before then", "2026-06-01", "2026-06-10"},
+      {"the launch is still set for April 30\nwe need screenshots 3 working days before launch", "2026-04-01",
+       "2026-04-27"},
+      {"Prime Day 暂定 7/14\nPrime Day 前三周交稿", "2026-06-01", "2026-06-23"},  // not New Year's Day
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meeting);
+    const auto found = due_of_last_line(c);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(format_iso_date(found->date), c.due);
+  }
+}
+
+TEST(DueDatesFromEvents, AnEventWithoutADayGivesNone) {
+  const std::vector<Case> cases = {
+      {"验房当天拍照存档", "2026-03-09", nullptr},
+      {"评审前两天提交材料", "2026-03-09", nullptr},
+      {"收到样品后三个工作日内出报告", "2026-03-09", nullptr},
+      {"设备到了以后三天内装好", "2026-03-09", nullptr},
+      {"the day before the demo, check the room", "2026-03-09", nullptr},
+      {"周六晚上闭店后换陈列", "2026-03-09", "2026-03-14"},    // "闭店后" counts nothing: the day said stays
+      {"会后三天内把纪要发出来", "2026-03-09", "2026-03-12"},  // after the meeting itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meeting);
+    const auto found = due_of_last_line(c);
+    if (c.due == nullptr) {
+      EXPECT_FALSE(found.has_value()) << format_iso_date(found->date);
+    } else {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(format_iso_date(found->date), c.due);
+    }
+  }
+}
+
+TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
+  // 2026-03-09 is a Monday.
+  struct Reply {
+    const char* chat;
+    const char* due;
+  };
+  const std::vector<Reply> cases = {
+      // A counter-offer, settled by the asker.
+      {"[09:00] 张伟：王芳，报价单周三前发我\n[09:05] 王芳：周三有点赶，周四行吗\n[09:06] 张伟：行，周四",
+       "2026-03-12"},
+      // The day the work starts, or an earlier action, is not the day agreed.
+      {"[09:00] 张伟：王芳，报价单周五前发我\n[09:05] 王芳：好的，我明天就开始弄", "2026-03-13"},
+      {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的，我下午就打电话约快递", "2026-03-13"},
+      {"[09:00] Ann: Bob, can you send the quote by Friday?\n[09:02] Bob: sure, I'll start on it today", "2026-03-13"},
+      {"[09:00] 张伟：王芳，手册这周内更新一版\n[09:05] 王芳：这周内有点紧，下周三吧", "2026-03-18"},
+      // The asker's words that close the meeting agree nothing.
+      {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的\n[09:06] 张伟：今天辛苦大家", "2026-03-13"},
+      // A deadline of the reply's own is agreed even when it is earlier.
+      {"[09:00] 张伟：王芳，标书这周内改完\n[09:05] 王芳：好的，周四之前改完", "2026-03-12"},
+      {"[09:00] 张伟：王芳，开标前一周把标书发给我\n[09:05] 王芳：好的\n[09:10] 张伟：开标定在3月27号", "2026-03-20"},
+  };
+  for (const Reply& c : cases) {
+    SCOPED_TRACE(c.chat);
+    const auto a = make_rule_analyzer()->analyze(c.chat, day("2026-03-09"));
+    ASSERT_FALSE(a.tasks.empty());
+    ASSERT_TRUE(a.tasks[0].due_date.has_value());
+    EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), c.due);
+    expect_invariants(c.chat, a);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
