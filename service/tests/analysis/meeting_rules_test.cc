@@ -68,6 +68,9 @@ TEST(MeetingRules, OwnersNamedInsideTheTalk) {
       // A given name alone just before 你; a time word or a connector there names nobody.
       {"发言人1 00:00:05\n迁移 的 事 珊珊 你 负责 周五 之前 整理 好", "珊珊"},
       {"发言人1 00:00:05\n然后 明天 你 把 报告 整理 一下", std::nullopt},
+      {"发言人1 00:00:05\nKenji 那你先跟物流约好车 周五前把货安排出去", "Kenji"},
+      {"Ms Okafor from the supplier will send the revised prices by Friday.", "Ms Okafor"},
+      {"麻烦沙丽会后把对账单发给各位。", "沙丽"},
       // Relayed requests name the one asked, in full when the meeting knows them.
       {"邢主任要求小鞠明天之前把排班表交上来。", "小鞠"},
       {"出席：邢立军、鞠晓燕\n\n邢主任要求小鞠明天之前把排班表交上来。", "鞠晓燕"},
