@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Service load, on SQLite and on a PostgreSQL cluster of its own: one account with 2,000 tasks and a meeting
 # with 200 tasks; GET /api/tasks?limit=200 and GET /api/meetings/{id}/tasks at 64 connections beside nginx
-# serving the same bytes as static files; the same list read from the database on every request (the first
+# serving the same bytes as static files; the same lists read from the database on every request (the first
 # answer after a write); and 50 accounts read with and without one write per 20 requests.
 # Both servers run on the same two cores (taskset -c 0,1), wrk on others, taking turns ($repeat times each,
 # medians printed), so the ratios hold on a busy machine even when the rates do not.
 # Goals: ratio >= 0.5 and p99 < 20 ms for both lists, >= 3,000 req/s uncached, mixed >= 0.7 of read-only.
-# TESSALY_BENCH_DBS=sqlite (or postgresql) runs one database only.
+# TESSALY_BENCH_DBS=sqlite (or postgresql) runs one database only; TESSALY_BENCH_EXTRAS=0 stops after the table.
 # Then the figures of big meetings (big_meeting.py), memory (run_memory.sh) and, with TESSALY_BENCH_POSTGRES_URL
 # naming a server, PostgreSQL under contention (pg_contention.py).
 set -euo pipefail
@@ -19,6 +19,8 @@ server_cpus=${TESSALY_BENCH_SERVER_CPUS:-0,1}
 wrk_cpus=${TESSALY_BENCH_WRK_CPUS:-2-5}
 service_bin=${TESSALY_SERVICE_BIN:-build/bin/tessaly-service}
 dbs=${TESSALY_BENCH_DBS:-sqlite postgresql}
+# PostgreSQL instances refuse to start without a code key; any key of 32 bytes does for a benchmark.
+export TESSALY_CODE_KEY=${TESSALY_CODE_KEY:-bench-code-key-0123456789abcdef0123456789}
 accounts=50
 account_tasks=200
 [ -n "${TESSALY_BENCH_SKIP_BUILD:-}" ] || bash scripts/build.sh >/dev/null
@@ -204,7 +206,8 @@ for db in $dbs; do
   for pair in "GET /api/tasks?limit=200|$tasks_url|tasks.json|report.lua" \
     "GET /api/meetings/{id}/tasks|$meeting_url|meeting-tasks.json|report.lua" \
     "GET /api/health|$base/api/health|health.json|report.lua" \
-    "GET /api/tasks?limit=200, uncached|$tasks_url|tasks.json|uncached.lua"; do
+    "GET /api/tasks?limit=200, uncached|$tasks_url|tasks.json|uncached.lua" \
+    "GET /api/meetings/{id}/tasks, uncached|$meeting_url|meeting-tasks.json|uncached.lua"; do
     IFS='|' read -r name u file script <<<"$pair"
     svc="" ngx=""
     for _ in $(seq "$repeat"); do
@@ -239,6 +242,7 @@ done
 echo "goals: ratio >= 0.5 and p99 < 20 ms for both lists, uncached >= 3000 r/s, mixed ratio >= 0.7"
 echo "($connections connections, servers on cpus $server_cpus, wrk on $wrk_cpus; load average now $(cut -d' ' -f1-3 /proc/loadavg))"
 
+[ "${TESSALY_BENCH_EXTRAS:-1}" = 0 ] && exit $status
 # Big meetings, memory and (given a server) PostgreSQL contention: figures only, no goal checked here.
 echo "== big meetings (parse, re-parse all, delete while another account writes)"
 for lines in ${TESSALY_BENCH_BIG_LINES:-8000 80000}; do /usr/bin/python3 bench/service/big_meeting.py "$service_bin" "$lines"; done

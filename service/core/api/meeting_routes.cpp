@@ -108,13 +108,23 @@ Result<http::Response> list_tasks(Deps& deps, AnswerCache& cache, RequestContext
   if (!paging) return paging.take_error();
   const std::string key = answer_key(ctx.user_id, "meeting-tasks/" + std::to_string(ctx.id), ctx.request.query);
   // Only answers for a meeting of this account are remembered, and moving or removing it raises the counter.
-  return cached_answer(deps.db, cache, ctx.user_id, ctx.account_version, key,
-                       [&](Connection& conn) -> Result<std::string> {
-                         if (auto owned = owned_meeting(conn, ctx); !owned) return owned.take_error();
-                         auto tasks = domain::list_meeting_tasks(conn, ctx.id, *paging);
-                         if (!tasks) return tasks.take_error();
-                         return task_list_json(*tasks);
-                       });
+  return cached_answer(
+      deps.db, cache, ctx.user_id, ctx.account_version, key,
+      [&](Connection& conn) -> Result<std::string> {
+        if (auto owned = owned_meeting(conn, ctx); !owned) return owned.take_error();
+        TaskListWriter list(paging->limit);
+        auto read = domain::list_meeting_tasks(conn, ctx.id, *paging, [&](const domain::TaskView& t) { list.add(t); });
+        if (!read) return read.take_error();
+        return std::move(list).finish();
+      },
+      [&](Connection& conn) -> Result<std::optional<StampedAnswer>> {
+        TaskListWriter list(paging->limit);
+        auto version = domain::list_meeting_tasks_in_one(conn, ctx.user_id, ctx.id, *paging,
+                                                         [&](const domain::TaskView& t) { list.add(t); });
+        if (!version) return version.take_error();
+        if (!*version) return std::optional<StampedAnswer>();
+        return std::optional<StampedAnswer>(StampedAnswer{**version, std::move(list).finish()});
+      });
 }
 
 Result<http::Response> list_evidence(Deps& deps, RequestContext& ctx) {

@@ -14,9 +14,25 @@ Status owned_meeting(store::Connection& conn, const RequestContext& ctx) {
 
 Result<http::Response> cached_answer(store::Database& db, AnswerCache& cache, std::int64_t user_id,
                                      std::optional<std::int64_t> known_version, const std::string& key,
-                                     const std::function<Result<std::string>(store::Connection&)>& read) {
+                                     const std::function<Result<std::string>(store::Connection&)>& read,
+                                     const OneStatementRead& read_one) {
   if (known_version) {
     if (auto hit = cache.find(key, *known_version)) return json_response(200, std::move(hit));
+  }
+  if (read_one) {
+    std::optional<StampedAnswer> stamped;
+    auto st = db.read_one([&](store::Connection& conn) -> Status {
+      auto r = read_one(conn);
+      if (!r) return r.take_error();
+      stamped = std::move(*r);
+      return ok_status();
+    });
+    if (!st) return st.take_error();
+    if (stamped) {
+      auto shared = std::make_shared<const std::string>(std::move(stamped->body));
+      cache.store(key, stamped->version, shared);
+      return json_response(200, std::move(shared));
+    }
   }
   auto body =
       store::in_read_transaction(db, [&](store::Connection& conn) -> Result<std::shared_ptr<const std::string>> {

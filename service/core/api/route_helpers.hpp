@@ -43,11 +43,21 @@ Result<http::Response> items_answer(Result<std::vector<T>> items, F&& to_json) {
   return json_ok(item_list(*items, std::forward<F>(to_json)));
 }
 
+// An answer read by one statement together with the account's change counter, in that statement's snapshot.
+struct StampedAnswer {
+  std::int64_t version = 0;
+  std::string body;
+};
+// Runs exactly one statement; nullopt when that statement could not carry the counter (no row came back).
+using OneStatementRead = std::function<Result<std::optional<StampedAnswer>>(store::Connection&)>;
+
 // The answer remembered under key at the account's current change counter, or else the one read(conn) writes,
 // remembered for the next request. Both happen in one read transaction, so a remembered answer is never stale.
 // known_version, the counter read with the session in the same statement, answers a hit without a transaction.
+// read_one, when given, is tried first: its statement is its own snapshot, so it needs no transaction.
 Result<http::Response> cached_answer(store::Database& db, AnswerCache& cache, std::int64_t user_id,
                                      std::optional<std::int64_t> known_version, const std::string& key,
-                                     const std::function<Result<std::string>(store::Connection&)>& read);
+                                     const std::function<Result<std::string>(store::Connection&)>& read,
+                                     const OneStatementRead& read_one = {});
 
 }  // namespace tessaly::api

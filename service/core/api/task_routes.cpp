@@ -39,12 +39,22 @@ Result<http::Response> query_tasks(Deps& deps, AnswerCache& cache, RequestContex
   auto query = domain::parse_task_query(ctx.request.query);
   if (!query) return query.take_error();
   const std::string key = answer_key(ctx.user_id, "tasks", ctx.request.query);
-  return cached_answer(deps.db, cache, ctx.user_id, ctx.account_version, key,
-                       [&](Connection& conn) -> Result<std::string> {
-                         auto page = domain::query_tasks(conn, ctx.user_id, *query);
-                         if (!page) return page.take_error();
-                         return task_list_json(page->items, page->total);
-                       });
+  return cached_answer(
+      deps.db, cache, ctx.user_id, ctx.account_version, key,
+      [&](Connection& conn) -> Result<std::string> {
+        TaskListWriter list(query->limit);
+        auto total = domain::query_tasks(conn, ctx.user_id, *query, [&](const domain::TaskView& t) { list.add(t); });
+        if (!total) return total.take_error();
+        return std::move(list).finish(*total);
+      },
+      [&](Connection& conn) -> Result<std::optional<StampedAnswer>> {
+        TaskListWriter list(query->limit);
+        auto stamp =
+            domain::query_tasks_in_one(conn, ctx.user_id, *query, [&](const domain::TaskView& t) { list.add(t); });
+        if (!stamp) return stamp.take_error();
+        if (!*stamp) return std::optional<StampedAnswer>();
+        return std::optional<StampedAnswer>(StampedAnswer{(*stamp)->version, std::move(list).finish((*stamp)->total)});
+      });
 }
 
 Result<http::Response> create_task(Deps& deps, RequestContext& ctx) {

@@ -1,8 +1,10 @@
 #pragma once
 // The domain's records as they are stored and answered. Times are milliseconds since 1970 UTC.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/meeting_values.hpp"
@@ -49,6 +51,31 @@ struct Task {
   TaskSource source = TaskSource::meeting;
   std::optional<std::string> meeting_title;
 };
+
+// A task as a list reads it from its row, for answers written straight from the rows: the texts point into
+// the row and are valid only while the visitor runs.
+struct TaskView {
+  std::int64_t id = 0;
+  std::optional<std::int64_t> meeting_id;
+  std::string_view title;
+  std::optional<std::string_view> description;
+  std::optional<std::string_view> assignee_name;
+  std::optional<std::string_view> due_date;
+  DueGranularity due_granularity = DueGranularity::unknown;
+  TaskPriority priority = TaskPriority::medium;
+  TaskStatus status = TaskStatus::pending;
+  double confidence = 0.5;
+  TaskOrigin origin = TaskOrigin::automatic;
+  std::int64_t evidence_count = 0;
+  std::int64_t updated_at = 0;
+  TaskSource source = TaskSource::meeting;
+  std::optional<std::string_view> meeting_title;
+};
+
+using TaskVisitor = std::function<void(const TaskView&)>;
+
+// The view of a task held in full.
+TaskView view_of(const Task& t);
 
 struct Evidence {
   std::int64_t id = 0;

@@ -1,5 +1,6 @@
 #include "domain/task_query.hpp"
 
+#include "domain/account_version.hpp"
 #include "domain/query_params.hpp"
 #include "domain/task_store.hpp"
 #include "domain/text_keys.hpp"
@@ -23,6 +24,10 @@ const std::string kTaskOrder =
     " THEN 2 ELSE 3 END, CASE WHEN t.due_date IS NULL THEN 1 ELSE 0 END, t.due_date, t.id DESC";
 
 }  // namespace
+
+bool TaskQuery::lists_all() const {
+  return statuses.empty() && !priority && !assignee && !q && !source && !due_from && !due_to;
+}
 
 Result<TaskQuery> parse_task_query(std::string_view raw_query) {
   auto params = QueryParams::parse(raw_query);
@@ -71,24 +76,58 @@ SqlText task_query_where(std::int64_t user_id, const TaskQuery& query) {
   return out;
 }
 
-Result<Page<Task>> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query) {
-  SqlText where = task_query_where(user_id, query);
-  Page<Task> page;
-  auto count = conn.query("SELECT COUNT(*) FROM tasks t " + where.sql, where.params);
-  if (!count) return count.take_error();
-  page.total = count->front().int_at(0);
+namespace {
 
-  store::Params params = where.params;
+// Appends the page's LIMIT and OFFSET as the next two parameters.
+std::string page_clause(store::Params& params, const TaskQuery& query) {
   params.push_back(query.limit);
-  const std::string limit_n = std::to_string(params.size());
+  std::string out = " LIMIT $" + std::to_string(params.size());
   params.push_back(query.offset);
-  const std::string offset_n = std::to_string(params.size());
-  auto rows = conn.query(
-      std::string(kTaskSelect) + where.sql + kTaskOrder + " LIMIT $" + limit_n + " OFFSET $" + offset_n, params);
-  if (!rows) return rows.take_error();
-  page.items.reserve(rows->size());
-  for (auto& row : *rows) page.items.push_back(task_from(std::move(row)));
-  return page;
+  return out + " OFFSET $" + std::to_string(params.size());
+}
+
+}  // namespace
+
+Result<std::optional<PageStamp>> query_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                    const TaskQuery& query, const TaskVisitor& visit) {
+  SqlText where = task_query_where(user_id, query);
+  store::Params params = where.params;
+  params.push_back(user_id);
+  const int user_n = static_cast<int>(params.size());
+  // The stored total where it applies; else a count over the same conditions and parameters.
+  const std::string total =
+      query.lists_all() ? listed_task_count_sql(user_n) : "(SELECT COUNT(*) FROM tasks t " + where.sql + ")";
+  const std::string sql = std::string(kTaskColumns) + ", " + account_version_sql(user_n) + ", " + total +
+                          std::string(kTaskFrom) + where.sql + kTaskOrder + page_clause(params, query);
+  std::optional<PageStamp> stamp;
+  auto read = conn.each_row(sql, params, [&](const store::RowView& row) {
+    if (!stamp) stamp = PageStamp{row.int_at(kTaskColumnCount), row.int_at(kTaskColumnCount + 1)};
+    visit(task_view(row));
+  });
+  if (!read) return read.take_error();
+  return stamp;
+}
+
+Result<std::int64_t> query_tasks(store::Connection& conn, std::int64_t user_id, const TaskQuery& query,
+                                 const TaskVisitor& visit) {
+  SqlText where = task_query_where(user_id, query);
+  std::int64_t total = 0;
+  if (query.lists_all()) {
+    // The whole list's length is kept by the database; counting would walk every task of the account.
+    auto count = listed_task_count(conn, user_id);
+    if (!count) return count.take_error();
+    total = *count;
+  } else {
+    auto count = conn.query("SELECT COUNT(*) FROM tasks t " + where.sql, where.params);
+    if (!count) return count.take_error();
+    total = count->front().int_at(0);
+  }
+  store::Params params = where.params;
+  const std::string page = page_clause(params, query);
+  auto read = conn.each_row(std::string(kTaskSelect) + where.sql + kTaskOrder + page, params,
+                            [&](const store::RowView& row) { visit(task_view(row)); });
+  if (!read) return read.take_error();
+  return total;
 }
 
 }  // namespace tessaly::domain

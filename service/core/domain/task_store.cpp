@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/account_version.hpp"
 #include "domain/text_keys.hpp"
 
 namespace tessaly::domain {
@@ -24,25 +25,21 @@ std::string task_family(const std::string& ids) {
 
 }  // namespace
 
-const std::string_view kTaskSelect =
+const std::string_view kTaskColumns =
     "SELECT t.id, t.meeting_id, t.title, t.description, t.assignee_name, t.due_date, t.due_granularity, "
     "t.priority, t.status, t.confidence, t.origin, "
-    "(SELECT COUNT(*) FROM evidence e WHERE e.task_id = t.id), t.updated_at, t.source, m.title "
-    "FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
+    "(SELECT COUNT(*) FROM evidence e WHERE e.task_id = t.id), t.updated_at, t.source, m.title";
+const std::string_view kTaskFrom = " FROM tasks t LEFT JOIN meetings m ON m.id = t.meeting_id ";
+const std::string kTaskSelect = std::string(kTaskColumns) + std::string(kTaskFrom);
 
-Task task_from(const store::Row& row) {
-  store::Row copy = row;
-  return task_from(std::move(copy));
-}
-
-Task task_from(store::Row&& row) {
-  Task t;
+TaskView task_view(const store::RowView& row) {
+  TaskView t;
   t.id = row.int_at(0);
   t.meeting_id = row.opt_int(1);
-  t.title = row.take_text(2);
-  t.description = row.take_opt_text(3);
-  t.assignee_name = row.take_opt_text(4);
-  t.due_date = row.take_opt_text(5);
+  t.title = row.text_at(2);
+  t.description = row.opt_text(3);
+  t.assignee_name = row.opt_text(4);
+  t.due_date = row.opt_text(5);
   t.due_granularity = from_string_or(row.text_at(6), DueGranularity::unknown);
   t.priority = from_string_or(row.text_at(7), TaskPriority::medium);
   t.status = from_string_or(row.text_at(8), TaskStatus::pending);
@@ -51,7 +48,48 @@ Task task_from(store::Row&& row) {
   t.evidence_count = row.int_at(11);
   t.updated_at = row.int_at(12);
   t.source = from_string_or(row.text_at(13), TaskSource::meeting);
-  t.meeting_title = row.take_opt_text(14);
+  t.meeting_title = row.opt_text(14);
+  return t;
+}
+
+TaskView view_of(const Task& t) {
+  TaskView v;
+  v.id = t.id;
+  v.meeting_id = t.meeting_id;
+  v.title = t.title;
+  v.description = t.description;
+  v.assignee_name = t.assignee_name;
+  v.due_date = t.due_date;
+  v.due_granularity = t.due_granularity;
+  v.priority = t.priority;
+  v.status = t.status;
+  v.confidence = t.confidence;
+  v.origin = t.origin;
+  v.evidence_count = t.evidence_count;
+  v.updated_at = t.updated_at;
+  v.source = t.source;
+  v.meeting_title = t.meeting_title;
+  return v;
+}
+
+Task task_from(const store::Row& row) {
+  const TaskView v = task_view(store::StoredRowView(row));
+  Task t;
+  t.id = v.id;
+  t.meeting_id = v.meeting_id;
+  t.title = v.title;
+  t.description = v.description;
+  t.assignee_name = v.assignee_name;
+  t.due_date = v.due_date;
+  t.due_granularity = v.due_granularity;
+  t.priority = v.priority;
+  t.status = v.status;
+  t.confidence = v.confidence;
+  t.origin = v.origin;
+  t.evidence_count = v.evidence_count;
+  t.updated_at = v.updated_at;
+  t.source = v.source;
+  t.meeting_title = v.meeting_title;
   return t;
 }
 
@@ -64,29 +102,45 @@ Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64
                          {task_id, user_id});
   if (!rows) return rows.take_error();
   if (rows->empty()) return task_not_found();
-  return task_from(std::move(rows->front()));
+  return task_from(rows->front());
 }
 
 Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id) {
   auto rows = conn.query(std::string(kTaskSelect) + "WHERE t.id = $1 AND t.user_id = $2", {task_id, user_id});
   if (!rows) return rows.take_error();
   if (rows->empty()) return task_not_found();
-  return task_from(std::move(rows->front()));
+  return task_from(rows->front());
 }
 
-Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging) {
-  auto rows =
-      conn.query(std::string(kTaskSelect) +
-                     "WHERE t.meeting_id = $1 AND t.merged_into IS NULL "
-                     "ORDER BY CASE WHEN (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id) IS NULL "
-                     "THEN 1 ELSE 0 END, (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id), t.id "
-                     "LIMIT $2 OFFSET $3",
-                 {meeting_id, paging.limit, paging.offset});
-  if (!rows) return rows.take_error();
-  std::vector<Task> out;
-  out.reserve(rows->size());
-  for (auto& row : *rows) out.push_back(task_from(std::move(row)));
-  return out;
+namespace {
+
+const std::string_view kMeetingTaskOrder =
+    "ORDER BY CASE WHEN (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id) IS NULL "
+    "THEN 1 ELSE 0 END, (SELECT MIN(e.start_offset) FROM evidence e WHERE e.task_id = t.id), t.id ";
+
+}  // namespace
+
+Status list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging, const TaskVisitor& visit) {
+  static const std::string sql = kTaskSelect + "WHERE t.meeting_id = $1 AND t.merged_into IS NULL " +
+                                 std::string(kMeetingTaskOrder) + "LIMIT $2 OFFSET $3";
+  return conn.each_row(sql, {meeting_id, paging.limit, paging.offset},
+                       [&](const store::RowView& row) { visit(task_view(row)); });
+}
+
+Result<std::optional<std::int64_t>> list_meeting_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                              std::int64_t meeting_id, Paging paging,
+                                                              const TaskVisitor& visit) {
+  // m is the task's meeting, so its owner is the check that the meeting is the caller's.
+  static const std::string sql = std::string(kTaskColumns) + ", " + account_version_sql(2) + std::string(kTaskFrom) +
+                                 "WHERE t.meeting_id = $1 AND m.user_id = $2 AND t.merged_into IS NULL " +
+                                 std::string(kMeetingTaskOrder) + "LIMIT $3 OFFSET $4";
+  std::optional<std::int64_t> version;
+  auto read = conn.each_row(sql, {meeting_id, user_id, paging.limit, paging.offset}, [&](const store::RowView& row) {
+    if (!version) version = row.int_at(kTaskColumnCount);
+    visit(task_view(row));
+  });
+  if (!read) return read.take_error();
+  return version;
 }
 
 Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms) {

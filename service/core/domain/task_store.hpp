@@ -20,8 +20,14 @@ std::int64_t next_updated_at(std::int64_t previous, std::int64_t now_ms);
 Result<Task> find_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
 // Absorbed tasks included: for undoing a merge.
 Result<Task> find_any_task(store::Connection& conn, std::int64_t user_id, std::int64_t task_id);
-// In order of their first evidence, tasks without evidence last by id.
-Result<std::vector<Task>> list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging);
+// In order of their first evidence, tasks without evidence last by id; each handed to visit as it is read.
+Status list_meeting_tasks(store::Connection& conn, std::int64_t meeting_id, Paging paging, const TaskVisitor& visit);
+// The same page in one statement, which is its own snapshot, with the account's change counter read by it,
+// and only when the meeting is the account's. The counter rides on the rows: nullopt when none came back (an
+// empty meeting, or one of another account), which is then read as above.
+Result<std::optional<std::int64_t>> list_meeting_tasks_in_one(store::Connection& conn, std::int64_t user_id,
+                                                              std::int64_t meeting_id, Paging paging,
+                                                              const TaskVisitor& visit);
 // Inserts t (its meeting_id, source, origin included) and answers the stored task.
 Result<Task> insert_task(store::Connection& conn, std::int64_t user_id, const Task& t, std::int64_t now_ms);
 // Writes every editable field of t and its updated_at.
@@ -37,9 +43,13 @@ Status delete_tasks(store::Connection& conn, const std::vector<std::int64_t>& ta
 Result<std::set<std::string>> meeting_title_keys(store::Connection& conn, std::int64_t meeting_id);
 
 // The column list and joins that task_from reads; WHERE, ORDER and LIMIT are added by the caller.
-extern const std::string_view kTaskSelect;
+extern const std::string kTaskSelect;
+// The same in two parts, for a query that reads more columns after the task's kTaskColumnCount.
+extern const std::string_view kTaskColumns;
+extern const std::string_view kTaskFrom;
+inline constexpr std::size_t kTaskColumnCount = 15;
 Task task_from(const store::Row& row);
-// The same, moving the row's texts into the task.
-Task task_from(store::Row&& row);
+// The same row read in place, copying nothing.
+TaskView task_view(const store::RowView& row);
 
 }  // namespace tessaly::domain

@@ -30,9 +30,43 @@ struct Row {
   std::string text_at(std::size_t i) const;                  // "" for null
   std::optional<std::string> opt_text(std::size_t i) const;  // nullopt for null
   std::optional<std::int64_t> opt_int(std::size_t i) const;  // nullopt for null
-  // As text_at / opt_text, moving a stored text out instead of copying it; the column is left empty.
-  std::string take_text(std::size_t i);
-  std::optional<std::string> take_opt_text(std::size_t i);
+};
+
+// One row of a result while it is being read: its texts point into the driver's buffers and are valid only
+// until the next row. Reading it copies nothing, for answers written straight from the rows.
+class RowView {
+ public:
+  virtual bool is_null(std::size_t i) const = 0;
+  virtual std::int64_t int_at(std::size_t i) const = 0;       // 0 for null
+  virtual double real_at(std::size_t i) const = 0;            // 0 for null
+  virtual std::string_view text_at(std::size_t i) const = 0;  // "" for null
+  std::optional<std::int64_t> opt_int(std::size_t i) const {
+    return is_null(i) ? std::nullopt : std::optional<std::int64_t>(int_at(i));
+  }
+  std::optional<std::string_view> opt_text(std::size_t i) const {
+    return is_null(i) ? std::nullopt : std::optional<std::string_view>(text_at(i));
+  }
+
+ protected:
+  ~RowView() = default;
+};
+
+using RowVisitor = std::function<void(const RowView&)>;
+
+// A row already read, seen as a RowView (its texts stay where the row keeps them).
+class StoredRowView final : public RowView {
+ public:
+  explicit StoredRowView(const Row& row) : row_(row) {}
+  bool is_null(std::size_t i) const override { return row_.is_null(i); }
+  std::int64_t int_at(std::size_t i) const override { return row_.int_at(i); }
+  double real_at(std::size_t i) const override { return row_.real_at(i); }
+  std::string_view text_at(std::size_t i) const override {
+    const auto* text = std::get_if<std::string>(&row_.cols.at(i));
+    return text ? std::string_view(*text) : std::string_view();
+  }
+
+ private:
+  const Row& row_;
 };
 
 // One connection, used by one thread at a time.
@@ -40,6 +74,8 @@ class Connection {
  public:
   virtual ~Connection() = default;
   virtual Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) = 0;
+  // Runs a query and hands each row to visit as it is read; visit must not use the connection.
+  virtual Status each_row(std::string_view sql, const Params& params, const RowVisitor& visit) = 0;
   // Returns the number of rows changed.
   virtual Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) = 0;
   // Runs an INSERT ... RETURNING id and gives the id.

@@ -23,6 +23,9 @@ class ScriptConnection : public Connection {
   Result<std::vector<Row>> query(std::string_view sql, const Params& params = {}) final;
   Result<std::int64_t> execute(std::string_view sql, const Params& params = {}) final;
   Result<std::int64_t> insert(std::string_view sql, const Params& params = {}) final;
+  Status each_row(std::string_view sql, const Params& params, const RowVisitor& visit) final {
+    return run_each(sql, params, visit);
+  }
 
   virtual Status exec_script(std::string_view sql) = 0;
   virtual bool in_transaction() const = 0;
@@ -36,6 +39,7 @@ class ScriptConnection : public Connection {
  protected:
   // Runs one statement; sets *changes (when given) to the number of rows it changed.
   virtual Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) = 0;
+  virtual Status run_each(std::string_view sql, const Params& params, const RowVisitor& visit) = 0;
 };
 
 using ConnectionFactory = std::function<Result<std::unique_ptr<ScriptConnection>>()>;

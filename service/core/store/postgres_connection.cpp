@@ -13,10 +13,9 @@ namespace {
 // Type OIDs from pg_type.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
-struct ResultGuard {
-  PGresult* r;
-  ~ResultGuard() { PQclear(r); }
-};
+// Beyond this many, statements run unprepared: texts built from a varying number of values (a list of ids)
+// would otherwise fill the server's memory of this session.
+constexpr std::size_t kMaxPrepared = 256;
 
 Value column_value(const PGresult* res, int row, int col) {
   if (PQgetisnull(res, row, col)) return nullptr;
@@ -43,9 +42,38 @@ Value column_value(const PGresult* res, int row, int col) {
   }
 }
 
+std::int64_t int_value(const PGresult* res, int row, int col) {
+  if (PQgetisnull(res, row, col)) return 0;
+  const char* text = PQgetvalue(res, row, col);
+  if (PQftype(res, col) == kBool) return text[0] == 't' ? 1 : 0;
+  return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+}
+
+class PostgresRowView final : public RowView {
+ public:
+  explicit PostgresRowView(const PGresult* res) : res_(res) {}
+  void at(int row) { row_ = row; }
+  bool is_null(std::size_t i) const override { return PQgetisnull(res_, row_, col(i)) != 0; }
+  std::int64_t int_at(std::size_t i) const override { return int_value(res_, row_, col(i)); }
+  double real_at(std::size_t i) const override {
+    if (is_null(i)) return 0.0;
+    return std::strtod(PQgetvalue(res_, row_, col(i)), nullptr);
+  }
+  std::string_view text_at(std::size_t i) const override {
+    return {PQgetvalue(res_, row_, col(i)), static_cast<std::size_t>(PQgetlength(res_, row_, col(i)))};
+  }
+
+ private:
+  static int col(std::size_t i) { return static_cast<int>(i); }
+  const PGresult* res_;
+  int row_ = 0;
+};
+
 }  // namespace
 
 void PostgresFinish::operator()(PGconn* conn) const noexcept { PQfinish(conn); }
+
+void PostgresClear::operator()(PGresult* result) const noexcept { PQclear(result); }
 
 Result<std::unique_ptr<PostgresConnection>> PostgresConnection::open(const std::string& url) {
   PostgresHandle conn(PQconnectdb(url.c_str()));
@@ -68,6 +96,7 @@ Error PostgresConnection::failure(PGresult* result, std::string_view what) {
   if (PQstatus(conn_.get()) != CONNECTION_OK) {
     // The next transaction gets a fresh session. This one is not retried: a COMMIT may have reached the server.
     PQreset(conn_.get());
+    prepared_.clear();  // they went with the old session
     retryable_ = false;
     return make_error(ErrorCode::unavailable, "数据库连接中断，请稍后再试");
   }
@@ -94,13 +123,13 @@ bool PostgresConnection::in_transaction() const {
 
 Status PostgresConnection::exec_script(std::string_view sql) {
   const std::string text(sql);
-  ResultGuard res{PQexec(conn_.get(), text.c_str())};
-  const auto status = PQresultStatus(res.r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "script");
+  PostgresResult res(PQexec(conn_.get(), text.c_str()));
+  const auto status = PQresultStatus(res.get());
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.get(), "script");
   return ok_status();
 }
 
-Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Params& params, std::int64_t* changes) {
+Result<PostgresResult> PostgresConnection::execute_statement(std::string_view sql, const Params& params) {
   // The server ignores surplus values; a surplus is still a mistake in the caller, as it is on SQLite.
   if (const int expected = highest_dollar_param(sql); expected != static_cast<int>(params.size())) {
     return make_error(ErrorCode::internal, "statement takes " + std::to_string(expected) + " parameters, got " +
@@ -128,26 +157,60 @@ Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Par
         },
         params[i]);
   }
-  const std::string text(sql);
-  ResultGuard res{PQexecParams(conn_.get(), text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
-                               nullptr, nullptr, 0)};
-  const auto status = PQresultStatus(res.r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.r, "statement");
+  const int n = static_cast<int>(params.size());
+  // A statement is prepared for the types it was first given, so the types are part of its key.
+  std::string key(sql);
+  key += '\0';
+  for (Oid type : types) key += type == kInt8 ? 'i' : type == kFloat8 ? 'f' : '-';
+  const std::string* name = nullptr;
+  if (auto it = prepared_.find(key); it != prepared_.end()) {
+    name = &it->second;
+  } else if (prepared_.size() < kMaxPrepared) {
+    std::string fresh = "t" + std::to_string(prepared_.size());
+    const std::string text(sql);
+    PostgresResult made(PQprepare(conn_.get(), fresh.c_str(), text.c_str(), n, types.data()));
+    if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) return failure(made.get(), "prepare");
+    name = &prepared_.emplace(std::move(key), std::move(fresh)).first->second;
+  }
+  PostgresResult res(
+      name ? PQexecPrepared(conn_.get(), name->c_str(), n, values.data(), nullptr, nullptr, 0)
+           : PQexecParams(conn_.get(), std::string(sql).c_str(), n, types.data(), values.data(), nullptr, nullptr, 0));
+  const auto status = PQresultStatus(res.get());
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return failure(res.get(), "statement");
+  return res;
+}
+
+Result<std::vector<Row>> PostgresConnection::run(std::string_view sql, const Params& params, std::int64_t* changes) {
+  auto res = execute_statement(sql, params);
+  if (!res) return res.take_error();
+  const PGresult* r = res->get();
   std::vector<Row> rows;
-  const int n = PQntuples(res.r);
-  const int cols = PQnfields(res.r);
+  const int n = PQntuples(r);
+  const int cols = PQnfields(r);
   rows.reserve(static_cast<std::size_t>(n));
-  for (int r = 0; r < n; ++r) {
+  for (int i = 0; i < n; ++i) {
     Row row;
     row.cols.reserve(static_cast<std::size_t>(cols));
-    for (int c = 0; c < cols; ++c) row.cols.push_back(column_value(res.r, r, c));
+    for (int c = 0; c < cols; ++c) row.cols.push_back(column_value(r, i, c));
     rows.push_back(std::move(row));
   }
   if (changes) {
-    const char* affected = PQcmdTuples(res.r);
+    const char* affected = PQcmdTuples(res->get());
     *changes = (affected && *affected) ? std::strtoll(affected, nullptr, 10) : 0;
   }
   return rows;
+}
+
+Status PostgresConnection::run_each(std::string_view sql, const Params& params, const RowVisitor& visit) {
+  auto res = execute_statement(sql, params);
+  if (!res) return res.take_error();
+  PostgresRowView row(res->get());
+  const int n = PQntuples(res->get());
+  for (int i = 0; i < n; ++i) {
+    row.at(i);
+    visit(row);
+  }
+  return ok_status();
 }
 
 }  // namespace tessaly::store

@@ -2,6 +2,7 @@
 // One libpq connection. SQL keeps its $N parameters (PostgreSQL's own form); values travel separately.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "store/pooled_database.hpp"
 
@@ -14,6 +15,10 @@ struct PostgresFinish {
   void operator()(PGconn* conn) const noexcept;
 };
 using PostgresHandle = std::unique_ptr<PGconn, PostgresFinish>;
+struct PostgresClear {
+  void operator()(PGresult* result) const noexcept;
+};
+using PostgresResult = std::unique_ptr<PGresult, PostgresClear>;
 
 class PostgresConnection final : public ScriptConnection {
  public:
@@ -34,10 +39,15 @@ class PostgresConnection final : public ScriptConnection {
  private:
   explicit PostgresConnection(PostgresHandle conn) : conn_(std::move(conn)) {}
   Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
+  Status run_each(std::string_view sql, const Params& params, const RowVisitor& visit) override;
+  // Runs one statement, prepared on this session the first time its text and parameter types are seen.
+  Result<PostgresResult> execute_statement(std::string_view sql, const Params& params);
   Error failure(PGresult* result, std::string_view what);
 
   PostgresHandle conn_;
   bool retryable_ = false;
+  // Statement text and parameter types -> the name it was prepared under on this session.
+  std::unordered_map<std::string, std::string> prepared_;
 };
 
 }  // namespace tessaly::store

@@ -65,14 +65,4 @@ std::optional<std::int64_t> Row::opt_int(std::size_t i) const {
   return int_at(i);
 }
 
-std::string Row::take_text(std::size_t i) {
-  if (auto* text = std::get_if<std::string>(&cols.at(i))) return std::move(*text);
-  return text_at(i);
-}
-
-std::optional<std::string> Row::take_opt_text(std::size_t i) {
-  if (is_null(i)) return std::nullopt;
-  return take_text(i);
-}
-
 }  // namespace tessaly::store

@@ -48,6 +48,24 @@ int bind_value(sqlite3_stmt* stmt, int index, const Value& value) {
       value);
 }
 
+class SqliteRowView final : public RowView {
+ public:
+  explicit SqliteRowView(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  bool is_null(std::size_t i) const override { return sqlite3_column_type(stmt_, col(i)) == SQLITE_NULL; }
+  std::int64_t int_at(std::size_t i) const override { return sqlite3_column_int64(stmt_, col(i)); }
+  double real_at(std::size_t i) const override { return sqlite3_column_double(stmt_, col(i)); }
+  std::string_view text_at(std::size_t i) const override {
+    // blob before bytes, as SQLite asks: the size is that of the value as it was just handed out.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, col(i)));
+    const int size = sqlite3_column_bytes(stmt_, col(i));
+    return data ? std::string_view(data, static_cast<std::size_t>(size)) : std::string_view();
+  }
+
+ private:
+  static int col(std::size_t i) { return static_cast<int>(i); }
+  sqlite3_stmt* stmt_;
+};
+
 struct SqliteFree {
   void operator()(char* text) const noexcept { sqlite3_free(text); }
 };
@@ -160,6 +178,32 @@ Result<std::vector<Row>> SqliteConnection::run(std::string_view sql, const Param
   if (changes) *changes = sqlite3_changes64(db_.get());
   sqlite3_reset(stmt);
   return rows;
+}
+
+Status SqliteConnection::run_each(std::string_view sql, const Params& params, const RowVisitor& visit) {
+  auto prepared = prepare(sql, params);
+  if (!prepared) return prepared.take_error();
+  sqlite3_stmt* stmt = *prepared;
+  const SqliteRowView row(stmt);
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      try {
+        visit(row);
+      } catch (...) {
+        sqlite3_reset(stmt);  // the statement's read snapshot ends with it
+        throw;
+      }
+    } else if (rc == SQLITE_DONE) {
+      break;
+    } else {
+      Error error = failure(rc, "step");
+      sqlite3_reset(stmt);
+      return error;
+    }
+  }
+  sqlite3_reset(stmt);
+  return ok_status();
 }
 
 }  // namespace tessaly::store

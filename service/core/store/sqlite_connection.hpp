@@ -38,6 +38,7 @@ class SqliteConnection final : public ScriptConnection {
   explicit SqliteConnection(SqliteHandle db) : db_(std::move(db)) {}
   Result<sqlite3_stmt*> prepare(std::string_view sql, const Params& params);
   Result<std::vector<Row>> run(std::string_view sql, const Params& params, std::int64_t* changes) override;
+  Status run_each(std::string_view sql, const Params& params, const RowVisitor& visit) override;
   Error failure(int rc, std::string_view what);
 
   // Declared before the statements, so that they are all finalized before the connection closes.
