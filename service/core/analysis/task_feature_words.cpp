@@ -38,7 +38,10 @@ const Lexicon& task_feature_words() {
       {U"in progress", tag(F::in_progress)}, {U"tbc", tag(F::in_progress)}, {U"tbd", tag(F::in_progress)},
       {U"still", tag(F::in_progress)}, {U"on track", tag(F::in_progress)},
       // how a spoken meeting opens ("今天开个碰头会", "this is the launch readiness check")
-      {U"开个会", tag(F::opening)}, {U"我们开始吧", tag(F::opening)}, {U"召开", tag(F::opening)}, {U"开个短会", tag(F::opening)}, {U"开个碰头会", tag(F::opening)}, {U"今天开会", tag(F::opening)},
+      {U"开个会", tag(F::opening)}, {U"我们开始吧", tag(F::opening)}, {U"我们开始 ", tag(F::opening)}, {U"我们 开始", tag(F::opening)},
+      {U"今天主要", tag(F::opening)}, {U"今天 主要", tag(F::opening)}, {U"今天是", tag(F::opening)},
+      {U"今天 是", tag(F::opening)}, {U"今天说一下", tag(F::opening)}, {U"今天 说 一下", tag(F::opening)},
+      {U"先说一下", tag(F::opening)}, {U"召开", tag(F::opening)}, {U"开个短会", tag(F::opening)}, {U"开个碰头会", tag(F::opening)}, {U"今天开会", tag(F::opening)},
       {U"this is the", tag(F::opening)}, {U"welcome", tag(F::opening)}, {U"let's get going", tag(F::opening)},
       {U"let's get started", tag(F::opening)},
   };
