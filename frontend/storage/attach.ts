@@ -31,3 +31,27 @@ export async function findDocs(
   }
   return found
 }
+
+/**
+ * Which of the digests the owner has a document for, in one transaction that reads index keys only: a list's
+ * marks need no texts, and reading each record would copy every text out of the database.
+ */
+export async function digestsHere(
+  digests: readonly string[],
+  owner: number | null = currentOwnerId(),
+): Promise<Set<string>> {
+  const wanted = [...new Set(digests)]
+  const here = new Set<string>()
+  if (wanted.length === 0 || owner == null) return here
+  const [mine, perDigest] = await db.transaction('r', db.docs, () =>
+    Promise.all([
+      db.docs.where('ownerId').equals(owner).primaryKeys(),
+      Promise.all(wanted.map((d) => db.docs.where('sha256').equals(d).primaryKeys())),
+    ]),
+  )
+  const owned = new Set(mine)
+  wanted.forEach((d, i) => {
+    if (perDigest[i].some((key) => owned.has(key))) here.add(d)
+  })
+  return here
+}
