@@ -43,15 +43,30 @@ export async function digestsHere(
   const wanted = [...new Set(digests)]
   const here = new Set<string>()
   if (wanted.length === 0 || owner == null) return here
-  const [mine, perDigest] = await db.transaction('r', db.docs, () =>
-    Promise.all([
-      db.docs.where('ownerId').equals(owner).primaryKeys(),
-      Promise.all(wanted.map((d) => db.docs.where('sha256').equals(d).primaryKeys())),
-    ]),
+  const [mine, perDigest] = await db.transaction('r', db.docs, (tx) =>
+    Promise.all([db.docs.where('ownerId').equals(owner).primaryKeys(), keysPerDigest(tx.idbtrans, wanted)]),
   )
-  const owned = new Set(mine)
+  const owned = new Set<unknown>(mine)
   wanted.forEach((d, i) => {
     if (perDigest[i].some((key) => owned.has(key))) here.add(d)
   })
   return here
+}
+
+// The many look-ups as plain requests: each one through the database wrapper costs far more script time than
+// the database takes to answer it.
+function keysPerDigest(tx: IDBTransaction, digests: readonly string[]): Promise<IDBValidKey[][]> {
+  return new Promise((resolve, reject) => {
+    const index = tx.objectStore('docs').index('sha256')
+    const keys: IDBValidKey[][] = new Array(digests.length)
+    let left = digests.length
+    digests.forEach((d, i) => {
+      const req = index.getAllKeys(IDBKeyRange.only(d))
+      req.onsuccess = () => {
+        keys[i] = req.result
+        if (--left === 0) resolve(keys)
+      }
+      req.onerror = () => reject(req.error)
+    })
+  })
 }
