@@ -53,9 +53,10 @@ export function useStatsCharts(loadChart: () => Promise<MakeChart>, areas: Chart
     let makeChart: MakeChart | null = null
     try {
       if (slots.some((slot) => slot.el.value)) makeChart = await loadChart()
-    } catch (e) {
+    } catch {
+      // the chart code did not arrive: the page says it failed and offers 重试, which loads it again
       drawQueued = false
-      if (!left) error.value = errorText(e, STATS_LOAD_FALLBACK)
+      if (!left) error.value = STATS_LOAD_FALLBACK
       return
     }
     drawQueued = false
