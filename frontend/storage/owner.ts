@@ -1,18 +1,15 @@
-import { whenIdle } from '@/app/idle'
 import { isOwnerId } from './ownerId'
 
 export const OWNER_KEY = 'quelo.auth.userId'
 
-// The database code loads on the first write, off the start-up path: once the page is idle, as nothing waits
-// for this write. Writes queue on the one loading promise, so they reach the database in call order.
+// The database code loads on the first write, off the start-up path. Writes queue on the one loading promise,
+// so they reach the database in call order.
 let database: Promise<typeof import('./db')> | null = null
 function loadDatabase(): Promise<typeof import('./db')> {
-  database ??= new Promise<void>((idle) => whenIdle(idle))
-    .then(() => import('./db'))
-    .catch((e: unknown) => {
-      database = null
-      throw e
-    })
+  database ??= import('./db').catch((e: unknown) => {
+    database = null
+    throw e
+  })
   return database
 }
 
