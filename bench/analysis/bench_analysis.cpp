@@ -40,8 +40,17 @@ void many_speakers(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(analyzer->analyze(utf8_text, base));
 }
 
+// Every line @mentions two people, thousands of them in all.
+void mentions(benchmark::State& state) {
+  const std::string text = bench_texts::mentions(static_cast<std::size_t>(state.range(0)));
+  const auto analyzer = tessaly::analysis::make_rule_analyzer();
+  const auto base = tessaly::parse_iso_date("2026-03-11").value();
+  for (auto _ : state) benchmark::DoNotOptimize(analyzer->analyze(text, base));
+}
+
 }  // namespace
 
+BENCHMARK(mentions)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(many_speakers)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(analyse)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(run_on)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
 // The texts the analysis benchmark times, shared with the dump tool that checks a change alters no result.
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,34 @@ inline std::string many_speakers(std::size_t code_points) {
     text += kGiven[(i / kSurnames.size()) % kGiven.size()];
     text += kGiven[(i / 400) % kGiven.size()];
     text += U"：我来跟进张伟负责的事情，请李娜明天确认。\n";
+  }
+  return tessaly::utf8::encode(text);
+}
+
+// A chat log in which every line @mentions two people, thousands of them in all: the roster and the name
+// look-ups grow with the names, and must do so linearly.
+inline std::string mentions(std::size_t code_points) {
+  static constexpr std::u32string_view kSurnames = U"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗";
+  static constexpr std::u32string_view kGiven = U"伟娜明静磊洋芳勇艳杰涛军敏强丽华平刚桂英";
+  static constexpr std::u32string_view kLatin[] = {U"Tom",  U"Mary",  U"Alex", U"Nina",
+                                                   U"Omar", U"Priya", U"Lena", U"Ben"};
+  const auto han = [&](std::size_t i) {
+    return std::u32string{kSurnames[i % kSurnames.size()], kGiven[(i / kSurnames.size()) % kGiven.size()],
+                          kGiven[(i / 400) % kGiven.size()]};
+  };
+  std::u32string text;
+  for (std::size_t i = 0; text.size() < code_points; ++i) {
+    text += U"[10:";
+    text += static_cast<char32_t>(U'0' + i % 6);
+    text += static_cast<char32_t>(U'0' + i % 10);
+    text += U"] ";
+    text += han(i * 7);
+    text += U"：@";
+    text += han(i);
+    text += U" 请今天下班前把报价单发给客户，@";
+    text += kLatin[i % std::size(kLatin)];
+    text += tessaly::utf8::decode(std::to_string(i % 1000)).value();
+    text += U" 抄送一下\n";
   }
   return tessaly::utf8::encode(text);
 }

@@ -80,5 +80,6 @@ int main() {
   dump(*analyzer, "bench:minutes", bench_texts::minutes(30'000), base, false);
   dump(*analyzer, "bench:many_speakers", bench_texts::many_speakers(30'000), base, false);
   dump(*analyzer, "bench:run_on", bench_texts::run_on(3'000), base, false);
+  dump(*analyzer, "bench:mentions", bench_texts::mentions(30'000), base, false);
   return 0;
 }

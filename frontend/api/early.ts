@@ -6,6 +6,7 @@ import type { TaskQuery } from './types'
 export const taskListKey = (query: TaskQuery): string => `tasks ${JSON.stringify(query)}`
 export const MEETING_LIST_KEY = 'meetings'
 export const STATS_KEY = 'stats'
+export const LOCAL_MARKS_KEY = 'local marks'
 
 // Long enough for a page to mount on a loaded machine; an answer older than this is not taken, the page reads anew.
 export const EARLY_MS = 10_000
@@ -18,20 +19,28 @@ interface Early {
 
 const pending = new Map<string, Early>()
 
-/** Starts `call` now, kept under `key` for the first `takeEarly` of the same key while the token is the same. */
-export function startEarly(key: string, call: () => Promise<unknown>): void {
+/**
+ * Starts `call` now, kept under `key` for the first `takeEarly` of the same key while the token is the same;
+ * gives its answer, for a read that follows from it, or null when nothing was started.
+ */
+export function startEarly<T>(key: string, call: () => Promise<T>): Promise<T> | null {
   const token = readToken()
-  if (token === '') return
+  if (token === '') return null
   const answer = call()
   // Its failure belongs to the page that takes it; one that nobody takes is dropped silently.
   answer.catch(() => undefined)
   pending.set(key, { token, at: Date.now(), answer })
+  return answer
 }
 
-/** The early answer for `key` when one is on its way for the current sign-in, else a fresh `call()`. */
-export function takeEarly<T>(key: string, call: () => Promise<T>): Promise<T> {
+/**
+ * The early answer for `key` when one is on its way for the current sign-in, else a fresh `call()`. With `fits`,
+ * an early answer that does not fit what the page asks now is dropped for a fresh `call()`.
+ */
+export function takeEarly<T>(key: string, call: () => Promise<T>, fits?: (early: T) => boolean): Promise<T> {
   const early = pending.get(key)
   pending.delete(key)
-  if (early && early.token === readToken() && Date.now() - early.at < EARLY_MS) return early.answer as Promise<T>
-  return call()
+  if (!early || early.token !== readToken() || Date.now() - early.at >= EARLY_MS) return call()
+  const answer = early.answer as Promise<T>
+  return fits ? answer.then((a) => (fits(a) ? a : call())) : answer
 }

@@ -14,7 +14,11 @@ const MeetingListView = () => import('@/views/MeetingListView.vue')
 const RecordView = () => import('@/views/RecordView.vue')
 const MeetingDetailView = () => import('@/views/MeetingDetailView.vue')
 const HistoryView = () => import('@/views/HistoryView.vue')
-const StatsView = () => import('@/views/StatsView.vue')
+const StatsView = () => {
+  // its chart code, the biggest part, starts loading with the page instead of after it
+  void import('@/views/stats/loadCharts').then((m) => m.loadMakeChart()).catch(() => undefined)
+  return import('@/views/StatsView.vue')
+}
 const StorageDebugView = () => import('@/views/StorageDebugView.vue')
 const NotFoundView = () => import('@/views/NotFoundView.vue')
 

@@ -13,6 +13,12 @@ export function replaceTask(list: readonly Task[], next: Task): Task[] {
   return list.map((t) => (t.id === next.id ? next : t))
 }
 
+/** `replaceTask` for several answers at once; of two answers for one id the later one holds. */
+export function replaceTasks(list: readonly Task[], next: readonly Task[]): Task[] {
+  const byId = new Map(next.map((t) => [t.id, t]))
+  return list.map((t) => byId.get(t.id) ?? t)
+}
+
 export const useMeetingStore = defineStore('meeting', () => {
   const meetings = ref<Meeting[]>([])
   const current = ref<Meeting | null>(null)
@@ -103,6 +109,32 @@ export const useMeetingStore = defineStore('meeting', () => {
 
   const updateTask = (id: number, patch: TaskPatch) => changeTask(() => tasksApi.updateTask(id, patch))
   const confirmTask = (id: number) => changeTask(() => tasksApi.confirmTask(id))
+
+  /**
+   * Confirms the tasks one after another and stops at the first failure. The list takes the answers once a
+   * frame (and all that are left at the end), so a frame shows every answer that came before it, as one
+   * update per answer would, and the next call goes out as soon as an answer is in.
+   */
+  async function confirmTasks(ids: readonly number[]): Promise<void> {
+    const answered: Task[] = []
+    let frame: number | null = null
+    const apply = () => {
+      if (frame !== null) cancelAnimationFrame(frame)
+      frame = null
+      if (answered.length > 0) tasks.value = replaceTasks(tasks.value, answered.splice(0))
+    }
+    try {
+      for (const id of ids) {
+        answered.push(await tasksApi.confirmTask(id))
+        frame ??= requestAnimationFrame(apply)
+      }
+    } catch (e) {
+      error.value = errorText(e)
+      throw e
+    } finally {
+      apply()
+    }
+  }
   const rejectTask = (id: number) => changeTask(() => tasksApi.rejectTask(id))
 
   async function mergeTask(sourceId: number, targetId: number): Promise<void> {
@@ -153,6 +185,7 @@ export const useMeetingStore = defineStore('meeting', () => {
     parseMeeting,
     updateTask,
     confirmTask,
+    confirmTasks,
     rejectTask,
     mergeTask,
     fetchEvidence,

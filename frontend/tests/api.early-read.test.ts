@@ -40,4 +40,14 @@ describe('a first read started beside the sign-in check', () => {
     startEarly('k', () => Promise.reject(new Error('down')))
     await expect(takeEarly('k', () => Promise.resolve('fresh'))).rejects.toThrow('down')
   })
+
+  it.each([
+    ['an early answer that fits is taken', 'early', 'early'],
+    ['one that does not fit gives way to a fresh read', 'stale', 'fresh'],
+  ])('%s', async (_name, early, want) => {
+    startEarly('k', () => Promise.resolve(early))
+    const fresh = vi.fn(() => Promise.resolve('fresh'))
+    expect(await takeEarly('k', fresh, (a) => a === 'early')).toBe(want)
+    expect(fresh).toHaveBeenCalledTimes(want === 'fresh' ? 1 : 0)
+  })
 })

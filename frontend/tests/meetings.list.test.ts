@@ -1,5 +1,6 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { LOCAL_MARKS_KEY, startEarly } from '@/api/early'
 import { db } from '@/storage/db'
 import { filterMeetings, useMeetingList } from '@/views/meetings/useMeetingList'
 import { fakeService } from './support/fakeService'
@@ -62,6 +63,21 @@ describe('local-source marks', () => {
     expect(transaction).toHaveBeenCalledTimes(1)
     expect([...list.local.value.keys()]).toEqual([A])
     expect([list.localDone.value, list.notHere.value]).toEqual([true, 1])
+  })
+
+  it.each([
+    ['for these rows and owner is taken', [A, B], 7, [B]],
+    ['for other rows is looked up anew', [A], 7, [A]],
+    ['for another owner is looked up anew', [A, B], 8, [A]],
+  ])('a look-up started with the first read %s', async (_what, digests, owner, want) => {
+    localStorage.setItem('quelo.auth.token', 'tok')
+    // marks that the database would not give, to tell which look-up the page used
+    startEarly(LOCAL_MARKS_KEY, () => Promise.resolve({ owner, digests, here: new Set([B]) }))
+    const list = useMeetingList()
+    list.store.meetings = [meeting(9, { raw_sha256: A }), meeting(8, { raw_sha256: B })]
+    service.on('GET', '/meetings', { status: 200, body: { items: list.store.meetings } })
+    await list.refresh()
+    expect([...list.local.value]).toEqual(want)
   })
 
   it('with nobody signed in every meeting counts as not here', async () => {

@@ -25,6 +25,17 @@ vi.mock('@/views/stats/charts', () => ({
   },
 }))
 
+const chartCode = vi.hoisted(() => ({ fail: false }))
+vi.mock('@/views/stats/loadCharts', async (orig) => {
+  const real = await orig<typeof import('@/views/stats/loadCharts')>()
+  return {
+    loadMakeChart: () =>
+      chartCode.fail
+        ? Promise.reject(new TypeError('Failed to fetch dynamically imported module'))
+        : real.loadMakeChart(),
+  }
+})
+
 const stats = (over: Partial<Stats> = {}): Stats => ({
   task_total: 12,
   task_pending: 5,
@@ -156,5 +167,26 @@ describe('stats page', () => {
     expect(made).toHaveLength(6)
     expect(made.slice(0, 3).every((c) => c.disposed)).toBe(true)
     expect(made.slice(3).every((c) => c.el.isConnected && !c.disposed)).toBe(true)
+  })
+
+  it('says so when the chart code does not arrive, and draws each chart once after 重试', async () => {
+    svc = fakeService().on('GET', '/stats', { status: 200, body: stats() })
+    chartCode.fail = true
+    try {
+      const { wrapper } = await mountPage()
+      expect(wrapper.text()).toContain('统计加载失败')
+      expect(made).toHaveLength(0)
+      chartCode.fail = false
+      await wrapper
+        .findAll('button')
+        .find((b) => b.text() === '重试')!
+        .trigger('click')
+      await flushPromises()
+      await flushPromises()
+      expect(cardNumbers(wrapper)[0]).toBe('12待办总数')
+      expect(made.map((c) => c.options.length)).toEqual([1, 1, 1])
+    } finally {
+      chartCode.fail = false
+    }
   })
 })

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { db, type DocRecord } from '@/storage/db'
-import { findDoc, findDocs } from '@/storage/attach'
+import { digestsHere, findDoc, findDocs } from '@/storage/attach'
 
 const KEY = 'quelo.auth.userId'
 const A = 'a'.repeat(64)
@@ -70,5 +70,20 @@ describe('looking up many documents', () => {
     expect((await findDocs([], 1)).size).toBe(0)
     expect((await findDocs([A, B])).size).toBe(0)
     expect(where).not.toHaveBeenCalled()
+  })
+})
+
+describe('which digests are here', () => {
+  const D = 'd'.repeat(64)
+  it.each([
+    ['the owner with two records of one digest', [A, B, C, D], 1, [A, B]],
+    ['another owner of a shared digest', [A, B, C, D], 12, [A]],
+    ['a record without an owner belongs to nobody', [C], 1, []],
+    ['repeated digests', [B, B, B], 1, [B]],
+    ['an owner with no records', [A, B], 99, []],
+    ['an empty list', [], 1, []],
+    ['nobody signed in', [A, B], null, []],
+  ] as const)('%s', async (_what, digests, owner, want) => {
+    expect([...(await digestsHere(digests, owner))].sort()).toEqual(want)
   })
 })

@@ -3,11 +3,13 @@ import { computed, ref } from 'vue'
 import { ElMessage, ElMessageBox } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
+import { LOCAL_MARKS_KEY, takeEarly } from '@/api/early'
 import { errorText } from '@/api/errors'
 import { deleteMeeting } from '@/api/meetings'
 import type { Meeting } from '@/api/types'
-import { db, type DocRecord } from '@/storage/db'
-import { findDocs } from '@/storage/attach'
+import type { LocalMarks } from '@/app/earlyReads'
+import { db } from '@/storage/db'
+import { digestsHere } from '@/storage/attach'
 import { currentOwnerId } from '@/storage/owner'
 import { useMeetingStore } from '@/stores/meeting'
 import { TEXTS } from './meetingRules'
@@ -21,7 +23,7 @@ export function filterMeetings(list: readonly Meeting[], search: string): Meetin
 export function useMeetingList() {
   const store = useMeetingStore()
   const search = ref('')
-  const local = ref<Map<string, DocRecord>>(new Map())
+  const local = ref<Set<string>>(new Set())
   const localDone = ref(false)
 
   const visible = computed(() => filterMeetings(store.meetings, search.value))
@@ -33,15 +35,18 @@ export function useMeetingList() {
     localDone.value = false
     try {
       const owner = currentOwnerId()
-      local.value =
-        owner == null
-          ? new Map()
-          : await findDocs(
-              store.meetings.map((m) => m.raw_sha256),
-              owner,
-            )
+      const digests = store.meetings.map((m) => m.raw_sha256)
+      const lookUp = async (): Promise<LocalMarks> => ({ owner, digests, here: await digestsHere(digests, owner) })
+      // the look-up started with the list's first read, when it was made for these very rows and owner
+      const fits = (early: LocalMarks | null) =>
+        early !== null &&
+        early.owner === owner &&
+        early.digests.length === digests.length &&
+        early.digests.every((d, i) => d === digests[i])
+      const marks = await takeEarly<LocalMarks | null>(LOCAL_MARKS_KEY, lookUp, fits)
+      local.value = marks?.here ?? new Set()
     } catch (e) {
-      local.value = new Map()
+      local.value = new Set()
       ElMessage.error(errorText(e, TEXTS.localCheckFailed))
     } finally {
       localDone.value = true

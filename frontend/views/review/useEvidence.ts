@@ -1,5 +1,5 @@
 // The way from a task to its words: the transcript scrolled to the first span, which carries the mark a moment.
-import { nextTick, onScopeDispose, ref, type Ref } from 'vue'
+import { nextTick, onScopeDispose, ref, toRaw, type Ref } from 'vue'
 import { ElMessage } from 'element-plus'
 import 'element-plus/es/components/message/style/css'
 import { errorText } from '@/api/errors'
@@ -42,7 +42,7 @@ export function useEvidence(page: EvidencePage) {
         ElMessage.info('这条待办没找到原文出处')
         return
       }
-      const segment = page.store.segments.find((s) => s.id === first.segment_id)
+      const segment = toRaw(page.store.segments).find((s) => s.id === first.segment_id)
       if (!page.hasLocalText() || !segment) {
         ElMessage.info('这条待办引用的原文片段不在这台设备上')
         return
@@ -52,7 +52,6 @@ export function useEvidence(page: EvidencePage) {
         await nextTick()
         await nextFrame()
       }
-      document.getElementById(`seg-${segment.id}`)?.scrollIntoView({ behavior: 'smooth', block: 'center' })
       activeSegmentId.value = segment.id
       markedSegmentId.value = segment.id
       markRange.value = { start: first.start_offset, end: first.end_offset }
@@ -62,6 +61,9 @@ export function useEvidence(page: EvidencePage) {
         markedSegmentId.value = null
         markRange.value = null
       }, MARK_MS)
+      // Scrolling measures the page: after the mark is drawn in, so the frame lays the transcript out once.
+      await nextTick()
+      document.getElementById(`seg-${segment.id}`)?.scrollIntoView({ behavior: 'smooth', block: 'center' })
     } catch (e) {
       ElMessage.error(errorText(e, '原文出处加载失败'))
     }

@@ -103,14 +103,10 @@ export function useTaskReview(page: ReviewPage) {
       return
     }
     bulkBusy.value = true
-    let confirmed = 0
     try {
-      for (const t of pending) {
-        await store.confirmTask(t.id)
-        confirmed += 1
-      }
+      await store.confirmTasks(pending.map((t) => t.id))
       clearSelection()
-      ElMessage.success(`已确认 ${confirmed} 条`)
+      ElMessage.success(`已确认 ${pending.length} 条`)
     } catch (e) {
       ElMessage.error(errorText(e, '批量确认失败'))
     } finally {

@@ -7,10 +7,9 @@ import type { Stats } from '@/api/types'
 import { useAuthStore } from '@/stores/auth'
 import { barOption, lineOption, ringOption, rowsOf } from './chartOptions'
 import type { Chart } from './charts'
+import type { MakeChart } from './loadCharts'
 
 export const STATS_LOAD_FALLBACK = '统计加载失败'
-
-type MakeChart = (el: HTMLElement) => Chart
 
 interface Slot {
   el: Readonly<Ref<HTMLElement | null>>
@@ -26,7 +25,8 @@ export interface ChartAreas {
   line: Readonly<Ref<HTMLElement | null>>
 }
 
-export function useStatsCharts(makeChart: MakeChart, areas: ChartAreas) {
+/** `loadChart` gives the chart maker; the cards render while it loads. */
+export function useStatsCharts(loadChart: () => Promise<MakeChart>, areas: ChartAreas) {
   const auth = useAuthStore()
   const stats = shallowRef<Stats | null>(null)
   const loading = ref(false)
@@ -38,11 +38,30 @@ export function useStatsCharts(makeChart: MakeChart, areas: ChartAreas) {
   ]
   let left = false
   let latest = 0
+  let drawQueued = false
 
-  async function draw() {
+  // One drawing per change: the answer and the end of loading come together, and a chart's first setOption is
+  // its costliest step. The drawing reads the state as it stands once the render and the chart code are done.
+  function draw() {
+    if (drawQueued) return
+    drawQueued = true
+    void drawNow()
+  }
+
+  async function drawNow() {
     await nextTick()
+    let makeChart: MakeChart | null = null
+    try {
+      if (slots.some((slot) => slot.el.value)) makeChart = await loadChart()
+    } catch {
+      // the chart code did not arrive: the page says it failed and offers 重试, which loads it again
+      drawQueued = false
+      if (!left) error.value = STATS_LOAD_FALLBACK
+      return
+    }
+    drawQueued = false
     const s = stats.value
-    if (!s || left || loading.value || error.value) return
+    if (!makeChart || !s || left || loading.value || error.value) return
     for (const slot of slots) {
       const el = slot.el.value
       if (!el) continue

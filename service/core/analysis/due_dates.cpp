@@ -330,6 +330,8 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     phrase.attributive = phrase.span.end < end && text[phrase.span.end] == U'的' && !phrase.deadline;
+    // "今天的 action", "本周的周报": what the work is about, not when it is due.
+    if (phrase.attributive && (phrase.granularity != "day" || phrase.date == base)) phrase.usable = false;
     i = phrase.span.end;
     out.push_back(phrase);
   }

@@ -14,6 +14,11 @@
 //    年底/年末/end of year → Dec 31 ("month").
 //  N天内/N天后/N日内/within N days → base + N; N个工作日内 → N working days; N周内/两周内 → base + 7N;
 //    N个月内 → base + N months; 半个月内 → base + 15. N may be written in Chinese numerals (三天内).
+//  Counted from a day or an event the meeting dates (events.hpp): 运动会前两天, 开庭前一周, 国庆节前两天,
+//    验收后三个工作日内, 运动会当天, "two days before the audit", "the day before launch", "before then";
+//    an event the meeting never dates gives no day ("收到后三个工作日内").
+//  A day written beside a weekday wins ("Friday 16 Oct", "Monday the 5th"); "Tuesday next week"; days
+//    spelled out ("the twenty second"); "end of Q1"; "10月1日至7日" ends on the 7th.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -20,6 +20,8 @@ struct Cursor {
   std::size_t p;
   std::size_t end;
   bool eat(std::u32string_view w) {
+    // Every parser tries its words at nearly every position: most fail on the first code point.
+    if (!w.empty() && p < end && text[p] != w.front() && text[p] != ' ') return false;
     std::size_t q = p;
     // Spoken transcripts pause inside a phrase ("两天 后", "十五 号"): a space between Chinese characters.
     if (q < end && text[q] == ' ' && q > 0 && !w.empty() && is_han(w.front()) && is_han(text[q - 1])) ++q;

@@ -92,6 +92,15 @@ std::optional<Offset> english_offset_before(std::u32string_view lower, std::size
     o.unit = kDays;
   } else if (unit == U"week" || unit == U"weeks") {
     o.unit = kWeeks;
+  } else if (unit == U"fortnight") {
+    // "a fortnight before": two weeks
+    std::size_t k = w;
+    while (k > from && lower[k - 1] == ' ') --k;
+    if (k < 1 || lower[k - 1] != 'a' || (k >= 2 && is_word_char(lower[k - 2]))) return std::nullopt;
+    o.unit = kWeeks;
+    o.count = -2;
+    o.length = pos - (k - 1);
+    return o;
   } else {
     return std::nullopt;
   }

@@ -212,6 +212,14 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
       next = skip_time_of_day(text, stop, end, false);
     }
     while (stop > i + m->length && text[stop - 1] == ' ') --stop;
+    // "5月16日（周六）": the weekday in brackets only confirms the day.
+    if (stop + 2 < end && (text[stop] == U'（' || text[stop] == '(')) {
+      std::size_t q = stop + 1;
+      if (starts_with_at(text, q, U"周") || starts_with_at(text, q, U"星期")) {
+        while (q < end && q < stop + 6 && text[q] != U'）' && text[q] != ')') ++q;
+        if (q < end && (text[q] == U'）' || text[q] == ')')) stop = q + 1;
+      }
+    }
     if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
     i = stop;
   }
@@ -262,6 +270,16 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   if (p > 0 && (text[p - 1] == '(' || text[p - 1] == U'（')) {
     std::u32string run = han_run_before(text, 0, p - 1);
     if (run.size() >= 2) return run;
+  }
+  // "（下次开票 12月20日）": a bracket that names the event and gives its day.
+  {
+    std::u32string run = han_run_before(text, 0, p);
+    std::size_t b = p;
+    for (std::size_t n = 0; n < run.size() && b > 0;) {
+      --b;
+      if (text[b] != ' ') ++n;
+    }
+    if (run.size() >= 2 && b > 0 && (text[b - 1] == '(' || text[b - 1] == U'（')) return run;
   }
   const auto before_link = [&](std::size_t link) -> std::optional<std::u32string> {
     std::size_t q = p - link;

@@ -227,7 +227,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   }
   // "Reconcile the euro account. Owner: Pete Sorensen. Due: Thursday": a field later in the item names it.
   if (!said && owner.kind != OwnerKind::kGroup) {
-    if (const Span field = owner_field_in(doc_, Span{b.body, b.span.end}, seg_.names); !field.empty()) {
+    if (const Span field = owner_field_in(doc_, Span{std::min(b.body, b.span.end), b.span.end}, seg_.names);
+        !field.empty()) {
       said = std::u32string(std::u32string_view(doc_.text).substr(field.start, field.size()));
     }
   }

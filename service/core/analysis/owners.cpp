@@ -246,8 +246,9 @@ bool is_unit_or_role(const Doc& doc, Span name) {
 bool may_speak_to(const Doc& doc, Span unit) {
   for (std::size_t p = unit.start; p <= unit.end && p < doc.text.size(); ++p) {
     if (p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
-    if (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
-        starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")) {
+    const char32_t c = p < doc.lower.size() ? doc.lower[p] : 0;
+    if ((c == 'y' && (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you "))) ||
+        (c == 'c' && (starts_with_at(doc.lower, p, U"can you ") || starts_with_at(doc.lower, p, U"could you ")))) {
       return true;
     }
   }
@@ -267,6 +268,8 @@ OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
     if (const LexHit t = name_words::title_words().match_at(doc.text, p); t && p > name.end) {
       p = skip_spaces(doc.lower, p + t.length, unit.end);
     }
+    // "Kenji 那你先…": 那 between the name and 你.
+    if (p + 1 < unit.end && doc.text[p] == U'那' && doc.text[p + 1] == U'你') ++p;
     const bool spoken_to = p < unit.end && (doc.text[p] == U'你' || doc.text[p] == U'您');
     const bool asked_latin = is_latin(doc.text[i]) &&
                              (starts_with_at(doc.lower, p, U"you'll ") || starts_with_at(doc.lower, p, U"you ") ||
@@ -567,6 +570,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = true;
       return v;
+    }
+    // "Ms Rivera from the insurer will send…": a name, where they are from, then the promise.
+    if (latin && (starts_with_at(doc.lower, i + len, U" from ") || starts_with_at(doc.lower, i + len, U" at "))) {
+      const std::size_t limit = std::min(end, i + len + 48);
+      for (std::size_t q = i + len + 4; q < limit && doc.text[q] != ',' && doc.text[q] != '.'; ++q) {
+        if (starts_with_at(doc.lower, q, U" will ")) return person(name, Span{i, q + 5}, true);
+      }
     }
     if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
       const std::size_t tail = extend_tail(doc, i + len, end, false);

@@ -101,9 +101,16 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
       f.task.priority = priority_of(find_priority(p.doc, Span{std::min(b.body, b.span.end), end}).priority);
     }
     // "Daniel, can you share the battlecard? Next Monday at the latest.": the day said after it in the turn.
-    if (!f.task.due_date && evidence_end < b.span.end) {
-      if (const auto due = pick_due_date(
-              find_due_dates(p.doc.text, p.doc.lower, Span{evidence_end, b.span.end}, base, &p.seg.events))) {
+    // The evidence may reach into the reply ("…? Do it today if you can. / Will do"): read the turn's
+    // sentences after the task's own.
+    std::size_t from = evidence_end;
+    if (from >= b.span.end) {
+      from = static_cast<std::size_t>(f.task.evidence_start);
+      while (from < b.span.end && !ends_sentence(p.doc.text, from)) ++from;
+    }
+    if (!f.task.due_date && from < b.span.end) {
+      if (const auto due =
+              pick_due_date(find_due_dates(p.doc.text, p.doc.lower, Span{from, b.span.end}, base, &p.seg.events))) {
         f.task.due_date = due->date;
         f.task.due_granularity = granularity_of(due->granularity);
       }

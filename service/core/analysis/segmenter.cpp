@@ -117,7 +117,7 @@ std::u32string without_unit(const std::u32string& n) {
   }
   if (const std::size_t unit = unit_name_length(n, 0); unit > 0 && unit + 2 <= n.size()) return n.substr(unit);
   // "技术员小解", "护士长罗雪梅": a post written together with the name.
-  for (std::size_t k = std::min<std::size_t>(4, n.size() - 2); k >= 2; --k) {
+  for (std::size_t k = n.size() >= 4 ? std::min<std::size_t>(4, n.size() - 2) : 0; k >= 2; --k) {
     const std::u32string_view rest = std::u32string_view(n).substr(k);
     if (title_before(n, 0, k) == k && (plausible_han_name(rest) || short_name_form(rest))) return n.substr(k);
   }

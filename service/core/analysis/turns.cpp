@@ -43,6 +43,12 @@ std::size_t words_start(const Doc& doc, Span s) {
   return p;
 }
 
+// "对", "好", "行", "可以": a turn that opens by agreeing with what was just said.
+bool agrees(const Doc& doc, Span s) {
+  const std::size_t p = words_start(doc, s);
+  return static_cast<bool>(words::replies().match_at(doc.lower, p)) || opens_with_acceptance(doc, s);
+}
+
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
 // An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
 bool moves_on(const Doc& doc, Span s) {
@@ -207,6 +213,22 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           return !accepts && g.asked && !same_person(roster, g.owner, b.speaker) &&
                  !same_person(roster, g.owner, f.owner);
         };
+        // "必须 今天 修好" / "对 这个 总务科 马上 去 修": a request to nobody by name that the next turn, agreeing,
+        // hands to someone is that one's task.
+        if (f.open && !by_block[bi].empty() && agrees(doc, body)) {
+          Found& g = found[by_block[bi].front()];
+          if (hands_on(g) && g.owner &&
+              static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, body) + kShortClose) {
+            f.owner = g.owner;
+            f.task.assignee_name = g.task.assignee_name;
+            f.open = false;
+            apply_reply(doc, body, find_due_dates(doc.text, doc.lower, body, base, &seg.events), f.task);
+            if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
+            absorbed[by_block[bi].front()] = true;
+            replied = true;
+            break;
+          }
+        }
         for (std::size_t j : by_block[bi]) {
           if (hands_on(found[j]) || !absorbable(doc, found[j].task)) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));

@@ -65,6 +65,12 @@ TEST(MeetingRules, OwnersNamedInsideTheTalk) {
       {"发言人1 00:00:05\n巡检 记录 小严 你 周四 之前 交 给 我", "小严"},
       {"发言人1 00:00:05\n可以 这个 你 来 弄 吧 小芦 周五 之前 发 出来", "小芦"},
       {"发言人1 00:00:05\nthanks Ravi um Kate the export job keeps failing please fix it today", "Kate"},
+      // A given name alone just before 你; a time word or a connector there names nobody.
+      {"发言人1 00:00:05\n迁移 的 事 珊珊 你 负责 周五 之前 整理 好", "珊珊"},
+      {"发言人1 00:00:05\n然后 明天 你 把 报告 整理 一下", std::nullopt},
+      {"发言人1 00:00:05\nKenji 那你先跟物流约好车 周五前把货安排出去", "Kenji"},
+      {"Ms Okafor from the supplier will send the revised prices by Friday.", "Ms Okafor"},
+      {"麻烦沙丽会后把对账单发给各位。", "沙丽"},
       // Relayed requests name the one asked, in full when the meeting knows them.
       {"邢主任要求小鞠明天之前把排班表交上来。", "小鞠"},
       {"出席：邢立军、鞠晓燕\n\n邢主任要求小鞠明天之前把排班表交上来。", "鞠晓燕"},
@@ -144,7 +150,7 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
       {"发言人1 00:00:01\n值班 表 的 事 滕老师 你 负责 排 一下 月底 之前 交 给 我\n发言人2 00:00:08\n好 我 来 排\n"
        "发言人2 00:00:15\n我 顺便 把 假期 安排 也 整理 一下",
        "滕老师"},
-      {"发言人3 00:00:01\n大家好 我是小黎 我明天把库存表更新一下", "小黎"},
+      {"发言人3 00:00:01\n大家好 我是小黎 今天我来记录\n发言人3 00:00:08\n我来整理库存表 周五之前发给大家", "小黎"},
       // A chat names people after their store or post.
       {"[09:00] 店长 Momo：你今天下午把脚本改好发我看\n[09:02] 主播-甜甜：好的\n[09:10] "
        "主播-甜甜：我今晚把直播间布置一下",
@@ -250,6 +256,15 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   EXPECT_EQ(format_iso_date(*c.tasks[0].due_date), "2026-12-31");
   EXPECT_EQ(c.tasks[1].assignee_name, std::optional<std::string>("陈静"));
   expect_invariants(two, c);
+
+  // A request to nobody by name, handed on by the reply that agrees with it: one task, of the one handed it.
+  const std::string handed =
+      "发言人2 00:00:05\n二号 仓库 的 门锁 坏 了 必须 今天 修好\n发言人1 00:00:12\n对 这个 后勤科 马上 去 修\n";
+  const Analysis d = make_rule_analyzer()->analyze(handed, day("2026-03-09"));
+  ASSERT_EQ(d.tasks.size(), 1u);
+  EXPECT_EQ(d.tasks[0].assignee_name, std::optional<std::string>("后勤科"));
+  EXPECT_NE(d.tasks[0].evidence_quote.find("马上"), std::string::npos);
+  expect_invariants(handed, d);
 }
 
 TEST(MeetingRules, TextsThatAreNoTasks) {

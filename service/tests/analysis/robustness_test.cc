@@ -30,6 +30,8 @@ TEST(Robustness, OddInputsKeepTheInvariants) {
       "我来我来我来我来，周五前周五前，下下下下周一",
       std::string(3000, '@') + "张伟负责" + std::string(3000, ','),
       "3.15.16.17/18/19 2026-13-45 2026-02-30 99月99日 0号 32号",
+      // Labels too short to hold a post and a name, and dashes with nothing around them.
+      "甲：明天整理纪要\nA: send it\n员：整理\n - ：整理\n@ - 小：整理\n| a | - |\n|---|---|\n| 整理 | - |",
   };
   const auto analyzer = make_rule_analyzer();
   for (const std::string& text : table) {
