@@ -267,9 +267,23 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   // "运动会（11月3号）", "开庭定在12月3号", "annual meeting 是12月15号"
   std::size_t p = s;
   while (p > 0 && text[p - 1] == ' ') --p;
-  if (p > 0 && (text[p - 1] == '(' || text[p - 1] == U'（')) {
-    std::u32string run = han_run_before(text, 0, p - 1);
-    if (run.size() >= 2) return run;
+  std::optional<std::u32string> labelled;
+  // "next meeting: 11 March", "下次例会：3月12日", "for the next meeting (11 march)"
+  if (p > 0 && (text[p - 1] == '(' || text[p - 1] == U'（' || text[p - 1] == ':' || text[p - 1] == U'：')) {
+    std::size_t q = p - 1;
+    while (q > 0 && text[q - 1] == ' ') --q;
+    static const Lexicon labels{{U"时间", 1},     {U"日期", 1},     {U"截止", 1},     {U"截止时间", 1},
+                                {U"截止日期", 1}, {U"完成时间", 1}, {U"date", 1},     {U"time", 1},
+                                {U"deadline", 1}, {U"due", 1},      {U"due date", 1}, {U"when", 1}};
+    std::u32string run = han_run_before(text, 0, q);
+    if (run.empty() && q > 0 && is_latin(lower[q - 1])) run = latin_words_before(lower, 0, q);
+    const LexHit label = labels.match_at(run, 0);
+    if (run.size() >= 2 && !(label && label.length == run.size())) {
+      // A bracket names its event; a label before a colon only when nothing after the day does
+      // ("背景：5月16日…的婚礼").
+      if (text[p - 1] == '(' || text[p - 1] == U'（') return run;
+      labelled = std::move(run);
+    }
   }
   // "（下次开票 12月20日）": a bracket that names the event and gives its day.
   {
@@ -330,7 +344,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
     }
   }
   if (link) return before_link(link);
-  return std::nullopt;
+  return labelled;
 }
 
 // How many characters the key and the text ending at pos share at their ends (spoken pauses passed over).

@@ -46,6 +46,8 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"the launch is still set for April 30\nwe need screenshots 3 working days before launch", "2026-04-01",
        "2026-04-27"},
       {"Prime Day 暂定 7/14\nPrime Day 前三周交稿", "2026-06-01", "2026-06-23"},  // not New Year's Day
+      {"Next meeting: 12 March\nsend the minutes before the next meeting", "2026-03-02", "2026-03-12"},
+      {"背景：5月16日（周六）的婚礼\n婚礼前三天发效果图", "2026-05-06", "2026-05-13"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
