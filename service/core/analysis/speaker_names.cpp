@@ -55,6 +55,13 @@ std::u32string introduced_name(const Doc& doc, const Block& b) {
           return std::u32string(cand);
         }
       }
+      // "系统这边我是 Kelvin": a Latin name said after 我是.
+      std::size_t q = p;
+      while (q < b.span.end && is_latin(doc.text[q])) ++q;
+      if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p)) &&
+          (q == b.span.end || !is_latin(doc.text[q]))) {
+        return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
+      }
       continue;
     }
     if (i > b.body && is_latin(doc.lower[i - 1])) continue;
@@ -188,7 +195,41 @@ void add_self_named_speakers(const Doc& doc, const Segmentation& seg, Roster& ro
   }
 }
 
-// "thanks Maya", "brilliant thanks Tom", "谢谢小柯": the one thanked at the start of a turn.
+// "好 小简辛苦", "谢谢滕老师": a name thanked near the start of a turn.
+std::u32string thanked_han_name(const Doc& doc, Span body, const NameBook& names) {
+  std::size_t p = skip_marks(doc, body.start, body.end);
+  if (const LexHit open = answer_openers().match_at(doc.lower, p)) p = skip_marks(doc, p + open.length, body.end);
+  for (std::u32string_view word : {std::u32string_view(U"谢谢"), std::u32string_view(U"辛苦")}) {
+    if (starts_with_at(doc.text, p, word)) {
+      const std::size_t at = skip_marks(doc, p + word.size(), body.end);
+      const std::size_t len = at < body.end ? name_at(doc.text, at, names) : 0;
+      const std::size_t after = at + len;
+      if (len && (after >= body.end || is_space(doc.text[after]) || is_punct(doc.text[after]) ||
+                  starts_with_at(doc.text, after, U"了"))) {
+        return std::u32string(std::u32string_view(doc.text).substr(at, len));
+      }
+      return {};
+    }
+  }
+  std::size_t len = p < body.end ? name_at(doc.text, p, names) : 0;
+  // "滕老师辛苦": a title form needs no roster entry to be thanked.
+  for (std::size_t n = 4; !len && n >= 2; --n) {
+    if (p + n <= body.end && title_form(std::u32string_view(doc.text).substr(p, n))) len = n;
+  }
+  if (!len) return {};
+  std::size_t after = p + len;
+  if (starts_with_at(doc.text, after, U"老师") || starts_with_at(doc.text, after, U"你")) {
+    after += doc.text[after] == U'你' ? 1 : 2;
+  }
+  after = skip_marks(doc, after, body.end);
+  if (starts_with_at(doc.text, after, U"辛苦") || starts_with_at(doc.text, after, U"谢谢") ||
+      starts_with_at(doc.text, after, U"费心")) {
+    return std::u32string(std::u32string_view(doc.text).substr(p, len));
+  }
+  return {};
+}
+
+// "thanks Maya", "brilliant thanks Tom": the one thanked at the start of a turn.
 std::u32string thanked_name(const Doc& doc, const Block& b) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
   const std::size_t end = std::min(body.end, body.start + 24);
@@ -196,6 +237,7 @@ std::u32string thanked_name(const Doc& doc, const Block& b) {
     std::size_t p = std::u32string::npos;
     if (starts_with_at(doc.lower, i, U"thanks ")) p = i + 7;
     if (starts_with_at(doc.lower, i, U"thank you ")) p = i + 10;
+    if (starts_with_at(doc.lower, i, U"cheers ")) p = i + 7;
     if (p == std::u32string::npos || (i > body.start && is_latin(doc.lower[i - 1]))) continue;
     std::size_t q = p;
     while (q < body.end && is_latin(doc.text[q])) ++q;
@@ -234,6 +276,32 @@ SpokenName spoken_english_name(const Doc& doc, const Block& b) {
   return {};
 }
 
+// "那 speaker 这块呢 Lydia", "进度怎么样了 小简？": a turn that ends by naming someone hands the floor to them.
+std::u32string closing_addressee(const Doc& doc, const Block& b, const NameBook& names) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  std::size_t end = body.end;
+  while (end > body.start && (is_space(doc.text[end - 1]) || is_punct(doc.text[end - 1]))) --end;
+  std::size_t start = end;
+  if (start > body.start && is_latin(doc.text[start - 1])) {
+    while (start > body.start && is_latin(doc.text[start - 1])) --start;
+    const std::u32string_view word = std::u32string_view(doc.text).substr(start, end - start);
+    if (end - start < 2 || !is_upper(word[0]) || !plausible_latin_name(word)) return {};
+  } else {
+    while (start > body.start && end - start < 4 && is_han(doc.text[start - 1])) --start;
+    // The whole last word, and nothing but a name: "后勤的滕老师" is no one spoken to.
+    if (start > body.start && is_han(doc.text[start - 1])) return {};
+    if (start == end || name_at(doc.text, start, names) != end - start) return {};
+  }
+  // Set off after a question ("…呢 Lydia", "…吗？小简"): a name after a statement is more often its object.
+  // A turn of a name alone is a call, not a question to answer.
+  if (start == body.start || !(is_space(doc.text[start - 1]) || is_punct(doc.text[start - 1]))) return {};
+  std::size_t q = start;
+  while (q > body.start && is_space(doc.text[q - 1])) --q;
+  static constexpr std::u32string_view kAsked = U"呢吗？?，,";
+  if (q == body.start || kAsked.find(doc.text[q - 1]) == std::u32string_view::npos) return {};
+  return std::u32string(std::u32string_view(doc.text).substr(start, end - start));
+}
+
 // "好的孙律 开庭前一周定稿": a reply that opens by naming the one it answers.
 std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook& names) {
   const Span body{std::min(reply.body, reply.span.end), reply.span.end};
@@ -254,6 +322,10 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
         roster.name_speaker(*ask.speaker, asker);
       } else if (const std::u32string thanked = thanked_name(doc, reply); !thanked.empty()) {
         roster.name_speaker(*ask.speaker, thanked);  // "brilliant thanks Maya": Maya spoke last
+      } else if (const std::u32string han =
+                     thanked_han_name(doc, Span{std::min(reply.body, reply.span.end), reply.span.end}, seg.names);
+                 !han.empty()) {
+        roster.name_speaker(*ask.speaker, han);
       } else if (const SpokenName said = spoken_english_name(doc, reply); !said.name.empty() && !said.asks) {
         roster.name_speaker(*ask.speaker, said.name);
       }
@@ -263,7 +335,8 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
         roster.name_speaker(*reply.speaker, said.name);
     }
     if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
-    const std::u32string name = addressee(doc, ask, reply, seg.names);
+    std::u32string name = addressee(doc, ask, reply, seg.names);
+    if (name.empty()) name = closing_addressee(doc, ask, seg.names);
     // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
     if (name.empty() || is_generic_label(name) || unit_name_length(name, 0) == name.size()) continue;
     roster.name_speaker(*reply.speaker, name);

@@ -167,6 +167,21 @@ TEST(MeetingRules, SpeakerLabelsNamedByTheMeeting) {
       {"Speaker 1 00:00:01\nok so Jonas can you get me a draft by friday\nSpeaker 2 00:00:05\nfriday is fine\n"
        "Speaker 2 00:00:09\ni will also send the slides tomorrow",
        "Jonas"},
+      {"Speaker 1 00:00:01\nthe van is booked\nSpeaker 3 00:00:04\nI'll load it tonight\nSpeaker 1 00:00:08\n"
+       "cheers Rowan\nSpeaker 3 00:00:10\nI'll also return the keys on monday",
+       "Rowan"},
+      // A name said after 我是 or thanked in Chinese, a name that closes a question, a name before 那你.
+      {"发言人2 00:00:01\n后台这边我是 Nolan 我说一下\n发言人2 00:00:06\n我明天把日志清理掉", "Nolan"},
+      {"参会：采购覃一鸣\n\n发言人1 00:00:01\n展架谁来订\n发言人3 00:00:04\n我来订吧 周三前订好\n"
+       "发言人1 00:00:08\n好 小覃辛苦\n发言人3 00:00:10\n我顺便把海报也印一下",
+       "覃一鸣"},
+      {"发言人1 00:00:01\n场地定了 然后物料那块呢 Selina\n发言人4 00:00:05\n物料还在做\n"
+       "发言人4 00:00:09\n我周五前把样品寄过来",
+       "Selina"},
+      {"发言人1 00:00:01\n嗯 可以 雨萱 那你周四前把海报改完", "雨萱"},
+      // A name after a statement is what it speaks of, not who answers.
+      {"发言人1 00:00:01\n今天先看 Orion\n发言人2 00:00:05\n好\n发言人2 00:00:09\n我明天把报告发出来", "发言人2"},
+      {"发言人1 00:00:01\n这周主要看 QA\n发言人2 00:00:05\n好\n发言人2 00:00:09\n我明天把用例补齐", "发言人2"},
   };
   expect_last_owners(table);
 }
