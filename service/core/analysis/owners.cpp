@@ -592,6 +592,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     if (latin && known && after < end && is_han(doc.text[after]) && !words::blockers().match_at(doc.lower, after)) {
       return person(name, name, false);
     }
+    // Unknown, an English word before Chinese is a person only when what follows is something only people
+    // do ("Vicky 有空的话顺便…", "Ansel 顺手把…"): "Falcon 的 model", "Redis 负责缓存" name things.
+    if (latin && !known && after < end && is_han(doc.text[after])) {
+      static const Lexicon kOnlyPeople{{U"有空", 1}, {U"有时间", 1}, {U"抽空", 1}, {U"顺便", 1},
+                                       {U"顺手", 1}, {U"帮忙", 1},   {U"你", 1},   {U"您", 1}};
+      if (kOnlyPeople.match_at(doc.text, after)) return person(name, name, false);
+    }
     if (latin && !known) return {};
     return person(name, name, false);
   }

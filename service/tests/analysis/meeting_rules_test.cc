@@ -84,6 +84,10 @@ TEST(MeetingRules, OwnersNamedInsideTheTalk) {
       // Labels and names the surname tables alone would miss.
       {"瞿敏：周五前把投诉清单整理出来。\n于立强：明天把二号机的皮带换掉。", "于立强"},
       {"阿坤 有空顺便把仓库整理一下，不急", "阿坤"},
+      // An English name no one introduced, before what only people do; a thing named that way is no owner.
+      {"Joey有空的话顺便把样品整理一下，不急", "Joey"},
+      {"Marco 帮忙把展台的灯换一下", "Marco"},
+      {"Orion 的压测报告周五前更新一下", std::nullopt},
       {"大刘：我来跟司机联系，明天给结果", "大刘"},
       // English: a surname keeps its honorific, a known person is named in full, initials and owner fields.
       {"Ms Okafor will send the seating plan by Friday.", "Ms Okafor"},
