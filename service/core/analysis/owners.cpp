@@ -432,12 +432,13 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
 
 namespace {
 
-// A time of today or soon, then a word of starting or going on: how a stand-up line says what one does next.
+// A time of today or soon, then 开始: how a stand-up line says what one does next.
 bool own_plan_at(const Doc& doc, std::size_t i, std::size_t end) {
   static const Lexicon kWhen{{U"今天", 1},     {U"明天", 1},     {U"下午", 1},    {U"上午", 1},
                              {U"今晚", 1},     {U"晚上", 1},     {U"接下来", 1},  {U"今天下午", 1},
                              {U"今天上午", 1}, {U"明天上午", 1}, {U"明天下午", 1}};
-  static const Lexicon kGoOn{{U"开始", 1}, {U"继续", 1}, {U"接着", 1}};
+  // "今天继续联调" reports work under way; only a start says what comes next.
+  static const Lexicon kGoOn{{U"开始", 1}};
   const LexHit when = kWhen.match_at(doc.text, i);
   if (!when) return false;
   const std::size_t p = skip_spaces(doc.lower, i + when.length, end);
@@ -527,7 +528,7 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false};
     }
   }
-  // "今天开始做图片懒加载", "下午 继续 查 闪退": a plan said with no subject is the speaker's own.
+  // "今天开始做图片懒加载", "下午 开始 查 闪退": a plan said with no subject is the speaker's own.
   if (own_plan_at(doc, i, end)) return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i}, false};
   if (const LexHit g = words::group_subjects().match_at(doc.lower, i); g && g.tag != 0) {  // not "大家好"
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + g.length}, false};
