@@ -162,8 +162,21 @@ const Lexicon& en_links() {
   return lex;
 }
 
-// "the beta goes out on Thursday": the event's words before the link words ending at pos.
-std::u32string en_event_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+// The noun a later line may name the event by when its day is given with a verb: "the season opens on
+// 21 March" … "a fortnight before the opening".
+std::u32string_view en_event_noun(std::u32string_view verb) {
+  static const std::unordered_map<std::u32string_view, std::u32string_view> nouns{
+      {U"open", U"opening"},  {U"opens", U"opening"},  {U"arrive", U"arrival"}, {U"arrives", U"arrival"},
+      {U"close", U"closing"}, {U"closes", U"closing"}, {U"land", U"landing"},   {U"lands", U"landing"},
+      {U"begin", U"start"},   {U"begins", U"start"},   {U"start", U"start"},    {U"starts", U"start"},
+  };
+  const auto it = nouns.find(verb);
+  return it == nouns.end() ? std::u32string_view{} : it->second;
+}
+
+// "the beta goes out on Thursday": the event's words before the link words ending at pos. noun: the noun of
+// the verb that dates it, if it has one ("opens" → "opening").
+std::u32string en_event_before(std::u32string_view lower, std::size_t from, std::size_t pos, std::u32string& noun) {
   std::size_t p = pos;
   bool verb = false;
   for (int n = 0; n < 5; ++n) {
@@ -175,15 +188,19 @@ std::u32string en_event_before(std::u32string_view lower, std::size_t from, std:
     const LexHit h = en_links().match_at(lower, w);
     if (!h || h.length != q - w) break;
     verb = verb || h.tag == 1;
+    if (noun.empty()) noun = std::u32string(en_event_noun(lower.substr(w, q - w)));
     p = w;
   }
   if (p == pos) return {};
   (void)verb;  // "the shutdown on 10 March" names its day with "on" alone
   std::u32string key = latin_words_before(lower, from, p);
-  static const Lexicon not_events{{U"it", 1},    {U"which", 1},    {U"what", 1}, {U"there", 1},
-                                  {U"today", 1}, {U"he", 1},       {U"she", 1},  {U"everyone", 1},
-                                  {U"who", 1},   {U"tomorrow", 1}, {U"date", 1}, {U"deadline", 1}};
-  if (key.size() < 3 || not_events.match_at(head_word(key), 0).length == head_word(key).size()) return {};
+  static const Lexicon not_events{{U"it", 1},   {U"which", 1},    {U"what", 1},     {U"there", 1}, {U"today", 1},
+                                  {U"he", 1},   {U"she", 1},      {U"everyone", 1}, {U"who", 1},   {U"tomorrow", 1},
+                                  {U"date", 1}, {U"deadline", 1}, {U"they", 1},     {U"we", 1},    {U"you", 1}};
+  if (key.size() < 3 || not_events.match_at(head_word(key), 0).length == head_word(key).size()) {
+    noun.clear();
+    return {};
+  }
   return key;
 }
 
@@ -261,7 +278,7 @@ std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_
 }
 
 std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_view lower, const Mention& m,
-                                       bool& announced) {
+                                       bool& announced, std::u32string& noun) {
   const std::size_t s = m.span.start;
   announced = true;
   // "运动会（11月3号）", "开庭定在12月3号", "annual meeting 是12月15号"
@@ -323,7 +340,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   if (link && strong) return before_link(link);
   if (is_latin(lower[s]) || is_digit(lower[s])) {
     if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
-      std::u32string key = en_event_before(lower, 0, s);
+      std::u32string key = en_event_before(lower, 0, s, noun);
       if (!key.empty()) return key;
     }
   }
@@ -490,10 +507,13 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
   }
   for (const Mention& m : date_mentions(text, lower, base)) {
     bool announced = false;
-    auto key = event_of(text, lower, m, announced);
+    std::u32string noun;
+    auto key = event_of(text, lower, m, announced, noun);
     // "周三", "下午": a time is no event.
     if (!key || detail::chinese_date_at(*key, 0, key->size(), base)) continue;
+    const bool by_noun = !noun.empty() && noun != head_word(*key);
     cal.add(Event{std::move(*key), m.date, m.span, announced});
+    if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
   }
   return cal;
 }

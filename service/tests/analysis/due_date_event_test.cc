@@ -42,6 +42,9 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"The audit is on 14 May.\nSend the binder two days before the audit", "2026-05-01", "2026-05-12"},
       {"the move is on Friday, pack the archive the day before", "2026-03-09", "2026-03-12"},
       {"the fair opens on June 9\nprint the flyers a week before the fair", "2026-05-20", "2026-06-02"},
+      // The noun of the verb that dates the event names it too.
+      {"the showroom opens on 12 May.\nhang the signs two days before the opening", "2026-05-01", "2026-05-10"},
+      {"the new cohort arrives on Monday 8 June\nbook the minibus the day before arrival", "2026-06-01", "2026-06-07"},
       {"the review is on 10 June\nfinish the slides before then", "2026-06-01", "2026-06-10"},
       {"the launch is still set for April 30\nwe need screenshots 3 working days before launch", "2026-04-01",
        "2026-04-27"},
