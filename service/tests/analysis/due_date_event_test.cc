@@ -102,6 +102,11 @@ TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
       // A deadline of the reply's own is agreed even when it is earlier.
       {"[09:00] 张伟：王芳，标书这周内改完\n[09:05] 王芳：好的，周四之前改完", "2026-03-12"},
       {"[09:00] 张伟：王芳，开标前一周把标书发给我\n[09:05] 王芳：好的\n[09:10] 张伟：开标定在3月27号", "2026-03-20"},
+      // A limit said after today's first step is the deadline; the reply only says when the step is done.
+      {"[09:00] 张伟：王芳，那两家供应商你今天再打个电话，这个务必年底前签回来\n[09:05] 王芳：好的，我下午就打",
+       "2026-12-31"},
+      // Inside a week the day the reply names is the day agreed.
+      {"[09:00] 张伟：王芳，手册这周内更新一版\n[09:05] 王芳：好，周四下午吧", "2026-03-12"},
   };
   for (const Reply& c : cases) {
     SCOPED_TRACE(c.chat);
