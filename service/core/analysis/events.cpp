@@ -380,6 +380,36 @@ std::size_t shared_ending(std::u32string_view key, std::u32string_view lower, st
   return n;
 }
 
+// "开庭时间定了吗" answered "法院通知是四月十五号": a question that asks an event's day, so that the day said
+// next dates the event.
+struct DayAsked {
+  std::u32string key;
+  std::size_t end = 0;
+};
+constexpr std::size_t kAnswerWithin = 80;  // code points from the question to the day that answers it
+
+std::vector<DayAsked> days_asked(std::u32string_view text) {
+  // clang-format off
+  static const Lexicon asks{
+      {U"时间定了吗", 1}, {U"时间定了没", 1}, {U"时间定了没有", 1}, {U"时间定下来了吗", 1}, {U"时间确定了吗", 1},
+      {U"时间是哪天", 1}, {U"时间是几号", 1}, {U"日期定了吗", 1}, {U"日期定了没", 1}, {U"日期确定了吗", 1},
+      {U"日子定了吗", 1}, {U"是哪天", 1}, {U"是几号", 1}, {U"定在哪天", 1}, {U"定在几号", 1}, {U"是什么时候", 1},
+  };
+  // clang-format on
+  std::vector<DayAsked> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const LexHit h = asks.match_at(text, i);
+    if (!h) continue;
+    std::size_t q = i;
+    while (q > 0 && text[q - 1] == ' ') --q;
+    if (q > 0 && text[q - 1] == U'的') --q;
+    std::u32string run = han_run_before(text, 0, q);
+    if (run.size() >= 2) out.push_back(DayAsked{std::move(run), i + h.length});
+    i += h.length - 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 void EventCalendar::add(Event e) {
@@ -505,15 +535,26 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
   for (const Holiday& h : kHolidays) {
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
+  const std::vector<DayAsked> asked = days_asked(text);
+  std::size_t next_ask = 0;
   for (const Mention& m : date_mentions(text, lower, base)) {
+    // The question nearest before this day, answered by the first day said after it.
+    const DayAsked* answered = nullptr;
+    while (next_ask < asked.size() && asked[next_ask].end <= m.span.start) answered = &asked[next_ask++];
+    if (answered && m.span.start - answered->end > kAnswerWithin) answered = nullptr;
+    if (answered && detail::chinese_date_at(answered->key, 0, answered->key.size(), base)) answered = nullptr;
     bool announced = false;
     std::u32string noun;
     auto key = event_of(text, lower, m, announced, noun);
     // "周三", "下午": a time is no event.
-    if (!key || detail::chinese_date_at(*key, 0, key->size(), base)) continue;
-    const bool by_noun = !noun.empty() && noun != head_word(*key);
-    cal.add(Event{std::move(*key), m.date, m.span, announced});
-    if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
+    if (key && detail::chinese_date_at(*key, 0, key->size(), base)) key.reset();
+    if (answered && key == answered->key) answered = nullptr;
+    if (key) {
+      const bool by_noun = !noun.empty() && noun != head_word(*key);
+      cal.add(Event{std::move(*key), m.date, m.span, announced});
+      if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
+    }
+    if (answered) cal.add(Event{answered->key, m.date, m.span, true});
   }
   return cal;
 }

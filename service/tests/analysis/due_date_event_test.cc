@@ -51,6 +51,9 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"Prime Day 暂定 7/14\nPrime Day 前三周交稿", "2026-06-01", "2026-06-23"},  // not New Year's Day
       {"Next meeting: 12 March\nsend the minutes before the next meeting", "2026-03-02", "2026-03-12"},
       {"背景：5月16日（周六）的婚礼\n婚礼前三天发效果图", "2026-05-06", "2026-05-13"},
+      // A question asks the event's day and the next turn gives it.
+      {"甲：答辩时间定了吗\n乙：学院通知是五月二十号\n甲：答辩前三天把PPT发我", "2026-05-04", "2026-05-17"},
+      {"甲：验收是哪天\n乙：下周四\n甲：验收前一天把现场清干净", "2026-05-04", "2026-05-13"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
