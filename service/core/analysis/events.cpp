@@ -128,6 +128,8 @@ const Lexicon& zh_links() {
       {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
       {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
       {U"为", 2}, {U"暂定", 1}, {U"初定", 1}, {U"预定", 1}, {U"定在了", 1}, {U"定了", 1}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+      // "体检我约的是4月2号": who booked it stays out of the event's name.
+      {U"约的是", 1}, {U"我约的是", 1}, {U"我们约的是", 1}, {U"定的是", 1}, {U"我定的是", 1}, {U"安排的是", 1},
   };
   // clang-format on
   return lex;
@@ -135,7 +137,7 @@ const Lexicon& zh_links() {
 
 // The link word that ends at pos, if any; strong: one that only dates things ("定在", not "在").
 std::size_t zh_link_before(std::u32string_view text, std::size_t pos, bool& strong) {
-  for (std::size_t len = 3; len >= 1; --len) {
+  for (std::size_t len = 5; len >= 1; --len) {
     if (pos < len) continue;
     const LexHit h = zh_links().match_at(text, pos - len);
     if (h && h.length == len) {

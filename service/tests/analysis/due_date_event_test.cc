@@ -54,6 +54,7 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // A question asks the event's day and the next turn gives it.
       {"甲：答辩时间定了吗\n乙：学院通知是五月二十号\n甲：答辩前三天把PPT发我", "2026-05-04", "2026-05-17"},
       {"甲：验收是哪天\n乙：下周四\n甲：验收前一天把现场清干净", "2026-05-04", "2026-05-13"},
+      {"复查我约的是6月3号上午 复查前一天提醒病人空腹", "2026-05-25", "2026-06-02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
