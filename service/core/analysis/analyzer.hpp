@@ -26,6 +26,7 @@ struct TaskCandidate {
   std::optional<std::string> assignee_name;
   std::optional<Date> due_date;
   domain::DueGranularity due_granularity = domain::DueGranularity::unknown;
+  bool due_is_limit = false;  // the day was said as a limit ("年底前", "by Friday"), not only named
   domain::TaskPriority priority = domain::TaskPriority::medium;
   double confidence = 0.5;
   std::int64_t evidence_start = 0;  // the supporting clause, in whole-text code points

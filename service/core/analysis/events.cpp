@@ -128,6 +128,8 @@ const Lexicon& zh_links() {
       {U"定在", 1}, {U"定于", 1}, {U"定到", 1}, {U"安排在", 1}, {U"放在", 1}, {U"改到", 1}, {U"改在", 1}, {U"改为", 1},
       {U"推到", 1}, {U"推迟到", 1}, {U"延到", 1}, {U"延期到", 1}, {U"提前到", 1}, {U"是", 2}, {U"在", 2}, {U"于", 2},
       {U"为", 2}, {U"暂定", 1}, {U"初定", 1}, {U"预定", 1}, {U"定在了", 1}, {U"定了", 1}, {U"定为", 1}, {U"定成", 1}, {U"改成", 1}, {U"就是", 1}, {U"还是", 1}, {U"预计", 1}, {U"约在", 1}, {U"订在", 1},
+      // "体检我约的是4月2号": who booked it stays out of the event's name.
+      {U"约的是", 1}, {U"我约的是", 1}, {U"我们约的是", 1}, {U"定的是", 1}, {U"我定的是", 1}, {U"安排的是", 1},
   };
   // clang-format on
   return lex;
@@ -135,7 +137,7 @@ const Lexicon& zh_links() {
 
 // The link word that ends at pos, if any; strong: one that only dates things ("定在", not "在").
 std::size_t zh_link_before(std::u32string_view text, std::size_t pos, bool& strong) {
-  for (std::size_t len = 3; len >= 1; --len) {
+  for (std::size_t len = 5; len >= 1; --len) {
     if (pos < len) continue;
     const LexHit h = zh_links().match_at(text, pos - len);
     if (h && h.length == len) {
@@ -162,8 +164,21 @@ const Lexicon& en_links() {
   return lex;
 }
 
-// "the beta goes out on Thursday": the event's words before the link words ending at pos.
-std::u32string en_event_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+// The noun a later line may name the event by when its day is given with a verb: "the season opens on
+// 21 March" … "a fortnight before the opening".
+std::u32string_view en_event_noun(std::u32string_view verb) {
+  static const std::unordered_map<std::u32string_view, std::u32string_view> nouns{
+      {U"open", U"opening"},  {U"opens", U"opening"},  {U"arrive", U"arrival"}, {U"arrives", U"arrival"},
+      {U"close", U"closing"}, {U"closes", U"closing"}, {U"land", U"landing"},   {U"lands", U"landing"},
+      {U"begin", U"start"},   {U"begins", U"start"},   {U"start", U"start"},    {U"starts", U"start"},
+  };
+  const auto it = nouns.find(verb);
+  return it == nouns.end() ? std::u32string_view{} : it->second;
+}
+
+// "the beta goes out on Thursday": the event's words before the link words ending at pos. noun: the noun of
+// the verb that dates it, if it has one ("opens" → "opening").
+std::u32string en_event_before(std::u32string_view lower, std::size_t from, std::size_t pos, std::u32string& noun) {
   std::size_t p = pos;
   bool verb = false;
   for (int n = 0; n < 5; ++n) {
@@ -175,15 +190,19 @@ std::u32string en_event_before(std::u32string_view lower, std::size_t from, std:
     const LexHit h = en_links().match_at(lower, w);
     if (!h || h.length != q - w) break;
     verb = verb || h.tag == 1;
+    if (noun.empty()) noun = std::u32string(en_event_noun(lower.substr(w, q - w)));
     p = w;
   }
   if (p == pos) return {};
   (void)verb;  // "the shutdown on 10 March" names its day with "on" alone
   std::u32string key = latin_words_before(lower, from, p);
-  static const Lexicon not_events{{U"it", 1},    {U"which", 1},    {U"what", 1}, {U"there", 1},
-                                  {U"today", 1}, {U"he", 1},       {U"she", 1},  {U"everyone", 1},
-                                  {U"who", 1},   {U"tomorrow", 1}, {U"date", 1}, {U"deadline", 1}};
-  if (key.size() < 3 || not_events.match_at(head_word(key), 0).length == head_word(key).size()) return {};
+  static const Lexicon not_events{{U"it", 1},   {U"which", 1},    {U"what", 1},     {U"there", 1}, {U"today", 1},
+                                  {U"he", 1},   {U"she", 1},      {U"everyone", 1}, {U"who", 1},   {U"tomorrow", 1},
+                                  {U"date", 1}, {U"deadline", 1}, {U"they", 1},     {U"we", 1},    {U"you", 1}};
+  if (key.size() < 3 || not_events.match_at(head_word(key), 0).length == head_word(key).size()) {
+    noun.clear();
+    return {};
+  }
   return key;
 }
 
@@ -261,7 +280,7 @@ std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_
 }
 
 std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_view lower, const Mention& m,
-                                       bool& announced) {
+                                       bool& announced, std::u32string& noun) {
   const std::size_t s = m.span.start;
   announced = true;
   // "运动会（11月3号）", "开庭定在12月3号", "annual meeting 是12月15号"
@@ -323,7 +342,7 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   if (link && strong) return before_link(link);
   if (is_latin(lower[s]) || is_digit(lower[s])) {
     if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
-      std::u32string key = en_event_before(lower, 0, s);
+      std::u32string key = en_event_before(lower, 0, s, noun);
       if (!key.empty()) return key;
     }
   }
@@ -361,6 +380,36 @@ std::size_t shared_ending(std::u32string_view key, std::u32string_view lower, st
     --p;
   }
   return n;
+}
+
+// "开庭时间定了吗" answered "法院通知是四月十五号": a question that asks an event's day, so that the day said
+// next dates the event.
+struct DayAsked {
+  std::u32string key;
+  std::size_t end = 0;
+};
+constexpr std::size_t kAnswerWithin = 80;  // code points from the question to the day that answers it
+
+std::vector<DayAsked> days_asked(std::u32string_view text) {
+  // clang-format off
+  static const Lexicon asks{
+      {U"时间定了吗", 1}, {U"时间定了没", 1}, {U"时间定了没有", 1}, {U"时间定下来了吗", 1}, {U"时间确定了吗", 1},
+      {U"时间是哪天", 1}, {U"时间是几号", 1}, {U"日期定了吗", 1}, {U"日期定了没", 1}, {U"日期确定了吗", 1},
+      {U"日子定了吗", 1}, {U"是哪天", 1}, {U"是几号", 1}, {U"定在哪天", 1}, {U"定在几号", 1}, {U"是什么时候", 1},
+  };
+  // clang-format on
+  std::vector<DayAsked> out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const LexHit h = asks.match_at(text, i);
+    if (!h) continue;
+    std::size_t q = i;
+    while (q > 0 && text[q - 1] == ' ') --q;
+    if (q > 0 && text[q - 1] == U'的') --q;
+    std::u32string run = han_run_before(text, 0, q);
+    if (run.size() >= 2) out.push_back(DayAsked{std::move(run), i + h.length});
+    i += h.length - 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -488,12 +537,26 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
   for (const Holiday& h : kHolidays) {
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
+  const std::vector<DayAsked> asked = days_asked(text);
+  std::size_t next_ask = 0;
   for (const Mention& m : date_mentions(text, lower, base)) {
+    // The question nearest before this day, answered by the first day said after it.
+    const DayAsked* answered = nullptr;
+    while (next_ask < asked.size() && asked[next_ask].end <= m.span.start) answered = &asked[next_ask++];
+    if (answered && m.span.start - answered->end > kAnswerWithin) answered = nullptr;
+    if (answered && detail::chinese_date_at(answered->key, 0, answered->key.size(), base)) answered = nullptr;
     bool announced = false;
-    auto key = event_of(text, lower, m, announced);
+    std::u32string noun;
+    auto key = event_of(text, lower, m, announced, noun);
     // "周三", "下午": a time is no event.
-    if (!key || detail::chinese_date_at(*key, 0, key->size(), base)) continue;
-    cal.add(Event{std::move(*key), m.date, m.span, announced});
+    if (key && detail::chinese_date_at(*key, 0, key->size(), base)) key.reset();
+    if (answered && key == answered->key) answered = nullptr;
+    if (key) {
+      const bool by_noun = !noun.empty() && noun != head_word(*key);
+      cal.add(Event{std::move(*key), m.date, m.span, announced});
+      if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
+    }
+    if (answered) cal.add(Event{answered->key, m.date, m.span, true});
   }
   return cal;
 }

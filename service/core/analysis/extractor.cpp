@@ -330,6 +330,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   if (due) {
     t.due_date = due->date;
     t.due_granularity = granularity_of(due->granularity);
+    t.due_is_limit = due->deadline;
   }
   t.priority = priority_of(priority.priority);
   t.confidence = task_confidence(probability, facts.hedged);

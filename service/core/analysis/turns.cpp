@@ -83,7 +83,10 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
                               {U"有点赶", 1},     {U"有点难", 1},    {U"不行", 1},     {U"改", 1},     {U"instead", 1},
                               {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
   const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
-  const bool day_asked = t.due_date && t.due_granularity == domain::DueGranularity::day;
+  // "年底前收回来" answered "我下午就打": a day inside a month-long limit is when the work starts; inside a
+  // week ("这周内" answered "周四下午吧") it is the day agreed.
+  const bool day_asked = t.due_date && (t.due_granularity == domain::DueGranularity::day ||
+                                        (t.due_is_limit && t.due_granularity == domain::DueGranularity::month));
   std::optional<DuePhrase> any;
   std::optional<DuePhrase> limit;
   for (const DuePhrase& d : dates) {
@@ -105,6 +108,7 @@ void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates
   if (const auto agreed = last_agreed(doc, reply, dates, t)) {
     t.due_date = agreed->date;
     t.due_granularity = granularity_of(agreed->granularity);
+    t.due_is_limit = agreed->deadline;
   }
   const domain::TaskPriority said = priority_of(find_priority(doc, reply).priority);
   if (said == domain::TaskPriority::high ||
@@ -300,6 +304,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     if (const auto asked_day = pick_due_date(ask_dates)) {
       f.task.due_date = asked_day->date;
       f.task.due_granularity = granularity_of(asked_day->granularity);
+      f.task.due_is_limit = asked_day->deadline;
     }
     apply_reply(doc, Span{ev.start, body.end}, reply_dates, f.task);
     f.task.priority = priority_of(find_priority(doc, Span{ask.sentence.start, body.end}).priority);

@@ -42,12 +42,19 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"The audit is on 14 May.\nSend the binder two days before the audit", "2026-05-01", "2026-05-12"},
       {"the move is on Friday, pack the archive the day before", "2026-03-09", "2026-03-12"},
       {"the fair opens on June 9\nprint the flyers a week before the fair", "2026-05-20", "2026-06-02"},
+      // The noun of the verb that dates the event names it too.
+      {"the showroom opens on 12 May.\nhang the signs two days before the opening", "2026-05-01", "2026-05-10"},
+      {"the new cohort arrives on Monday 8 June\nbook the minibus the day before arrival", "2026-06-01", "2026-06-07"},
       {"the review is on 10 June\nfinish the slides before then", "2026-06-01", "2026-06-10"},
       {"the launch is still set for April 30\nwe need screenshots 3 working days before launch", "2026-04-01",
        "2026-04-27"},
       {"Prime Day 暂定 7/14\nPrime Day 前三周交稿", "2026-06-01", "2026-06-23"},  // not New Year's Day
       {"Next meeting: 12 March\nsend the minutes before the next meeting", "2026-03-02", "2026-03-12"},
       {"背景：5月16日（周六）的婚礼\n婚礼前三天发效果图", "2026-05-06", "2026-05-13"},
+      // A question asks the event's day and the next turn gives it.
+      {"甲：答辩时间定了吗\n乙：学院通知是五月二十号\n甲：答辩前三天把PPT发我", "2026-05-04", "2026-05-17"},
+      {"甲：验收是哪天\n乙：下周四\n甲：验收前一天把现场清干净", "2026-05-04", "2026-05-13"},
+      {"复查我约的是6月3号上午 复查前一天提醒病人空腹", "2026-05-25", "2026-06-02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
@@ -99,6 +106,11 @@ TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
       // A deadline of the reply's own is agreed even when it is earlier.
       {"[09:00] 张伟：王芳，标书这周内改完\n[09:05] 王芳：好的，周四之前改完", "2026-03-12"},
       {"[09:00] 张伟：王芳，开标前一周把标书发给我\n[09:05] 王芳：好的\n[09:10] 张伟：开标定在3月27号", "2026-03-20"},
+      // A limit said after today's first step is the deadline; the reply only says when the step is done.
+      {"[09:00] 张伟：王芳，那两家供应商你今天再打个电话，这个务必年底前签回来\n[09:05] 王芳：好的，我下午就打",
+       "2026-12-31"},
+      // Inside a week the day the reply names is the day agreed.
+      {"[09:00] 张伟：王芳，手册这周内更新一版\n[09:05] 王芳：好，周四下午吧", "2026-03-12"},
   };
   for (const Reply& c : cases) {
     SCOPED_TRACE(c.chat);
