@@ -10,7 +10,7 @@ import { meeting, segment, task } from './support/records'
 const ui = vi.hoisted(() => ({ message: { warning: vi.fn(), info: vi.fn(), success: vi.fn(), error: vi.fn() } }))
 vi.mock('element-plus', async (orig) => ({ ...(await orig<object>()), ElMessage: ui.message }))
 const files = vi.hoisted(() => ({ downloadFile: vi.fn() }))
-vi.mock('@/views/review/download', () => files)
+vi.mock('@/app/download', () => files)
 
 let service: ReturnType<typeof fakeService>
 const scope = effectScope()

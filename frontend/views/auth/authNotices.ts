@@ -1,18 +1,11 @@
 // What the sign-in page tells the user about a failed call, and its offer to register an unknown address.
 import type { Router } from 'vue-router'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
+import { askFirst } from '@/app/askFirst'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 export async function offerRegistration(router: Router, address: string): Promise<void> {
-  try {
-    await ElMessageBox.confirm('该邮箱还没有注册，是否现在去注册？', '账号未注册', {
-      type: 'warning',
-      confirmButtonText: '去注册',
-      cancelButtonText: '取消',
-    })
-  } catch {
-    return
-  }
+  if (!(await askFirst('该邮箱还没有注册，是否现在去注册？', '账号未注册', '去注册'))) return
   await router.push(address ? { path: '/register', query: { email: address } } : { path: '/register' })
 }
 

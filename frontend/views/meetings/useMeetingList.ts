@@ -1,6 +1,7 @@
 // The meeting list's data: the store's list, which sources are on this device, the search and deleting.
 import { computed, ref } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
+import { askFirst } from '@/app/askFirst'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 import { LOCAL_MARKS_KEY, takeEarly } from '@/api/early'
@@ -61,15 +62,7 @@ export function useMeetingList() {
   }
 
   async function remove(m: Meeting) {
-    try {
-      await ElMessageBox.confirm(`删除会议「${m.title}」？该操作会同时删除服务端的分段和任务。`, '确认删除', {
-        type: 'warning',
-        confirmButtonText: '删除',
-        cancelButtonText: '取消',
-      })
-    } catch {
-      return
-    }
+    if (!(await askFirst(`删除会议「${m.title}」？该操作会同时删除服务端的分段和任务。`, '确认删除', '删除'))) return
     try {
       await deleteMeeting(m.id)
     } catch (e) {

@@ -1,6 +1,7 @@
 // Range and full re-parse of the open meeting, with the candidate list they fill.
 import { ref, type Ref } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
+import { askFirst } from '@/app/askFirst'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 import { errorText } from '@/api/errors'
@@ -82,15 +83,8 @@ export function useReparse(page: ReparsePage) {
         ElMessage.error(errorText(e, '重新提取失败'))
         return
       }
-      try {
-        await ElMessageBox.confirm(
-          `将删除 ${preview.to_delete} 条自动待确认待办、保留 ${preview.to_keep_manual} 条已核对待办、同时清空 ${preview.logs_to_delete} 条修改记录，手动待办的原文出处不受影响。`,
-          '重新提取全部',
-          { type: 'warning', confirmButtonText: '继续', cancelButtonText: '取消' },
-        )
-      } catch {
-        return
-      }
+      const message = `将删除 ${preview.to_delete} 条自动待确认待办、保留 ${preview.to_keep_manual} 条已核对待办、同时清空 ${preview.logs_to_delete} 条修改记录，手动待办的原文出处不受影响。`
+      if (!(await askFirst(message, '重新提取全部', '继续'))) return
       try {
         const result = await reparseAll(meeting.id, text, meeting.meeting_date)
         ElMessage.success(`新增 ${result.added} / 移除 ${result.removed} / 共 ${result.task_count}`)

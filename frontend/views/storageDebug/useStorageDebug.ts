@@ -1,6 +1,8 @@
 // The storage page's state and actions; every failure ends in a message and leaves the page usable.
 import { computed, onBeforeUnmount, ref, shallowRef } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
+import { askFirst } from '@/app/askFirst'
+import { downloadBlob } from '@/app/download'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 import { errorText } from '@/api/errors'
@@ -142,7 +144,7 @@ export function useStorageDebug() {
         await reloadRecords()
       }
       const archive = await buildArchive(meetingId, owner)
-      download(archive, archiveFileName(record.sha256))
+      downloadBlob(archive, archiveFileName(record.sha256))
     } catch (e) {
       ElMessage.error(errorText(e, STORAGE_TEXTS.exportFailed))
     }
@@ -179,15 +181,7 @@ export function useStorageDebug() {
       ElMessage.error(STORAGE_TEXTS.noOwner)
       return
     }
-    try {
-      await ElMessageBox.confirm(STORAGE_TEXTS.clearText, STORAGE_TEXTS.clearTitle, {
-        type: 'warning',
-        confirmButtonText: '确定',
-        cancelButtonText: '取消',
-      })
-    } catch {
-      return
-    }
+    if (!(await askFirst(STORAGE_TEXTS.clearText, STORAGE_TEXTS.clearTitle, '确定'))) return
     try {
       await clearOwnerData(owner)
       selected.value = null
@@ -224,16 +218,4 @@ export function useStorageDebug() {
     askPersistence,
     clearAll,
   }
-}
-
-function download(blob: Blob, name: string) {
-  const url = URL.createObjectURL(blob)
-  const a = document.createElement('a')
-  a.href = url
-  a.download = name
-  a.style.display = 'none'
-  document.body.appendChild(a)
-  a.click()
-  a.remove()
-  URL.revokeObjectURL(url)
 }

@@ -1,6 +1,7 @@
 // The task list's data: filters, the delayed search, loads and the row actions.
 import { computed, onBeforeUnmount, reactive, ref, watch } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
+import { askFirst } from '@/app/askFirst'
 import 'element-plus/es/components/message/style/css'
 import 'element-plus/es/components/message-box/style/css'
 import { takeEarly, taskListKey } from '@/api/early'
@@ -80,15 +81,7 @@ export function useTaskList() {
   }
 
   async function remove(task: Task) {
-    try {
-      await ElMessageBox.confirm(`删除待办「${task.title}」？`, '确认删除', {
-        type: 'warning',
-        confirmButtonText: '确定',
-        cancelButtonText: '取消',
-      })
-    } catch {
-      return
-    }
+    if (!(await askFirst(`删除待办「${task.title}」？`, '确认删除', '确定'))) return
     try {
       await deleteTask(task.id)
     } catch (e) {
