@@ -277,7 +277,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.asked = said && b.speaker && *said != *b.speaker && owner.kind != OwnerKind::kSpeaker;
   facts.open_ask = !said && b.speaker && (owner.kind == OwnerKind::kAddressee || owner.kind == OwnerKind::kNone);
   if (due) {
-    facts.due_granularity = due->granularity;
+    facts.due_granularity = granularity_of(due->granularity);
     facts.due_deadline = due->deadline;
     const auto ahead = std::chrono::sys_days(due->date) - std::chrono::sys_days(base_);
     facts.due_far = ahead >= std::chrono::days(300);
@@ -286,7 +286,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.due_vague = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.vague; });
   facts.due_start_only =
       !dates.empty() && std::all_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.start; });
-  facts.priority = priority.priority;
+  facts.priority = priority_of(priority.priority);
   facts.hedged = is_hedged(doc_, u.span);
   facts.question = sentence.question;
   facts.opinion = sentence.opinion;

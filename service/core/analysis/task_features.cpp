@@ -116,18 +116,18 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::assignee, c.assignee);
   f.set(F::asked, c.asked);
   f.set(F::open_ask, c.open_ask);
-  f.set(F::due_day, c.due_granularity == "day");
-  f.set(F::due_week, c.due_granularity == "week");
-  f.set(F::due_month, c.due_granularity == "month");
-  f.set(F::due_none, c.due_granularity.empty());
+  f.set(F::due_day, c.due_granularity == domain::DueGranularity::day);
+  f.set(F::due_week, c.due_granularity == domain::DueGranularity::week);
+  f.set(F::due_month, c.due_granularity == domain::DueGranularity::month);
+  f.set(F::due_none, !c.due_granularity);
   f.set(F::due_deadline, c.due_deadline);
   f.set(F::due_vague, c.due_vague);
   f.set(F::due_start_only, c.due_start_only);
   f.set(F::due_far, c.due_far);
   f.set(F::due_past, c.due_past);
   f.set(F::said_day, c.said_day);
-  f.set(F::high, c.priority == "high");
-  f.set(F::low, c.priority == "low");
+  f.set(F::high, c.priority == domain::TaskPriority::high);
+  f.set(F::low, c.priority == domain::TaskPriority::low);
   f.set(F::hedged, c.hedged);
   f.set(F::question, c.question);
   f.set(F::opinion, c.opinion);
@@ -165,13 +165,13 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(len < 8 ? F::len_tiny : len < 20 ? F::len_short : len < 50 ? F::len_mid : F::len_long);
   const bool owner_signal = kind == OwnerKind::kPerson || kind == OwnerKind::kSpeaker || c.assignee;
   f.set(F::verb_owner, verb && owner_signal);
-  f.set(F::verb_due, verb && !c.due_granularity.empty());
+  f.set(F::verb_due, verb && c.due_granularity.has_value());
   f.set(F::verb_commitment, verb && c.owner.commitment);
   f.set(F::request_owner, cues.request && owner_signal);
   f.set(F::marker_verb, (cues.marker || c.todo_list) && verb);
   f.set(F::hedged_commitment, c.hedged && c.owner.commitment);
   f.set(F::spoken_verb, c.spoken && verb);
-  f.set(F::verb_no_owner_no_due, verb && !owner_signal && c.due_granularity.empty());
+  f.set(F::verb_no_owner_no_due, verb && !owner_signal && !c.due_granularity);
   f.set(F::speaker_no_owner, c.speaker && !owner_signal);
   // What speaks against a task the rules found: the model may drop such a task, but not one it merely has
   // little evidence for (the meetings it learns from are not every kind of text, and a missing date or a short

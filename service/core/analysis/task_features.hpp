@@ -4,11 +4,13 @@
 // weights (task_model_weights.cpp) are trained on the annotated meetings by bench/analysis/train.
 #include <bitset>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "analysis/chars.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
+#include "domain/task_values.hpp"
 
 namespace tessaly::analysis {
 
@@ -68,14 +70,14 @@ struct CandidateFacts {
   bool assignee = false;
   bool asked = false;
   bool open_ask = false;
-  std::string_view due_granularity;  // empty: no due date
+  std::optional<domain::DueGranularity> due_granularity;  // none: no due date
   bool due_deadline = false;
   bool due_vague = false;
   bool due_start_only = false;
   bool due_far = false;   // ten months off or more: mostly a past day read as next year's
   bool due_past = false;  // before the meeting: an event reported
   bool said_day = false;
-  std::string_view priority = "medium";
+  domain::TaskPriority priority = domain::TaskPriority::medium;
   bool hedged = false;
   bool question = false;
   bool opinion = false;
