@@ -12,26 +12,6 @@ export async function findDoc(sha256: string, owner: number | null = currentOwne
   return found ?? null
 }
 
-/** The owner's documents for several digests at once, keyed by digest; digests without one are missing. */
-export async function findDocs(
-  digests: readonly string[],
-  owner: number | null = currentOwnerId(),
-): Promise<Map<string, DocRecord>> {
-  const wanted = [...new Set(digests)]
-  const found = new Map<string, DocRecord>()
-  if (wanted.length === 0 || owner == null) return found
-  // One read of the index per digest, all in one transaction: far quicker than one cursor over many keys.
-  const perDigest = await db.transaction('r', db.docs, () =>
-    Promise.all(wanted.map((d) => db.docs.where('sha256').equals(d).toArray())),
-  )
-  // Records of one digest come in key order: the first is the oldest, as for one look-up.
-  for (const records of perDigest) {
-    const mine = records.find(ownedBy(owner))
-    if (mine) found.set(mine.sha256, mine)
-  }
-  return found
-}
-
 /**
  * Which of the digests the owner has a document for, in one transaction that reads index keys only: a list's
  * marks need no texts, and reading each record would copy every text out of the database.

@@ -1,6 +1,6 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it } from 'vitest'
 import { db, type DocRecord } from '@/storage/db'
-import { digestsHere, findDoc, findDocs } from '@/storage/attach'
+import { digestsHere, findDoc } from '@/storage/attach'
 
 const KEY = 'quelo.auth.userId'
 const A = 'a'.repeat(64)
@@ -46,30 +46,6 @@ describe('looking up one document', () => {
     expect((await findDoc(A))?.title).toBe('A of 12')
     localStorage.removeItem(KEY)
     expect(await findDoc(A)).toBeNull()
-  })
-})
-
-describe('looking up many documents', () => {
-  it("keeps only the owner's records, the first of each digest", async () => {
-    const map = await findDocs([A, B, C, 'd'.repeat(64)], 1)
-    expect([...map].map(([k, v]) => [k, v.title])).toEqual([
-      [A, 'A of 1, first'],
-      [B, 'B of 1'],
-    ])
-  })
-
-  it('reads a repeated digest once and gives one entry', async () => {
-    const equals = vi.spyOn(db.docs.where('sha256').constructor.prototype, 'equals')
-    const map = await findDocs([B, B, B], 1)
-    expect(map.size).toBe(1)
-    expect(equals.mock.calls).toEqual([[B]])
-  })
-
-  it('reads nothing for an empty list or no owner', async () => {
-    const where = vi.spyOn(db.docs, 'where')
-    expect((await findDocs([], 1)).size).toBe(0)
-    expect((await findDocs([A, B])).size).toBe(0)
-    expect(where).not.toHaveBeenCalled()
   })
 })
 
