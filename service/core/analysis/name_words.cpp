@@ -11,7 +11,7 @@ const std::u32string_view kSurnames =
     // Rarer surnames, each guarded by the common words below that start with it.
     U"褚尤窦郎昌凤酆鲍廉傅卞穆湛禹狄贝茅屈娄刁昝房贲嵇钮裴荣於惠芮羿储靳汲邴糜隗宓蓬郗仇暴钭厉戎景韶郜蓟薄邰鄂籍赖蔺屠"
     U"蒙池苍莘贡逄姬扶宰郦璩桑濮寿扈冀郏浦柴瞿慕茹宦艾容庾暨衡弘寇禄阙殳沃蔚夔隆巩厍晁勾敖訾辛阚简乜蒯荆逯盖益桓洪伊宫"
-    U"仲司晋佟萨冷危满花杭麦巢牟邸仝谯綦矫尉沙";
+    U"仲司晋佟萨冷危满花杭麦巢牟邸仝谯綦矫尉沙佘揭亓粟";
 
 const std::u32string_view kCompoundSurnames[10] = {U"欧阳", U"司马", U"上官", U"诸葛", U"东方",
                                                    U"皇甫", U"尉迟", U"公孙", U"慕容", U"令狐"};
@@ -47,7 +47,7 @@ const std::u32string_view kNotInGivenName =
     U"的了是在和与也都就不没这那个们吗呢吧啊把被让给对从到为以及而或但很还又再才已要会能可来去说想看前后上下"
     U"里内外中号日月年点分时期末报会议案面便法向式何务围款费格重多谢经客问序度额油述金病落头列续事"
     U"负责跟进整理提交准备安排确认联系修复线输出完成推对接评审更发布处测试写做改补约订二三四五六七八九十两你您他她代"
-    U"主笔";
+    U"主笔请某";
 
 const Lexicon& common_words() {
   // clang-format off

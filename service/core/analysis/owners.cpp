@@ -4,6 +4,7 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/words.hpp"
@@ -75,6 +76,16 @@ std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   return j - i;
 }
 
+// "@3班 钱晓东", "@人事部 方主管": a class or unit mentioned, then the person in it after a space.
+Span person_after_mentioned_post(const Doc& doc, Span m, std::size_t end) {
+  if (m.end + 2 >= end || doc.text[m.end] != ' ') return {};
+  const std::size_t len = at_name_length(doc, m.end + 1, end);
+  if (len < 2) return {};
+  const std::u32string joined = doc.text.substr(m.start, m.end + 1 + len - m.start);
+  if (post_before_person(joined) != m.size() + 1) return {};
+  return Span{m.end + 1, m.end + 1 + len};
+}
+
 // "@解放路店-小潘": the person after the unit.
 Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t len = at_name_length(doc, i, end);
@@ -86,6 +97,7 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   }
   // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
   const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
+  if (const Span person = person_after_mentioned_post(doc, m, end); !person.empty()) return person;
   if (m.end + 1 < end && doc.text[m.end] == ' ' && is_han(doc.text[m.end + 1]) &&
       english_honorific_length(std::u32string(said) + U" ") == m.size() + 1) {
     m.end += 2;

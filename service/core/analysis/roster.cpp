@@ -5,6 +5,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -39,7 +40,7 @@ const Lexicon& attendee_labels() {
   static const Lexicon lex{
       {U"出席", 1}, {U"出席人", 1}, {U"出席人员", 1}, {U"参会", 1}, {U"参会人", 1}, {U"参会人员", 1}, {U"与会", 1},
       {U"与会人", 1}, {U"与会人员", 1}, {U"参加", 1}, {U"参加人员", 1}, {U"列席", 1}, {U"缺席", 1}, {U"请假", 1},
-      {U"主持", 1}, {U"主持人", 1}, {U"记录", 1}, {U"记录人", 1}, {U"抄送", 1}, {U"参与人", 1}, {U"参会者", 1},
+      {U"主持", 1}, {U"主持人", 1}, {U"记录", 1}, {U"记录人", 1}, {U"抄送", 1}, {U"参与人", 1}, {U"参与", 1}, {U"参与人员", 1}, {U"参会者", 1},
       {U"到会", 1}, {U"到场", 1}, {U"与会者", 1}, {U"出席者", 1}, {U"成员", 1}, {U"人员", 1},
       {U"present", 1}, {U"attendees", 1}, {U"attendee", 1}, {U"participants", 1}, {U"attending", 1}, {U"absent", 1},
       {U"apologies", 1}, {U"chair", 1}, {U"minutes", 1}, {U"note taker", 1}, {U"notes", 1}, {U"cc", 1},
@@ -110,7 +111,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
           if (!role.empty()) roster.add_role(role, inner);  // "出纳 小白（白雪）"
           cell.clear();
         } else {
-          roster.add_role(inner, name);
+          // "鲁佳禾（展览部）" says where she works: the department keeps its own name.
+          if (unit_name_length(inner, 0) != inner.size()) roster.add_role(inner, name);
           cell = name;
         }
       } else {
@@ -214,6 +216,35 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
   }
 }
 
+// "小葛你现在就打电话…" and, earlier, "今天葛欣然轮转到我们科了": a 小/老 form whose surname the roster does
+// not know yet, and the one full name with that surname said anywhere in the text, which then names them.
+void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
+  std::u32string surnames;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if ((text[i] != U'小' && text[i] != U'老') || !may_start_name(text[i + 1])) continue;
+    if (i + 2 < text.size() && is_han(text[i + 2]) && full_han_name(text.substr(i + 1, 2))) continue;  // 小王琳
+    const std::u32string_view sur = text.substr(i + 1, 1);
+    if (!roster.knows_surname(sur) && surnames.find(sur[0]) == std::u32string::npos) surnames.push_back(sur[0]);
+  }
+  if (surnames.empty()) return;
+  for (char32_t sur : surnames) {
+    std::u32string found;
+    bool ambiguous = false;
+    for (std::size_t i = text.find(sur); i != std::u32string_view::npos && !ambiguous; i = text.find(sur, i + 1)) {
+      if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+      if (i + 3 > text.size()) break;
+      const std::u32string_view cand = text.substr(i, 3);
+      if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
+      if (found.empty()) {
+        found = cand;
+      } else if (found != cand) {
+        ambiguous = true;
+      }
+    }
+    if (!ambiguous && !found.empty()) roster.add(found);
+  }
+}
+
 }  // namespace
 
 std::size_t english_honorific_length(std::u32string_view name) {
@@ -260,7 +291,8 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
 }
 
 void Roster::add(std::u32string_view said, bool marked) {
-  const std::u32string name = without_title(said);
+  if (names_group(said)) return;
+  const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
@@ -356,7 +388,8 @@ std::u32string Roster::resolve(std::u32string_view said) const {
 }
 
 std::u32string Roster::resolve_name(std::u32string_view said) const {
-  const std::u32string name = without_title(said);
+  if (names_group(said)) return {};  // "各门店", "@channel": the whole group, no one owner
+  const std::u32string name = without_title(person_of(said));
   if (full_.contains(name)) return name;
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
@@ -429,7 +462,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       continue;
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
-    static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
+    static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求的";
     if (!is_han(text[i]) || !may_start_name(text[i])) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
@@ -473,6 +506,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       }
     }
   }
+  add_full_names_of_short_forms(text, roster);
   return roster;
 }
 

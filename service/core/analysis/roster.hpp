@@ -23,6 +23,8 @@ class Roster {
   // two people stays as said.
   void name_speaker(std::u32string_view label, std::u32string_view name);
   std::u32string resolve(std::u32string_view said) const;
+  // Whether a full name with this surname is known.
+  bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
 

@@ -142,12 +142,14 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
   apply_turn_context(p, base, found);
   std::vector<TaskCandidate> tasks;

@@ -5,6 +5,7 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
+#include "analysis/owner_forms.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -99,6 +100,8 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
+  if (const std::size_t k = post_before_person(n)) return n.substr(k);
   // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
   if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
     return n.substr(dash + 3);
@@ -289,7 +292,8 @@ Segmentation segment_text(const Doc& doc) {
           // "虹桥店-小满": the person after the store.
           const std::u32string cell = str(text, cells[owner_column]);
           if (const std::u32string person = without_unit(cell);
-              person.size() < cell.size() && cell.find_first_of(U"-－·") != std::u32string::npos) {
+              person.size() < cell.size() &&
+              (cell.find_first_of(U"-－·") != std::u32string::npos || post_before_person(cell) > 0)) {
             b.item_owner = Span{cells[owner_column].end - person.size(), cells[owner_column].end};
           }
           b.table_row = true;

@@ -1,0 +1,25 @@
+#pragma once
+// How an owner is written once found: the person without the department, class or post said before them
+// ("人事部 方主管" → 方主管, "采购部佘宏" → 佘宏, "3班 钱晓东" → 钱晓东, "行政总厨 骆师傅" → 骆师傅), and
+// groups that own nothing ("各门店", "各班组", "@channel", "all staff").
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tessaly::analysis {
+
+// A form a person goes by on its own: a full Han name, a surname with a title (方主管, 骆师傅), 小/老/阿 and a
+// character (小武, 老甘, 阿杰), or a capitalised English name.
+bool person_form(std::u32string_view s);
+
+// Length of a department, class or post (and the space or 的 after it) that s opens with before a person's
+// name; 0 when s is not so written. The rest, s.substr(length), is the person.
+std::size_t post_before_person(std::u32string_view s);
+
+// s without such a prefix; s itself when it has none.
+std::u32string person_of(std::u32string_view s);
+
+// A group that owns nothing: 各X, 全体X, 所有X, 每X, "@channel", "everyone", "all staff".
+bool names_group(std::u32string_view s);
+
+}  // namespace tessaly::analysis
