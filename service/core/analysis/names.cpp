@@ -62,6 +62,13 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
   return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
 
+// "信息科可顺带…", "个贷部对存量客户…", "财务部下个月初…": what a unit, as subject, is followed by beyond what
+// follows a person.
+bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
+  static constexpr std::u32string_view kAfterUnit = U"可对于向从本下这今明每";
+  return after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool may_start_name(char32_t c) {
@@ -95,6 +102,12 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
         s && !suffix_continues(text, i + latin + gap)) {
       return latin + gap + s.length;
     }
+  }
+  // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
+  static constexpr std::u32string_view kNotFirstInUnit = U"的了和与是在这那各每全本该把被给让请由将也都就还要对向从";
+  if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
+      !common_words().match_at(text, i)) {
+    return 0;
   }
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
@@ -320,7 +333,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
       }
       if (followed_like_subject(text, i + len)) return len;
     }
-    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
+    if (const std::size_t unit = unit_name_length(text, i);
+        unit && (followed_like_subject(text, i + unit) || followed_like_unit_subject(text, i + unit))) {
+      return unit;
+    }
     return 0;
   }
   // "IT部", "QA 组": a unit named with capitals.

@@ -122,7 +122,11 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
     const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
     const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
     const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
-    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ");
+    // "the events team needs to send…", "Facilities should…": what a unit is asked or bound to do.
+    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ") ||
+                           (unit_word && (rest.starts_with(U" needs to ") || rest.starts_with(U" need to ") ||
+                                          rest.starts_with(U" should ") || rest.starts_with(U" must ") ||
+                                          rest.starts_with(U" has to ") || rest.starts_with(U" is to ")));
     if (verb_next && (unit_word || (after_action && words <= 1))) return Span{from, q};
     if (q >= end || doc.text[q] != ' ') return {};
     p = q + 1;
@@ -132,11 +136,12 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
 
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
-  if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
+  const std::size_t known = names.known_ending_at(doc.text, start, q);
   // "区文化馆负责…": a unit's whole name, longest first, before a name that hides inside it ("文化馆").
-  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3; --len) {
+  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3 && len > known; --len) {
     if (unit_name_length(doc.text, q - len) == len) return len;
   }
+  if (known) return known;
   for (std::size_t len = 4; len >= 2; --len) {
     if (q < start + len) continue;
     if (plausible_han_name(std::u32string_view(doc.text).substr(q - len, len))) return len;
@@ -551,7 +556,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   if (const std::size_t len = name_at(doc.text, i, names); len && i + len <= end) {
     const Span name{i, i + len};
-    const bool latin = is_latin(doc.text[i]);
+    // "QA 组这周内…": a unit named with capitals reads as a Chinese subject.
+    const bool latin = is_latin(doc.text[i]) && unit_name_length(doc.text, i) != len;
     // Co-owners ("张伟和李娜一起负责..."): the first is the owner, the others stay out of the title.
     if (const std::size_t joined = co_owner_end(doc, i + len, end, names); joined > i + len) {
       if (const LexHit h = after_subject().match_at(doc.lower, joined); h && latin && joined + h.length <= end) {

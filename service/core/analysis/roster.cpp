@@ -131,7 +131,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       }
     }
     if (!cell.empty() && cell.size() <= 20) roster.add(cell);
-    if (!role.empty() && !cell.empty() && !post_cell(cell)) roster.add_role(role, cell);  // "PM 夏雯"
+    // "PM 夏雯"; "QA 组" is one unit, not a post and its holder.
+    if (!role.empty() && !cell.empty() && !post_cell(cell) && person_form(cell)) roster.add_role(role, cell);
     p = q;
   }
 }
