@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "analysis/chars.hpp"
+#include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
+
+char32_t to_upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 bool all_han(std::u32string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), is_han); }
 
@@ -89,6 +92,89 @@ bool names_group(std::u32string_view s) {
   static constexpr std::u32string_view kEnglish[] = {U"channel",  U"here",      U"all staff", U"all",
                                                      U"everyone", U"everybody", U"all hands", U"whole team"};
   return std::find(std::begin(kEnglish), std::end(kEnglish), std::u32string_view(lower)) != std::end(kEnglish);
+}
+
+namespace {
+
+// Lower-case words that stand before "can you" without naming anyone.
+bool plain_word(std::u32string_view w) {
+  static const Lexicon lex{
+      {U"guys", 1},  {U"folks", 1},   {U"anyone", 1}, {U"someone", 1}, {U"somebody", 1},  {U"anybody", 1},
+      {U"mate", 1},  {U"love", 1},    {U"sorry", 1},  {U"really", 1},  {U"yeah", 1},      {U"yep", 1},
+      {U"oh", 1},    {U"hey", 1},     {U"but", 1},    {U"or", 1},      {U"er", 1},        {U"cool", 1},
+      {U"fine", 1},  {U"alright", 1}, {U"sir", 1},    {U"boss", 1},    {U"also", 1},      {U"and", 1},
+      {U"then", 1},  {U"now", 1},     {U"please", 1}, {U"who", 1},     {U"which", 1},     {U"why", 1},
+      {U"where", 1}, {U"what", 1},    {U"how", 1},    {U"when", 1},    {U"team", 1},      {U"everyone", 1},
+      {U"lads", 1},  {U"ladies", 1},  {U"doc", 1},    {U"nurse", 1},   {U"honestly", 1},  {U"seriously", 1},
+      {U"wait", 1},  {U"look", 1},    {U"listen", 1}, {U"perfect", 1}, {U"brilliant", 1}, {U"lovely", 1},
+      {U"nice", 1},  {U"agreed", 1},  {U"noted", 1},  {U"ok", 1},      {U"okay", 1},      {U"so", 1},
+  };
+  return lex.match_at(w, 0).length == w.size();
+}
+
+std::size_t lower_word_end(std::u32string_view lower, std::size_t i, std::size_t end) {
+  std::size_t q = i;
+  while (q < end && lower[q] >= 'a' && lower[q] <= 'z') ++q;
+  return q;
+}
+
+}  // namespace
+
+Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std::size_t end) {
+  const std::u32string_view text = doc.text;
+  if (i >= end || !(text[i] >= 'a' && text[i] <= 'z') || (i > from && text[i - 1] != ' ')) return {};
+  std::size_t start = i;
+  std::size_t q = lower_word_end(text, i, end);
+  // "dr mensah": an honorific, then the name.
+  if (const std::size_t h = english_honorific_length(text.substr(i, end - i)); h && h == q - i + 1) {
+    i += h;
+    q = lower_word_end(text, i, end);
+  }
+  if (q - i < 3 || q >= end || text[q] != ' ') return {};
+  const std::u32string_view rest = std::u32string_view(doc.lower).substr(q, end - q);
+  bool asked = false;
+  for (std::u32string_view ask : {U" can you ", U" could you ", U" would you ", U" will you ", U" can u "}) {
+    asked = asked || rest.starts_with(ask);
+  }
+  if (!asked) return {};
+  const std::u32string_view word = text.substr(i, q - i);
+  if (plain_word(word)) return {};
+  std::u32string cap(word);
+  cap[0] = to_upper(cap[0]);
+  if (!plausible_latin_name(cap)) return {};
+  // Said to someone at the start of what is asked: first, or after a filler ("right so priya…"), not inside
+  // a phrase ("if you get a minute could you…").
+  if (start > from) {
+    std::size_t b = start - 1;
+    while (b > from && text[b - 1] == ' ') --b;
+    std::size_t a = b;
+    while (a > from && doc.lower[a - 1] >= 'a' && doc.lower[a - 1] <= 'z') --a;
+    static const Lexicon kBefore{{U"so", 1},  {U"and", 1},    {U"right", 1}, {U"okay", 1},   {U"ok", 1},
+                                 {U"um", 1},  {U"uh", 1},     {U"then", 1},  {U"oh", 1},     {U"well", 1},
+                                 {U"now", 1}, {U"also", 1},   {U"yeah", 1},  {U"thanks", 1}, {U"hey", 1},
+                                 {U"but", 1}, {U"alright", 1}};
+    if (a == b || kBefore.match_at(std::u32string_view(doc.lower).substr(a, b - a), 0).length != b - a) return {};
+  }
+  // Lower-case speech only: in written text a name has its capital.
+  for (std::size_t k = from; k < start; ++k) {
+    if (is_upper(text[k])) return {};
+  }
+  return Span{start, q};
+}
+
+std::u32string capitalised_name(std::u32string_view s) {
+  std::u32string out(s);
+  if (s.empty() || s.size() > 30) return out;
+  for (char32_t c : s) {
+    if (!((c >= 'a' && c <= 'z') || c == ' ' || c == '.' || c == '\'' || c == '-')) return out;
+  }
+  for (std::u32string_view unit : {U"team", U"department", U"office", U"group", U"desk", U"unit"}) {
+    if (s.find(unit) != std::u32string_view::npos) return out;
+  }
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    if (k == 0 || out[k - 1] == ' ' || out[k - 1] == '-') out[k] = to_upper(out[k]);
+  }
+  return out;
 }
 
 }  // namespace tessaly::analysis

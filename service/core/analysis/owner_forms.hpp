@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/chars.hpp"
+#include "analysis/segmenter.hpp"
+
 namespace tessaly::analysis {
 
 // A form a person goes by on its own: a full Han name, a surname with a title (方主管, 骆师傅), 小/老/阿 and a
@@ -21,5 +24,14 @@ std::u32string person_of(std::u32string_view s);
 
 // A group that owns nothing: 各X, 全体X, 所有X, 每X, "@channel", "everyone", "all staff".
 bool names_group(std::u32string_view s);
+
+// In lower-case speech ("right so priya can you call…", "and dr mensah could you…"), a name known only by the
+// request that follows it: the name's span at i (a word, or an honorific and a word), empty when none. The
+// span must lie in [from, end), and the words from `from` to i be lower-case like the rest of the speech.
+Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std::size_t end);
+
+// "priya" → "Priya", "dr mensah" → "Dr Mensah": a name from lower-case speech written as a name. Anything with
+// a capital, a Han character or a unit word ("events team") stays as it is.
+std::u32string capitalised_name(std::u32string_view s);
 
 }  // namespace tessaly::analysis

@@ -66,7 +66,12 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
 
 std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i;
-  while (j < end && j - i < 20 && !is_space(doc.text[j]) && !is_punct(doc.text[j])) ++j;
+  // "@dev.k", "@Sam.O": a handle with a dot inside is one name; a dot before a space ends the sentence.
+  while (j < end && j - i < 20 && !is_space(doc.text[j]) &&
+         (!is_punct(doc.text[j]) ||
+          (doc.text[j] == '.' && j > i && is_latin(doc.text[j - 1]) && j + 1 < end && is_latin(doc.text[j + 1])))) {
+    ++j;
+  }
   // "@C. Romano": an initial and a surname.
   if (j == i + 1 && is_upper(doc.text[i]) && j + 2 < end && doc.text[j] == '.' && doc.text[j + 1] == ' ' &&
       is_upper(doc.text[j + 2])) {
@@ -275,6 +280,11 @@ bool may_speak_to(const Doc& doc, Span unit) {
 OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
   if (!may_speak_to(doc, unit)) return {};
   for (std::size_t i = unit.start; i < unit.end; ++i) {
+    if (const Span lower = lower_case_name_asked(doc, unit.start, i, unit.end); !lower.empty()) {
+      OwnerFind v = person(lower, lower, false);
+      v.vocative = true;
+      return v;
+    }
     if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
     if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;
     const std::size_t len = name_at(doc.text, i, names);

@@ -366,6 +366,13 @@ void Roster::add(std::u32string_view said, bool marked) {
   }
 }
 
+void Roster::add_spoken(std::u32string_view said) {
+  const std::u32string written = capitalised_name(said);
+  if (written == said) return;
+  if (!full_.contains(written) && !short_.contains(written)) full_.emplace(written, written);
+  add_short_form(std::u32string(said), full_.contains(written) ? written : short_.at(written));
+}
+
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > (is_latin(role[0]) ? 20u : 8u) || n.empty()) return;
@@ -508,6 +515,14 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
   }
   add_full_names_of_short_forms(text, roster);
+  // "priya can you…": a name of lower-case speech, written with its capital wherever it owns something.
+  for (const Block& b : seg.blocks) {
+    for (std::size_t i = std::min(b.body, b.span.end); i < b.span.end; ++i) {
+      if (const Span s = lower_case_name_asked(doc, std::min(b.body, b.span.end), i, b.span.end); !s.empty()) {
+        roster.add_spoken(text.substr(s.start, s.size()));
+      }
+    }
+  }
   return roster;
 }
 

@@ -17,6 +17,8 @@ class Roster {
   // A name as the text writes it; full names also register their short forms. marked: the context says it
   // is a name ("护士长罗雪梅"), so any name-shaped word counts as one.
   void add(std::u32string_view name, bool marked = false);
+  // "priya", "dr mensah": a name said in lower-case speech, to be written "Priya", "Dr Mensah".
+  void add_spoken(std::u32string_view said);
   // "张伟（前端）": the role names that person.
   void add_role(std::u32string_view role, std::u32string_view name);
   // "发言人3" is 费晓东: a generic speaker label that the meeting shows to be one person. A label shown to be

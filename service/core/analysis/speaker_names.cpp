@@ -3,6 +3,7 @@
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/words.hpp"
 
@@ -259,6 +260,11 @@ struct SpokenName {
 
 SpokenName spoken_english_name(const Doc& doc, const Block& b) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
+  for (std::size_t i = body.start; i < body.end; ++i) {
+    if (const Span lower = lower_case_name_asked(doc, body.start, i, body.end); !lower.empty()) {
+      return SpokenName{std::u32string(std::u32string_view(doc.text).substr(lower.start, lower.size())), true};
+    }
+  }
   for (std::size_t i = body.start + 2; i < body.end; ++i) {
     if (!is_upper(doc.text[i]) || doc.text[i - 1] != ' ' || !is_latin(doc.text[i - 2]) || is_upper(doc.text[i - 2])) {
       continue;
