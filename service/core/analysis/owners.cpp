@@ -110,6 +110,18 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   return m;
 }
 
+// "传播组关婷起草…", "采购部佘宏牵头…": a unit written together with the person in it who does the work.
+Span person_after_unit_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  if (i >= end || !is_han(doc.text[i])) return {};
+  const std::size_t unit = unit_name_length(doc.text, i);
+  if (unit == 0 || i + unit >= end || !is_han(doc.text[i + unit])) return {};
+  const std::size_t len = name_at(doc.text, i + unit, names);
+  if (len < 2 || i + unit + len > end || unit_name_length(doc.text, i + unit) == len) return {};
+  const std::u32string_view n = std::u32string_view(doc.text).substr(i + unit, len);
+  if (!plausible_han_name(n) && names.known_at(doc.text, i + unit) != len) return {};
+  return Span{i + unit, i + unit + len};
+}
+
 OwnerFind person(Span name, Span phrase, bool commitment) {
   return OwnerFind{OwnerKind::kPerson, name, phrase, commitment, false};
 }
@@ -313,6 +325,20 @@ OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
   return {};
 }
 
+// "SEO 标签", "B2 仓库": a Latin word or number just before the space modifies the noun after it; a greeting or
+// filler ("ok 珊珊你…") does not.
+bool word_before_modifies(const Doc& doc, std::size_t from, std::size_t space) {
+  std::size_t e = space;
+  while (e > from && is_space(doc.text[e - 1])) --e;
+  std::size_t b = e;
+  while (b > from && is_word_char(doc.text[b - 1])) --b;
+  if (b == e) return false;
+  const std::u32string_view w = std::u32string_view(doc.lower).substr(b, e - b);
+  static const Lexicon kFillers{{U"ok", 1},  {U"okay", 1}, {U"hi", 1},     {U"hey", 1}, {U"hello", 1},
+                                {U"yes", 1}, {U"yeah", 1}, {U"thanks", 1}, {U"so", 1},  {U"and", 1}};
+  return kFillers.match_at(w, 0).length != w.size();
+}
+
 // "珊珊 你…", "那建国你抽空…", "的事思琪你负责": a two-character given name said just before 你, where no
 // surname marks it. Time words, fillers, connectors and groups before 你 are no names.
 OwnerFind given_name_before_you(const Doc& doc, Span unit) {
@@ -322,6 +348,7 @@ OwnerFind given_name_before_you(const Doc& doc, Span unit) {
     if (!is_han(doc.text[i]) || !is_han(doc.text[i + 1])) continue;
     const char32_t before = i > unit.start ? doc.text[i - 1] : U' ';
     if (!(is_space(before) || is_punct(before) || before == U'那' || before == U'事')) continue;
+    if (is_space(before) && word_before_modifies(doc, unit.start, i - 1)) continue;  // "SEO 标签你…"
     std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
     // "思琪 那你这周…": 那 between the name and 你.
     if (p + 1 < unit.end && p > i + 2 && doc.text[p] == U'那' && doc.text[p + 1] == U'你') ++p;
@@ -563,6 +590,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (doc.text[i] == U'你' || doc.text[i] == U'您' || starts_with_at(doc.lower, i, U"you ") ||
       starts_with_at(doc.lower, i, U"can you")) {
     return OwnerFind{OwnerKind::kAddressee, {}, {}, false};
+  }
+  if (const Span in_unit = person_after_unit_at(doc, i, end, names); !in_unit.empty()) {
+    return subject_at(doc, in_unit.start, end, names);
   }
   if (const std::size_t len = name_at(doc.text, i, names); len && i + len <= end) {
     const Span name{i, i + len};

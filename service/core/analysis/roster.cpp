@@ -328,6 +328,8 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
     add_short_form(joined(U"小", last), name);
     add_short_form(joined(U"阿", last), name);
+    add_short_form(joined(last, U"哥"), name);  // "浩哥" for 王浩
+    add_short_form(joined(last, U"姐"), name);
     return;
   }
   if (mixed_name(name)) {  // "Ray 刘": "Ray" is him
