@@ -39,9 +39,16 @@ bool post_or_unit(std::u32string_view p, bool set_apart) {
 
 }  // namespace
 
+bool reduplicated_nickname(std::u32string_view s) {
+  static constexpr std::u32string_view kDoubledWords =
+      U"刚常慢好看试谢哈嗯呵人个说想渐往偏仅稍明早多大小点星宝妈爸哥姐弟妹爷奶叔姨婆公天年月日家处时事样种"
+      U"次回步层片条件块张本位各每些久快轻静紧松满高深远近白红绿黄黑蓝紫草花";
+  return s.size() == 2 && is_han(s[0]) && s[0] == s[1] && kDoubledWords.find(s[0]) == std::u32string_view::npos;
+}
+
 bool person_form(std::u32string_view s) {
   if (s.size() < 2 || s.size() > 20) return false;
-  if (all_han(s)) return plausible_han_name(s) || name_shaped(s);
+  if (all_han(s)) return plausible_han_name(s) || name_shaped(s) || reduplicated_nickname(s);
   return plausible_latin_name(s) || mixed_name(s);
 }
 

@@ -15,6 +15,9 @@ namespace tessaly::analysis {
 // character (小武, 老甘, 阿杰), or a capitalised English name.
 bool person_form(std::u32string_view s);
 
+// "珊珊", "佳佳": a doubled character as people are called, not a doubled word ("刚刚", "妈妈", "天天").
+bool reduplicated_nickname(std::u32string_view s);
+
 // Length of a department, class or post (and the space or 的 after it) that s opens with before a person's
 // name; 0 when s is not so written. The rest, s.substr(length), is the person.
 std::size_t post_before_person(std::u32string_view s);

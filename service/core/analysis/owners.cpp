@@ -186,6 +186,19 @@ std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const N
   return std::min(p, end);
 }
 
+// "让小简六一儿童节前…", "请老邰明天…": after a word that hands over work, 小/老 and a surname name the one it
+// goes to whatever follows them.
+Span short_form_handed_work(const Doc& doc, std::size_t assigner, std::size_t at, std::size_t end) {
+  static constexpr std::u32string_view kHands = U"让请叫由派";
+  if (kHands.find(doc.text[assigner]) == std::u32string_view::npos || at + 2 > end) return {};
+  if ((doc.text[at] != U'小' && doc.text[at] != U'老') ||
+      !plausible_han_name(std::u32string_view(doc.text).substr(at, 2))) {
+    return {};
+  }
+  if (at + 2 < end && (doc.text[at + 2] == U'心' || doc.text[at + 2] == U'时')) return {};
+  return Span{at, at + 2};
+}
+
 bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
@@ -220,6 +233,9 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
+      }
+      if (const Span s = short_form_handed_work(doc, i, at, unit.end); !s.empty()) {
+        return person(s, Span{i, s.end}, a.tag == 1);
       }
       // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
       if (a.tag == 1) {
@@ -352,6 +368,11 @@ OwnerFind given_name_before_you(const Doc& doc, Span unit) {
     std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
     // "思琪 那你这周…": 那 between the name and 你.
     if (p + 1 < unit.end && p > i + 2 && doc.text[p] == U'那' && doc.text[p + 1] == U'你') ++p;
+    // "项晴这个你来": the matter pointed at between the name and 你.
+    if (p + 2 < unit.end && (starts_with_at(doc.text, p, U"这个") || starts_with_at(doc.text, p, U"那个")) &&
+        doc.text[skip_spaces(doc.lower, p + 2, unit.end)] == U'你') {
+      p = skip_spaces(doc.lower, p + 2, unit.end);
+    }
     if (p >= unit.end || doc.text[p] != U'你' || (p + 1 < unit.end && doc.text[p + 1] == U'们')) continue;
     const std::u32string_view w = std::u32string_view(doc.text).substr(i, 2);
     if (kNotInNickname.find(w[0]) != std::u32string_view::npos ||

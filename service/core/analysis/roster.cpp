@@ -298,6 +298,10 @@ void Roster::add(std::u32string_view said, bool marked) {
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
+  if (marked && reduplicated_nickname(name)) {  // "QA 负责人珊珊"
+    full_.emplace(name, name);
+    return;
+  }
   if (full_han_name(name) || (marked && name_shaped(name))) {
     full_.emplace(name, name);
     short_.erase(name);
@@ -469,6 +473,12 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     if (const std::size_t len = latin_full_name_at(text, i)) {
       roster.add(text.substr(i, len));
       i += len - 1;
+      continue;
+    }
+    // "QA 负责人珊珊", "主播甜甜": a doubled nickname after a post.
+    if (i + 2 <= text.size() && reduplicated_nickname(text.substr(i, 2)) && title_before(text, 0, i) &&
+        (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
+      roster.add(text.substr(i, 2), true);
       continue;
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
