@@ -104,7 +104,8 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
     }
   }
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static constexpr std::u32string_view kNotFirstInUnit = U"的了和与是在这那各每全本该把被给让请由将也都就还要对向从";
+  static constexpr std::u32string_view kNotFirstInUnit =
+      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从";
   if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
       !common_words().match_at(text, i)) {
     return 0;

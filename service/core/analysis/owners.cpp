@@ -364,7 +364,7 @@ OwnerFind given_name_before_you(const Doc& doc, Span unit) {
     if (!is_han(doc.text[i]) || !is_han(doc.text[i + 1])) continue;
     const char32_t before = i > unit.start ? doc.text[i - 1] : U' ';
     if (!(is_space(before) || is_punct(before) || before == U'那' || before == U'事')) continue;
-    if (is_space(before) && word_before_modifies(doc, unit.start, i - 1)) continue;  // "SEO 标签你…"
+    if (i > unit.start && is_space(before) && word_before_modifies(doc, unit.start, i - 1)) continue;  // "SEO 标签你…"
     std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
     // "思琪 那你这周…": 那 between the name and 你.
     if (p + 1 < unit.end && p > i + 2 && doc.text[p] == U'那' && doc.text[p + 1] == U'你') ++p;
