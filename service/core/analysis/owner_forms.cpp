@@ -84,18 +84,20 @@ std::u32string person_of(std::u32string_view s) {
 bool names_group(std::u32string_view s) {
   if (s.size() < 2) return false;
   // 各门店, 各班组, 全体教师, 所有班主任, 每位组长: everyone of a kind.
-  if (is_han(s[0]) && is_han(s[1])) {
+  if (is_han(s[0])) {
+    if (!is_han(s[1])) return false;
     if (s[0] == U'各' || s.starts_with(U"全体") || s.starts_with(U"所有") || s.starts_with(U"每位") ||
         s.starts_with(U"每个")) {
       return true;
     }
+    static constexpr std::u32string_view kGroupStarts = U"大咱我全团每";
+    if (kGroupStarts.find(s[0]) == std::u32string_view::npos) return false;
+  } else if (!is_latin(s[0]) || s.size() > 16) {
+    return false;
   }
   std::u32string lower(s);
   for (char32_t& c : lower) c = to_lower(c);
-  if (words::group_subjects().match_at(lower, 0).length == lower.size() &&
-      words::group_subjects().match_at(lower, 0).tag == 1) {
-    return true;
-  }
+  if (const LexHit g = words::group_subjects().match_at(lower, 0); g.length == lower.size() && g.tag == 1) return true;
   static constexpr std::u32string_view kEnglish[] = {U"channel",  U"here",      U"all staff", U"all",
                                                      U"everyone", U"everybody", U"all hands", U"whole team"};
   return std::find(std::begin(kEnglish), std::end(kEnglish), std::u32string_view(lower)) != std::end(kEnglish);
@@ -132,8 +134,12 @@ Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std:
   if (i >= end || !(text[i] >= 'a' && text[i] <= 'z') || (i > from && text[i - 1] != ' ')) return {};
   std::size_t start = i;
   std::size_t q = lower_word_end(text, i, end);
-  // "dr mensah": an honorific, then the name.
-  if (const std::size_t h = english_honorific_length(text.substr(i, end - i)); h && h == q - i + 1) {
+  // "dr mensah": an honorific, then the name. Most words are neither followed by a request nor honorifics.
+  const bool short_word = q - i <= 6 && std::u32string_view(U"mdpsn").find(text[i]) != std::u32string_view::npos;
+  if (!short_word && !(q + 3 < end && text[q] == ' ' && (text[q + 1] == 'c' || text[q + 1] == 'w'))) return {};
+  if (const std::size_t h =
+          short_word ? english_honorific_length(text.substr(i, std::min(end - i, std::size_t{8}))) : 0;
+      h && h == q - i + 1) {
     i += h;
     q = lower_word_end(text, i, end);
   }

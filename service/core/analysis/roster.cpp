@@ -1,6 +1,7 @@
 #include "analysis/roster.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
@@ -220,29 +221,28 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
 // "小葛你现在就打电话…" and, earlier, "今天葛欣然轮转到我们科了": a 小/老 form whose surname the roster does
 // not know yet, and the one full name with that surname said anywhere in the text, which then names them.
 void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
-  std::u32string surnames;
+  // surname → the one full name found so far ("" while none, "\n" once two differ).
+  std::unordered_map<char32_t, std::u32string> wanted;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if ((text[i] != U'小' && text[i] != U'老') || !may_start_name(text[i + 1])) continue;
     if (i + 2 < text.size() && is_han(text[i + 2]) && full_han_name(text.substr(i + 1, 2))) continue;  // 小王琳
-    const std::u32string_view sur = text.substr(i + 1, 1);
-    if (!roster.knows_surname(sur) && surnames.find(sur[0]) == std::u32string::npos) surnames.push_back(sur[0]);
+    if (!roster.knows_surname(text.substr(i + 1, 1))) wanted.try_emplace(text[i + 1]);
   }
-  if (surnames.empty()) return;
-  for (char32_t sur : surnames) {
-    std::u32string found;
-    bool ambiguous = false;
-    for (std::size_t i = text.find(sur); i != std::u32string_view::npos && !ambiguous; i = text.find(sur, i + 1)) {
-      if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
-      if (i + 3 > text.size()) break;
-      const std::u32string_view cand = text.substr(i, 3);
-      if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
-      if (found.empty()) {
-        found = cand;
-      } else if (found != cand) {
-        ambiguous = true;
-      }
+  if (wanted.empty()) return;
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const auto it = wanted.find(text[i]);
+    if (it == wanted.end() || it->second == U"\n") continue;
+    if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+    const std::u32string_view cand = text.substr(i, 3);
+    if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
+    if (it->second.empty()) {
+      it->second = cand;
+    } else if (it->second != cand) {
+      it->second = U"\n";
     }
-    if (!ambiguous && !found.empty()) roster.add(found);
+  }
+  for (const auto& [surname, full] : wanted) {
+    if (!full.empty() && full != U"\n") roster.add(full);
   }
 }
 
@@ -529,8 +529,10 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
   add_full_names_of_short_forms(text, roster);
   // "priya can you…": a name of lower-case speech, written with its capital wherever it owns something.
   for (const Block& b : seg.blocks) {
-    for (std::size_t i = std::min(b.body, b.span.end); i < b.span.end; ++i) {
-      if (const Span s = lower_case_name_asked(doc, std::min(b.body, b.span.end), i, b.span.end); !s.empty()) {
+    const std::size_t from = std::min(b.body, b.span.end);
+    for (std::size_t i = from; i < b.span.end; ++i) {
+      if (text[i] < 'a' || text[i] > 'z' || (i > from && text[i - 1] != ' ')) continue;  // no word starts here
+      if (const Span s = lower_case_name_asked(doc, from, i, b.span.end); !s.empty()) {
         roster.add_spoken(text.substr(s.start, s.size()));
       }
     }
