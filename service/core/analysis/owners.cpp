@@ -678,6 +678,11 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       const std::size_t limit = std::min(end, i + len + 48);
       for (std::size_t q = i + len + 4; q < limit && doc.text[q] != ',' && doc.text[q] != '.'; ++q) {
         if (starts_with_at(doc.lower, q, U" will ")) return person(name, Span{i, q + 5}, true);
+        // "Mrs Doherty at the fisheries office says she'll send…": the promise passed on.
+        for (std::u32string_view says : {U" says she'll ", U" says he'll ", U" said she'll ", U" said he'll ",
+                                         U" says she will ", U" says he will "}) {
+          if (starts_with_at(doc.lower, q, says)) return person(name, Span{i, q + says.size() - 1}, true);
+        }
       }
     }
     if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
@@ -704,6 +709,48 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   return {};
 }
+
+namespace {
+
+// "oh great news ok last thing Mr Adebayo from the distributor will send…": in speech an honorific and a
+// capitalised name that promise something, past whatever fillers come first.
+OwnerFind honorific_subject_in(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start + 1; i + 4 < unit.end; ++i) {
+    if (doc.text[i - 1] != ' ' || !is_upper(doc.text[i])) continue;
+    const std::size_t h =
+        english_honorific_length(std::u32string_view(doc.text).substr(i, std::min<std::size_t>(8, unit.end - i)));
+    if (!h || i + h >= unit.end || !is_upper(doc.text[i + h])) continue;
+    const OwnerFind s = subject_at(doc, i, unit.end, names);
+    if (s.kind == OwnerKind::kPerson && s.commitment) return s;
+  }
+  return {};
+}
+
+// "Customer letters for the shutdown: Ms Laurent.": an item that ends by naming its owner after a colon,
+// someone the meeting lists.
+OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
+  std::size_t end = unit.end;
+  while (end > unit.start && (is_space(doc.text[end - 1]) || doc.text[end - 1] == '.' || doc.text[end - 1] == U'。'))
+    --end;
+  for (std::size_t c = end; c > unit.start + 2 && end - c < 24; --c) {
+    const char32_t ch = doc.text[c - 1];
+    if (ch != ':' && ch != U'：') continue;
+    const std::size_t at = skip_spaces(doc.lower, c, end);
+    std::size_t len = names.known_at(doc.text, at);
+    // "…: Ms Laurent": an honorific and a surname say it is a person even when no list names them.
+    if (const std::size_t h = english_honorific_length(std::u32string_view(doc.text).substr(at, end - at));
+        !len && h && at + h < end && is_upper(doc.text[at + h])) {
+      std::size_t q = at + h;
+      while (q < end && (is_latin(doc.text[q]) || doc.text[q] == '-' || doc.text[q] == '\'')) ++q;
+      if (q == end) len = end - at;
+    }
+    if (len && at + len == end) return person(Span{at, end}, Span{c - 1, end}, false);
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
@@ -745,6 +792,8 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
   }
   if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {
+    if (const OwnerFind h = honorific_subject_in(doc, unit, names); h.kind != OwnerKind::kNone) return h;
+    if (const OwnerFind c = owner_after_colon(doc, unit, names); c.kind != OwnerKind::kNone) return c;
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
     if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;
   }

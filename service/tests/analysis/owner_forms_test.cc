@@ -129,6 +129,17 @@ TEST(OwnerForms, NamesInLowerCaseSpeech) {
   expect_last_owners(table);
 }
 
+// An honorific and a surname mark a person past spoken fillers, in a promise passed on, or after an item's colon.
+TEST(OwnerForms, EnglishHonorificsAsOwners) {
+  const std::vector<OwnerCase> table = {
+      {"Speaker 1 00:00:01\nok last thing Mr Okoye from the council will send the permit by friday", "Mr Okoye"},
+      {"Speaker 1 00:00:01\nMrs Walsh at the depot says she'll send the rota before monday", "Mrs Walsh"},
+      {"Actions:\n1. Tenant letters for the lift outage on 12 March: Ms Dubois.", "Ms Dubois"},
+      {"Actions:\n1. Tenant letters for the lift outage on 12 March: Friday.", std::nullopt},
+  };
+  expect_last_owners(table);
+}
+
 // A generic label is the one a turn speaks to, wherever in the turn and whatever the reply says.
 TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
   const std::vector<OwnerCase> table = {
