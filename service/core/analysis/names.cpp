@@ -151,6 +151,8 @@ constexpr std::u32string_view kWordSurnames =
     U"于项管支宣索党劳连习越须丰游权水云元平明成谈计强路经干解应家封曲富全仰秋能双通边农别向古易都国广东利师空后红相查"
     U"公羊井乌束米皮麻";
 
+bool may_be_surname(char32_t c) { return may_start_name(c) || kWordSurnames.find(c) != std::u32string_view::npos; }
+
 // Characters common in given names, so that a two-character label with such a surname reads as a name
 // ("项伟", "管红") while "明天" or "管理" do not.
 constexpr std::u32string_view kGivenNameChars =

@@ -113,8 +113,9 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
 // "传播组关婷起草…", "采购部佘宏牵头…": a unit written together with the person in it who does the work.
 Span person_after_unit_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
   if (i >= end || !is_han(doc.text[i])) return {};
-  const std::size_t unit = unit_name_length(doc.text, i);
+  std::size_t unit = unit_name_length(doc.text, i);
   if (unit == 0 || i + unit >= end || !is_han(doc.text[i + unit])) return {};
+  if (doc.text[i + unit] == U'的') ++unit;  // "体育组的万老师"
   const std::size_t len = name_at(doc.text, i + unit, names);
   if (len < 2 || i + unit + len > end || unit_name_length(doc.text, i + unit) == len) return {};
   const std::u32string_view n = std::u32string_view(doc.text).substr(i + unit, len);
@@ -189,8 +190,20 @@ std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const N
 // "让小简六一儿童节前…", "请老邰明天…": after a word that hands over work, 小/老 and a surname name the one it
 // goes to whatever follows them.
 Span short_form_handed_work(const Doc& doc, std::size_t assigner, std::size_t at, std::size_t end) {
-  static constexpr std::u32string_view kHands = U"让请叫由派";
+  static constexpr std::u32string_view kHands = U"让请叫由派麻";
   if (kHands.find(doc.text[assigner]) == std::u32string_view::npos || at + 2 > end) return {};
+  // "麻烦于工顺便…": a surname that words share, with a title, is still someone.
+  if (may_be_surname(doc.text[at])) {
+    if (const LexHit t = name_words::title_words().match_at(doc.text, at + 1); t && at + 1 + t.length <= end) {
+      return Span{at, at + 1 + t.length};
+    }
+  }
+  // "让阿K 这周四前…": 阿 and a letter or two.
+  if (doc.text[at] == U'阿' && is_upper(doc.text[at + 1])) {
+    std::size_t q = at + 1;
+    while (q < end && q < at + 5 && is_latin(doc.text[q])) ++q;
+    if (q == end || !is_latin(doc.text[q])) return Span{at, q};
+  }
   if ((doc.text[at] != U'小' && doc.text[at] != U'老') ||
       !plausible_han_name(std::u32string_view(doc.text).substr(at, 2))) {
     return {};
@@ -564,7 +577,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     return r;
   }
   // "各病区护士长…", "每个组长…": everyone of a kind, no one owner.
+  // "每天要报一次…" says how often, not who.
+  static constexpr std::u32string_view kEveryTime = U"天周月年次日晚早回场星季";
   if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
+      !(doc.text[i] == U'每' && kEveryTime.find(doc.text[i + 1]) != std::u32string_view::npos) &&
       !words::group_subjects().match_at(doc.lower, i)) {
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
   }
@@ -788,6 +804,14 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
     }
     if (found.kind == OwnerKind::kAddressee) {
       if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;
+    }
+  }
+  // "we need everyone trained before they go live Tom can you have the rota out…": the group is the setting,
+  // the one asked after it does the work.
+  if (found.kind == OwnerKind::kGroup && explicit_owner.kind != OwnerKind::kGroup) {
+    if (const OwnerFind v = vocative_in(doc, unit, names);
+        v.kind != OwnerKind::kNone && v.name.start >= found.phrase.end) {
+      return v;
     }
   }
   if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;

@@ -131,7 +131,7 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
         cell.clear();
       }
     }
-    if (!cell.empty() && cell.size() <= 20) roster.add(cell);
+    if (!cell.empty() && cell.size() <= 20) roster.add(cell, true);  // an attendee list says each cell is someone
     // "PM 夏雯"; "QA 组" is one unit, not a post and its holder.
     if (!role.empty() && !cell.empty() && !post_cell(cell) && person_form(cell)) roster.add_role(role, cell);
     p = q;
@@ -165,6 +165,7 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   const std::size_t second = name_word_at(text, i + first + 1);
   if (!second) return 0;
   const std::size_t end = i + first + 1 + second;
+  if (text.substr(i, first) == text.substr(i + first + 1, second)) return 0;  // "Coco Coco": a name said twice
   if (end + 1 < text.size() && text[end] == ' ' && is_upper(text[end + 1])) return 0;
   if (end < text.size() && (is_latin(text[end]) || is_digit(text[end]))) return 0;
   if (!plausible_latin_name(text.substr(i, first)) || !plausible_latin_name(text.substr(i + first + 1, second))) {
@@ -458,7 +459,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
   // Speakers ("张伟（前端）：" was read as 张伟) and the owners of items and table rows.
   for (const Block& b : seg.blocks) {
     if (b.speaker) roster.add(*b.speaker, true);
-    if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()));
+    if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()), true);
   }
   // @mentions and full names said with a title ("胡雅琴老师").
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -189,12 +189,23 @@ std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, con
     if (std::u32string en = english_addressee(doc, body); !en.empty()) return en;
     // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
     // only when the reply takes it on.
-    OwnerFind inner = find_owner(doc, body, pause_starts(doc, body), names);
+    OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    // "好 最后 Vicky 有空的话顺便…" / "好的": a phrase after a pause names the one who only accepts, unless
+    // the reply says who it is itself ("大家好 我是车晓宇").
+    bool phrase_owner = false;
+    if (inner.kind != OwnerKind::kPerson) {
+      inner = find_owner(doc, body, pause_starts(doc, body), names);
+      phrase_owner = inner.kind == OwnerKind::kPerson;
+    }
     // "…review 一下 Q4 的 pipeline Kelvin 你先说一下": someone spoken to further in, whatever the subject.
     if (inner.kind != OwnerKind::kPerson) inner = spoken_to_in(doc, body, names);
     if (inner.kind != OwnerKind::kPerson || inner.name.empty()) return {};
     // "振宇 你 by end of month 能 update 完吗": whoever is spoken to answers next, whatever they say.
-    if (!spoken_to_right_after(doc, inner.name.end, body.end) && !takes_it_on(doc, reply, names)) return {};
+    if (!spoken_to_right_after(doc, inner.name.end, body.end)) {
+      if (!takes_it_on(doc, reply, names)) return {};
+      const Span reply_body{std::min(reply.body, reply.span.end), reply.span.end};
+      if (phrase_owner && (!self_name(doc, reply).empty() || reply_body.size() > 12)) return {};
+    }
     return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
   }
   // "陶老师 我这边…", "孙律，我先汇报一下": a title form set off at the start is said to the one who answers.

@@ -78,6 +78,7 @@ TEST(OwnerForms, UnitsClassesAndPostsBeforeAPerson) {
       {"[09:00] 年级主任 阮老师：@5班 林晓峰 周五前把名单交上来\n[09:02] 5班 林晓峰：好的", "林晓峰"},
       {"主任要求年度盘点由后勤部程亮牵头，各组配合，周五前完成。", "程亮"},
       {"宣传组葛玲起草年度简报，月底前完成。", "葛玲"},
+      {"发言人1 00:00:01\n那个 体育组的万老师 跑道画线运动会前两天要弄好", "万老师"},
       {"马骁请在周二前把排班表发给保卫处。", "马骁"},
       {"[10:00] 邵敏：@质检员小解 明天开工前你把卡尺校准一下\n[10:02] 质检员小解：好", "小解"},
       {"[14:12] Rob: @channel please submit your timesheets before Friday", std::nullopt},
@@ -109,6 +110,10 @@ TEST(OwnerForms, ShortFormsOfNamesSaidElsewhere) {
       {"参与：卢思远（采购部）、付晴\n\n小卢周四前把比价单发我。", "卢思远"},
       {"参与：卢思远（采购部）、付晴\n\n采购部周五前把合同寄出。", "采购部"},
       {"出席：陈浩、李娜\n\n浩哥周五前把方案发我。", "陈浩"},
+      // Listed, a name with a surname that words share is someone; handed work with a title, it is them.
+      {"参会：车间主任 项伟、设备组 于海涛\n\n麻烦于工顺便把应急照明也测一下，不着急。", "于海涛"},
+      {"Sharon 让阿K 这周四前把竞品截图整理一份。", "阿K"},
+      {"[09:20] 销售-Jerry：@市场-Coco Coco 有空的时候顺便把抖音的评论回复一下 不急", "Coco"},
       // A place is no name: the one spoken to after it owns the work.
       {"发言人1 00:00:01\n嗯 杭州的问题 老邱你 这周去一趟杭州 周四前给我一个说明", "老邱"},
   };
@@ -125,6 +130,8 @@ TEST(OwnerForms, NamesInLowerCaseSpeech) {
       {"Speaker 1 00:00:01\nokay and dr osei could you sign the forms by friday", "Dr Osei"},
       {"Speaker 1 00:00:01\nthe shelf is a mess so if you get a minute could you tidy it by friday", std::nullopt},
       {"Speaker 1 00:00:01\ngood idea can you book the room before friday", std::nullopt},
+      // A group that sets the scene, then the one asked.
+      {"Speaker 1 00:00:01\nwe need everyone trained before launch Tom can you have the rota out by friday", "Tom"},
   };
   expect_last_owners(table);
 }
@@ -149,6 +156,12 @@ TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
       {"发言人1 00:00:01\n那申请材料 周五前要交 秦朗这个你来\n发言人2 00:00:06\n好 那我周四交\n"
        "发言人2 00:00:12\n我顺便把清单也核一遍",
        "秦朗"},
+      // How often is no group: the one spoken to after it owns the duty.
+      {"发言人1 00:00:01\n上级要求 每天要报一次 安全日志 这个 小祁 你来整理", "小祁"},
+      // A turn that only introduces people names nobody: the reply says who it is itself.
+      {"发言人1 00:00:01\n今天运输部的鲍立军也来了 还有新来的调度 车晓宇\n发言人2 00:00:14\n嗯 大家好 我是车晓宇\n"
+       "发言人2 00:00:20\n我顺便把司机电话核对一遍",
+       "车晓宇"},
       {"发言人1 00:00:01\n主任让小简六一前把名单发出来\n发言人4 00:00:06\n没问题\n发言人4 00:00:10\n"
        "我顺便把海报也做一下",
        "小简"},
