@@ -272,6 +272,11 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
   if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  // "阿May", "阿K": 阿 and an English name or letter.
+  if (name.size() >= 2 && name.size() <= 8 && name[0] == U'阿' && is_upper(name[1]) &&
+      std::all_of(name.begin() + 1, name.end(), is_latin)) {
+    return true;
+  }
   // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
   if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
       kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&

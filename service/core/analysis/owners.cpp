@@ -728,6 +728,19 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
 
 namespace {
 
+// "今天做登录页的适配", "今天下午去工地看样板": a line that opens with today and then work or going to it is
+// the speaker's own plan. Only for a whole unit: said after a comma ("…，明天上线") it is the same task's date.
+bool plan_for_today_at(const Doc& doc, std::size_t i, std::size_t end) {
+  static const Lexicon kToday{{U"今天", 1}, {U"今天上午", 1}, {U"今天下午", 1}, {U"今晚", 1},
+                              {U"上午", 1}, {U"下午", 1},     {U"晚上", 1}};
+  const LexHit when = kToday.match_at(doc.text, i);
+  if (!when) return false;
+  const std::size_t p = skip_spaces(doc.lower, i + when.length, end);
+  if (p + 1 < end && doc.text[p] == U'去' && is_han(doc.text[p + 1])) return true;
+  const LexHit v = p < end ? words::action_cues().match_at(doc.lower, p) : LexHit{};
+  return v && v.tag == words::kStrongVerb && !words::blockers().match_at(doc.lower, p);
+}
+
 // "oh great news ok last thing Mr Adebayo from the distributor will send…": in speech an honorific and a
 // capitalised name that promise something, past whatever fillers come first.
 OwnerFind honorific_subject_in(const Doc& doc, Span unit, const NameBook& names) {
@@ -820,6 +833,9 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
     if (const OwnerFind c = owner_after_colon(doc, unit, names); c.kind != OwnerKind::kNone) return c;
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
     if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;
+    if (plan_for_today_at(doc, skip_openers(doc, unit.start, unit.end), unit.end)) {
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{unit.start, unit.start}, false};
+    }
   }
   return found;
 }
