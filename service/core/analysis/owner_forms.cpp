@@ -60,7 +60,9 @@ std::size_t post_before_person(std::u32string_view s) {
     const std::u32string_view rest = s.substr(k + 1);
     // An English name after a Han word needs a unit or post to read as "where, then who" ("供应商 TAM" is one).
     const bool latin_rest = !rest.empty() && is_latin(rest[0]);
-    if (person_form(rest) && post_or_unit(s.substr(0, k), !latin_rest && s[k] == U' ')) return k + 1;
+    // "仓管 小华": a short form after a post, whatever its character.
+    const bool short_form = rest.size() == 2 && (rest[0] == U'小' || rest[0] == U'老' || rest[0] == U'阿');
+    if ((person_form(rest) || short_form) && post_or_unit(s.substr(0, k), !latin_rest && s[k] == U' ')) return k + 1;
     break;
   }
   // Written together: "采购部佘宏", "技术员小解", "传播组关婷". The prefix must say unit or post by itself.
@@ -77,8 +79,23 @@ std::size_t post_before_person(std::u32string_view s) {
 }
 
 std::u32string person_of(std::u32string_view s) {
+  s = lead_of(s);
   if (const std::size_t k = post_before_person(s)) return std::u32string(s.substr(k));
   return std::u32string(s);
+}
+
+std::u32string_view lead_of(std::u32string_view s) {
+  if (s.size() < 4 || !is_han(s[0])) return s;
+  for (std::size_t k = 2; k + 1 < s.size() && k <= 10; ++k) {
+    const bool mark = s[k] == U'，' || s[k] == U'、' || s[k] == U'/' || s[k] == U'；' || s[k] == U'和';
+    const bool leads =
+        s.substr(k).starts_with(U"牵头") || s.substr(k).starts_with(U"负责") || s.substr(k).starts_with(U"主责");
+    if (!mark && !leads) continue;
+    const std::u32string_view head = s.substr(0, k);
+    if (person_form(head) || unit_name_length(head, 0) == head.size()) return head;
+    if (mark) return s;
+  }
+  return s;
 }
 
 bool names_group(std::u32string_view s) {

@@ -22,7 +22,10 @@ bool reduplicated_nickname(std::u32string_view s);
 // name; 0 when s is not so written. The rest, s.substr(length), is the person.
 std::size_t post_before_person(std::u32string_view s);
 
-// s without such a prefix; s itself when it has none.
+// "柏雯牵头，班组长配合", "设备科、车间": the first of several named in one owner cell, when it is someone.
+std::u32string_view lead_of(std::u32string_view s);
+
+// s without such a prefix (and only the lead of several); s itself when it has none.
 std::u32string person_of(std::u32string_view s);
 
 // A group that owns nothing: 各X, 全体X, 所有X, 每X, "@channel", "everyone", "all staff".

@@ -212,6 +212,17 @@ Span short_form_handed_work(const Doc& doc, std::size_t assigner, std::size_t at
   return Span{at, at + 2};
 }
 
+// "阎凤你安排 防疫站来的前一天分好群": the one spoken to arranges it; what follows the pause is no one handed
+// the work.
+bool arranged_by_addressee(const Doc& doc, std::size_t from, std::size_t i, std::size_t length) {
+  if (!starts_with_at(doc.text, i, U"安排") || i + length >= doc.text.size()) return false;
+  const char32_t after = doc.text[i + length];
+  if (!is_space(after) && !is_punct(after)) return false;
+  std::size_t b = i;
+  while (b > from && is_space(doc.text[b - 1])) --b;
+  return b > from && (doc.text[b - 1] == U'你' || doc.text[b - 1] == U'您');
+}
+
 bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
@@ -227,7 +238,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
-    if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
+    if (const LexHit a = assigners().match_at(doc.lower, i);
+        a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
       // "交给我吧", "让我来": the speaker takes it.

@@ -208,6 +208,9 @@ const Lexicon& owner_column_labels() {
       {U"负责人", 1}, {U"责任人", 1}, {U"执行人", 1}, {U"跟进人", 1}, {U"对接人", 1}, {U"负责", 1}, {U"责任部门", 1},
       {U"负责部门", 1}, {U"承办", 1}, {U"承办人", 1}, {U"经办人", 1}, {U"owner", 1}, {U"owners", 1}, {U"assignee", 1},
       {U"who", 1}, {U"responsible", 1}, {U"负责方", 1}, {U"责任方", 1}, {U"牵头人", 1}, {U"主责", 1},
+      {U"经办", 1}, {U"负责单位", 1}, {U"责任单位", 1}, {U"牵头", 1}, {U"牵头部门", 1}, {U"牵头单位", 1}, {U"主办", 1},
+      {U"落实人", 1}, {U"处理人", 1}, {U"负责科室", 1}, {U"责任科室", 1}, {U"lead", 1}, {U"assigned to", 1},
+      {U"action owner", 1}, {U"responsible person", 1},
   };
   // clang-format on
   return lex;
