@@ -98,6 +98,27 @@ std::u32string_view lead_of(std::u32string_view s) {
   return s;
 }
 
+std::size_t bare_department_at(std::u32string_view text, std::size_t i, std::size_t end) {
+  static const Lexicon kDepartments{{U"后勤", 1}, {U"前台", 1}, {U"行政", 1}, {U"人事", 1},    {U"保卫", 1},
+                                    {U"客服", 1}, {U"物业", 1}, {U"门卫", 1}, {U"保安", 1},    {U"保洁", 1},
+                                    {U"礼宾", 1}, {U"安保", 1}, {U"后厨", 1}, {U"总务", 1},    {U"质检", 1},
+                                    {U"机电", 1}, {U"劳务", 1}, {U"教务", 1}, {U"医务", 1},    {U"网管", 1},
+                                    {U"运维", 1}, {U"仓管", 1}, {U"库管", 1}, {U"工程部门", 1}};
+  const LexHit d = kDepartments.match_at(text, i);
+  if (!d || i + d.length >= end) return 0;
+  if (i > 0 && is_han(text[i - 1]) && text[i - 1] != U'让' && text[i - 1] != U'请' && text[i - 1] != U'叫' &&
+      text[i - 1] != U'给') {
+    return 0;  // inside a longer word ("物业费", "客服部" is a unit of its own)
+  }
+  std::size_t p = i + d.length;
+  while (p < end && is_space(text[p])) ++p;
+  static const Lexicon kActs{{U"有空", 1}, {U"有时间", 1}, {U"顺便", 1}, {U"顺手", 1}, {U"负责", 1}, {U"来", 1},
+                             {U"去", 1},   {U"马上", 1},   {U"尽快", 1}, {U"今天", 1}, {U"明天", 1}, {U"统一", 1},
+                             {U"帮忙", 1}, {U"先", 1},     {U"再", 1},   {U"抓紧", 1}, {U"务必", 1}, {U"把", 1},
+                             {U"下午", 1}, {U"上午", 1},   {U"晚上", 1}, {U"周", 1}};
+  return p < end && kActs.match_at(text, p) ? d.length : 0;
+}
+
 bool names_group(std::u32string_view s) {
   if (s.size() < 2) return false;
   // 各门店, 各班组, 全体教师, 所有班主任, 每位组长: everyone of a kind.

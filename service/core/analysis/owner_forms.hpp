@@ -28,6 +28,10 @@ std::u32string_view lead_of(std::u32string_view s);
 // s without such a prefix (and only the lead of several); s itself when it has none.
 std::u32string person_of(std::u32string_view s);
 
+// Length of a department said without a unit word ("后勤", "前台", "保安") at text[i] when what follows makes
+// it the one who acts ("后勤有空顺便修一下", "前台今天先把房锁上"); 0 otherwise.
+std::size_t bare_department_at(std::u32string_view text, std::size_t i, std::size_t end);
+
 // A group that owns nothing: 各X, 全体X, 所有X, 每X, "@channel", "everyone", "all staff".
 bool names_group(std::u32string_view s);
 

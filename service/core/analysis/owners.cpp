@@ -259,6 +259,9 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
+      if (const std::size_t d = bare_department_at(doc.text, at, unit.end)) {  // "我让前台今天先把房锁上"
+        return person(Span{at, at + d}, Span{i, at + d}, a.tag == 1);
+      }
       if (const Span s = short_form_handed_work(doc, i, at, unit.end); !s.empty()) {
         return person(s, Span{i, s.end}, a.tag == 1);
       }
@@ -612,6 +615,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const Span team = english_unit_at(doc, i, end, after_action); !team.empty()) {
     return person(team, Span{i, team.end}, true);
   }
+  // "后勤有空的时候去看一下", "前台今天先把房锁上": a department said without a unit word.
+  if (const std::size_t d = bare_department_at(doc.text, i, end)) return person(Span{i, i + d}, Span{i, i + d}, false);
   // "前端这边…", "测试那边…": a role, read as the one holding it when the meeting says who.
   if (const LexHit role = words::speaker_roles().match_at(doc.lower, i); role && is_han(doc.text[i])) {
     const std::size_t after = skip_spaces(doc.lower, i + role.length, end);

@@ -80,6 +80,12 @@ TEST(OwnerForms, UnitsClassesAndPostsBeforeAPerson) {
       {"宣传组葛玲起草年度简报，月底前完成。", "葛玲"},
       {"发言人1 00:00:01\n那个 体育组的万老师 跑道画线运动会前两天要弄好", "万老师"},
       {"马骁请在周二前把排班表发给保卫处。", "马骁"},
+      // Other headings of an owner column; the lead of several named in one cell.
+      {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 更换刮刀 | 机修组 卜师傅 | 本周内 |", "卜师傅"},
+      {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 温湿度记录表换新版 | 仓管 小华 | 周五 |", "小华"},
+      {"| 事项 | 负责人 | 时限 |\n|---|---|---|\n| 新员工培训 | 柏雯牵头，班组长配合 | 9月25日 |", "柏雯"},
+      // The one spoken to arranges it: what follows the pause is not handed the work.
+      {"发言人1 00:00:01\n嗯 饲养组 阎凤你安排 防疫站来的前一天分好群", "阎凤"},
       {"[10:00] 邵敏：@质检员小解 明天开工前你把卡尺校准一下\n[10:02] 质检员小解：好", "小解"},
       {"[14:12] Rob: @channel please submit your timesheets before Friday", std::nullopt},
   };
@@ -97,6 +103,9 @@ TEST(OwnerForms, UnitsAsWritten) {
       {"参加：王强、QA 组\n\nQA 组周五前把回归用例过一遍。", "QA 组"},
       {"the logistics team needs to confirm the vans by Friday", "logistics team"},
       {"跟市教育局对接阅读活动，本周内拿出方案。", std::nullopt},
+      // A department said without a unit word, acting; one that only reports owns nothing.
+      {"办公楼的水龙头漏水，后勤有空时顺便修一下。", "后勤"},
+      {"发言人1 00:00:01\n还有 客服那边反映 公众号要发个通知 这个欧阳你们组写一下文案 明天发", std::nullopt},
   };
   expect_last_owners(table);
 }
