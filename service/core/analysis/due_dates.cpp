@@ -47,6 +47,33 @@ bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w)
   return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
 }
 
+// "每天下班前", "每周五", "every Friday" end at pos: a routine, no one day to be due on.
+bool routine_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+  if (pos > from && lower[pos - 1] == U'每') return true;
+  for (std::u32string_view w :
+       {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
+        std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {
+    if (pos >= from + w.size() && starts_with_at(lower, pos - w.size(), w)) return true;
+  }
+  return false;
+}
+
+// "今天就到这", "今天先这样", "that's all for today", "wrap up for today": the meeting closing.
+bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t end) {
+  static const Lexicon after{{U"就到这", 1},   {U"先到这", 1},   {U"到这里", 1},     {U"到这儿", 1},
+                             {U"就到此", 1},   {U"到此为止", 1}, {U"就这样", 1},     {U"先这样", 1},
+                             {U"就先这样", 1}, {U"就先到这", 1}, {U"的会就到这", 1}, {U"就聊到这", 1},
+                             {U"先聊到这", 1}, {U"就说到这", 1}, {U"散会", 1},       {U"辛苦大家", 1}};
+  std::size_t p = phrase.end;
+  while (p < end && lower[p] == ' ') ++p;
+  if (after.match_at(lower, p)) return true;
+  static const Lexicon before{{U"all for ", 1}, {U"it for ", 1}, {U"up for ", 1}, {U"done for ", 1}};
+  for (std::size_t back = 4; back <= 9 && back <= phrase.start; ++back) {
+    if (const LexHit h = before.match_at(lower, phrase.start - back); h && h.length == back) return true;
+  }
+  return false;
+}
+
 struct EventPhrase {
   DuePhrase phrase;
   EventHit hit;
@@ -67,6 +94,7 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
       d.vague = o->vague;
       d.usable = !o->vague && d.date.ok();
       d.deadline = !o->vague && !o->same_day;
+      d.on_event = o->same_day;
       return EventPhrase{d, hit};
     }
     std::size_t q = i;
@@ -191,6 +219,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
     if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
+      // "一点半前弄好", "before 2pm": a time of day with no day is the meeting's own day.
+      if (const auto clock = detail::clock_limit_at(text, lower, i, end)) {
+        DuePhrase phrase{Span{i, i + clock->length}, base};
+        phrase.deadline = true;
+        phrase.usable = !routine_before(lower, s.start, i);
+        out.push_back(phrase);
+        i = phrase.span.end;
+        continue;
+      }
       ++i;
       continue;
     }
@@ -275,6 +312,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         if (h.tag == 1) break;
         continue;
       }
+      if (const std::size_t t = detail::english_time_after(lower, phrase.span.end, end)) {
+        // "tomorrow by 5pm", "Friday before noon": the day's own time.
+        const std::u32string_view said = lower.substr(phrase.span.end, t);
+        phrase.deadline = phrase.deadline || said.find(U"by ") != std::u32string_view::npos ||
+                          said.find(U"before ") != std::u32string_view::npos ||
+                          said.find(U"until ") != std::u32string_view::npos;
+        phrase.span.end += t;
+        continue;
+      }
       if (const NumberAt n = number_at(text, after);
           n && n.value <= 24 && after + n.length < end &&
           (text[after + n.length] == U'点' || text[after + n.length] == ':')) {
@@ -290,14 +336,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       break;
     }
     // "每天下班前", "每周五", "every Friday": a routine, no one day to be due on.
-    if (phrase.span.start > s.start && text[phrase.span.start - 1] == U'每') phrase.usable = false;
-    for (std::u32string_view w :
-         {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
-          std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {
-      if (phrase.span.start >= s.start + w.size() && starts_with_at(lower, phrase.span.start - w.size(), w)) {
-        phrase.usable = false;
-      }
-    }
+    if (routine_before(lower, s.start, phrase.span.start)) phrase.usable = false;
+    // "今天就到这", "that's all for today": the day the meeting ends, not a day anything is due.
+    if (phrase.date == base && ends_meeting(lower, phrase.span, end)) phrase.usable = false;
     {
       std::size_t after = phrase.span.end;
       while (after < end && lower[after] == ' ') ++after;
@@ -330,6 +371,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     phrase.attributive = phrase.span.end < end && text[phrase.span.end] == U'的' && !phrase.deadline;
+    // "today's figures" qualifies a noun; "in tomorrow's tutor time", "at Friday's meeting" says when.
+    if (m->possessive && !phrase.deadline) {
+      static const Lexicon when{{U"in ", 1}, {U"at ", 1}, {U"during ", 1}, {U"for ", 1}, {U"after ", 1}};
+      bool said_when = false;
+      for (std::size_t back = 3; back <= 7 && back <= phrase.span.start - s.start; ++back) {
+        if (const LexHit h = when.match_at(lower, phrase.span.start - back); h && h.length == back) said_when = true;
+      }
+      phrase.attributive = !said_when;
+    }
     // "今天的 action", "本周的周报": what the work is about, not when it is due.
     if (phrase.attributive && (phrase.granularity != "day" || phrase.date == base)) phrase.usable = false;
     i = phrase.span.end;
@@ -338,13 +388,30 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   return out;
 }
 
+namespace {
+
+// "本周内签完…5月29日", "这周内可以，周五给你": a day inside the week said as the limit is the day meant.
+DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen) {
+  if (chosen.granularity != "week") return chosen;
+  const auto last = std::chrono::sys_days{chosen.date};
+  for (const DuePhrase& p : phrases) {
+    const auto d = std::chrono::sys_days{p.date};
+    if (p.usable && !p.start && !p.attributive && p.granularity == "day" && d <= last &&
+        d > last - std::chrono::days{7})
+      return p;
+  }
+  return chosen;
+}
+
+}  // namespace
+
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
-    if (p.deadline && p.usable && !p.start) return p;
+    if (p.deadline && p.usable && !p.start) return day_within_week(phrases, p);
   }
   // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
   for (const DuePhrase& p : phrases) {
-    if (p.usable && !p.start && !p.attributive) return p;
+    if (p.usable && !p.start && !p.attributive) return day_within_week(phrases, p);
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;

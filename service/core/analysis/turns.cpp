@@ -10,6 +10,7 @@
 #include "analysis/owner_words.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
+#include "analysis/turn_close.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -67,7 +68,10 @@ bool moves_on(const Doc& doc, Span s) {
 
 bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
   if (opens_with_acceptance(doc, s) && s.size() <= kShortReply && !moves_on(doc, s)) return true;
-  return s.size() <= kShortReply && !dates.empty() && !moves_on(doc, s);
+  // "next Wednesday is tight with the hearing on Monday could we say next Thursday": a counter-offer gives
+  // its reason, so it may run longer.
+  const std::size_t most = pushes_back(doc, s) ? 2 * kShortReply : kShortReply;
+  return s.size() <= most && !dates.empty() && !moves_on(doc, s);
 }
 
 bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
@@ -79,10 +83,7 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
 // deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
 std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates,
                                      const TaskCandidate& t) {
-  static const Lexicon offers{{U"吗", 1},         {U"?", 1},         {U"？", 1},       {U"来不及", 1}, {U"有点紧", 1},
-                              {U"有点赶", 1},     {U"有点难", 1},    {U"不行", 1},     {U"改", 1},     {U"instead", 1},
-                              {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
-  const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
+  const bool offer = pushes_back(doc, reply);
   // "年底前收回来" answered "我下午就打": a day inside a month-long limit is when the work starts; inside a
   // week ("这周内" answered "周四下午吧") it is the day agreed.
   const bool day_asked = t.due_date && (t.due_granularity == domain::DueGranularity::day ||
@@ -104,12 +105,21 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
   return limit ? limit : any;
 }
 
+void set_due(const DuePhrase& d, TaskCandidate& t) {
+  t.due_date = d.date;
+  t.due_granularity = granularity_of(d.granularity);
+  t.due_is_limit = d.deadline;
+}
+
+void take_cues(const Doc& doc, Span reply, TaskCandidate& t);
+
 void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
-  if (const auto agreed = last_agreed(doc, reply, dates, t)) {
-    t.due_date = agreed->date;
-    t.due_granularity = granularity_of(agreed->granularity);
-    t.due_is_limit = agreed->deadline;
-  }
+  if (const auto agreed = last_agreed(doc, reply, dates, t)) set_due(*agreed, t);
+  take_cues(doc, reply, t);
+}
+
+// The reply's urgency, and the evidence reaching through it.
+void take_cues(const Doc& doc, Span reply, TaskCandidate& t) {
   const domain::TaskPriority said = priority_of(find_priority(doc, reply).priority);
   if (said == domain::TaskPriority::high ||
       (said == domain::TaskPriority::low && t.priority == domain::TaskPriority::medium))
@@ -265,10 +275,28 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         replied = true;
         continue;
       }
-      // "今天辛苦大家" closes the meeting, not the request: the asker's close accepts ("行，周五", "可以").
-      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
-          opens_with_acceptance(doc, body) && settles(doc, body, dates)) {
-        apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
+      // The asker's close: "可以", "那就周四", "行 下周三 但是这个要抓紧", or a counter the one asked then takes.
+      if (replied && same_person(roster, b.speaker, asker)) {
+        Span close = body;
+        for (std::size_t j : by_block[bi]) {
+          const Found& g = found[j];
+          const auto start = static_cast<std::size_t>(g.task.evidence_start);
+          // New work in the close ("好。小李，培训安排你周三前发我") is a request of its own.
+          const bool own =
+              (g.owner && !same_person(roster, g.owner, f.owner)) || start > words_start(doc, body) + kShortClose;
+          if (own) close.end = std::min(close.end, start);
+        }
+        close = trim(doc.text, close);
+        if (close.empty() || moves_on(doc, close) || close.size() > kShortReply) break;
+        const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
+        const CloseKind kind = asker_close_kind(doc, close, close_dates, f.task);
+        if (kind == CloseKind::kNone) break;
+        if (const auto day = close_day(kind, close_dates, f.task)) set_due(*day, f.task);
+        take_cues(doc, close, f.task);
+        for (std::size_t j : by_block[bi]) {
+          if (static_cast<std::size_t>(found[j].task.evidence_start) < close.end) absorbed[j] = true;
+        }
+        if (kind == CloseKind::kCounters) continue;  // the one asked may take the new day
       }
       break;
     }
