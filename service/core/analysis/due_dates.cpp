@@ -388,9 +388,6 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   return out;
 }
 
-namespace {
-
-// "本周内签完…5月29日", "这周内可以，周五给你": a day inside the week said as the limit is the day meant.
 DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen) {
   if (chosen.granularity != "week") return chosen;
   const auto last = std::chrono::sys_days{chosen.date};
@@ -402,8 +399,6 @@ DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase
   }
   return chosen;
 }
-
-}  // namespace
 
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {

@@ -53,6 +53,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
 
+// "本周内签完 … 5月29日", "这周内可以，周五给你": a day inside the week chosen as the limit is the day meant.
+DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen);
+
 namespace detail {
 struct DateMatch {
   std::size_t length = 0;

@@ -252,7 +252,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
       std::all_of(from_action.begin(), from_action.end(), [](const DuePhrase& d) { return d.on_event; }) &&
       std::any_of(dates.begin(), dates.end(), limit))
     from_action.clear();
-  const auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  if (due) due = day_within_week(dates, *due);
   const PriorityFind priority = find_priority(doc_, u.span);
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });

@@ -78,6 +78,35 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
   return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
 }
 
+std::size_t after_spaces(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  return p;
+}
+
+bool reply_sets_about(const Doc& doc, std::size_t p, std::size_t end) {
+  static const Lexicon lex{{U"就", 1},   {U"一早就", 1}, {U"一早", 1}, {U"马上", 1},     {U"先", 1},
+                           {U"立刻", 1}, {U"立马", 1},   {U"一上班就", 1}, {U"一上班", 1}};
+  const std::size_t q = after_spaces(doc, p, end);
+  const LexHit h = lex.match_at(doc.lower, q);
+  return h && q + h.length < end;
+}
+
+bool delivers_answer(const Doc& doc, std::size_t p, std::size_t end) {
+  // clang-format off
+  static const Lexicon lex{
+      {U"回复你", 1}, {U"回复您", 1}, {U"答复你", 1}, {U"答复您", 1}, {U"给你答复", 1}, {U"给您答复", 1}, {U"回你", 1},
+      {U"回您", 1}, {U"告诉你", 1}, {U"告诉您", 1}, {U"给你回话", 1}, {U"给您回话", 1}, {U"给你回复", 1},
+      {U"给您回复", 1}, {U"回个话", 1}, {U"get back to you", 1}, {U"let you know", 1}, {U"come back to you", 1},
+  };
+  // clang-format on
+  std::size_t q = after_spaces(doc, p, end);
+  for (std::u32string_view w : {std::u32string_view(U"之前"), std::u32string_view(U"前"), std::u32string_view(U"再")}) {
+    if (starts_with_at(doc.text, q, w)) q = after_spaces(doc, q + w.size(), end);
+  }
+  const LexHit h = lex.match_at(doc.lower, q);
+  return h && q + h.length <= end;
+}
+
 // The day finally agreed in a reply: its last deadline, else its last date. A reply that only names an earlier
 // day than the one asked says when the work starts ("好 我下午就打电话", "I'll call them this afternoon"); a
 // deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
@@ -94,7 +123,13 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
     if (!d.usable || d.start) continue;
     // "开标定在3月27号" after "开标前一周…": the event's day, from which the asked day was counted.
     if (d.event_day && t.due_date) continue;
-    if (day_asked && !offer && !d.deadline && std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
+    const bool earlier = t.due_date && std::chrono::sys_days{d.date} <= std::chrono::sys_days{*t.due_date};
+    // "我明天一早就打电话催" against "这周内": when the one asked sets about it, not when it is done.
+    if (earlier && t.due_is_limit && !offer && !d.deadline && reply_sets_about(doc, d.span.end, reply.end)) continue;
+    // "明天回复你", "明天给你答复": the answer itself, promised for that day.
+    const bool answers = delivers_answer(doc, d.span.end, reply.end);
+    if (day_asked && !offer && !d.deadline && !answers &&
+        std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
       continue;
     }
     any = d;
@@ -102,7 +137,8 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
   }
   // "这周内有点紧 下周三吧": a counter-offer names the rejected day first and the one offered last.
   if (offer) return any;
-  return limit ? limit : any;
+  if (limit) return day_within_week(dates, *limit);  // "这周内可以，周五给你"
+  return any;
 }
 
 void set_due(const DuePhrase& d, TaskCandidate& t) {
