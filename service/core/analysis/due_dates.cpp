@@ -90,7 +90,9 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
     const Span span{i, i + o->length};
     if (o->vague) return std::nullopt;  // "闭店后": after it, no day
     if (const EventHit hit = events.named_before(lower, from, i)) {
-      DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(hit.event->date, *o)};
+      // "春节后第一个工作日": after a holiday is after its last day.
+      const bool after = o->first_workday || o->count > 0;
+      DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(after ? hit.event->end_day() : hit.event->date, *o)};
       d.vague = o->vague;
       d.usable = !o->vague && d.date.ok();
       d.deadline = !o->vague && !o->same_day;
@@ -165,8 +167,10 @@ std::optional<CountAnchor> count_anchor(std::u32string_view text, std::u32string
   std::size_t q = i;
   while (q > from && text[q - 1] == ' ') --q;
   std::size_t a = q;
+  // "验收完三个工作日内": counted from when it is done.
   for (std::u32string_view w :
-       {std::u32string_view(U"之后"), std::u32string_view(U"以后"), std::u32string_view(U"后")}) {
+       {std::u32string_view(U"完之后"), std::u32string_view(U"完以后"), std::u32string_view(U"之后"),
+        std::u32string_view(U"以后"), std::u32string_view(U"后"), std::u32string_view(U"完")}) {
     if (q >= from + w.size() && ends_with_at(text, q, w)) {
       a = q - w.size();
       break;
@@ -181,7 +185,7 @@ std::optional<CountAnchor> count_anchor(std::u32string_view text, std::u32string
     return std::nullopt;
   }
   if (events) {
-    if (const EventHit hit = events->named_before(lower, from, a)) return CountAnchor{hit.start, hit.event->date};
+    if (const EventHit hit = events->named_before(lower, from, a)) return CountAnchor{hit.start, hit.event->end_day()};
   }
   if (is_han(text[a - 1]) && !names_nothing(text[a - 1])) return CountAnchor{a, std::nullopt};
   return std::nullopt;

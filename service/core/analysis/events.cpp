@@ -1,8 +1,10 @@
 #include "analysis/events.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "analysis/calendar.hpp"
 #include "analysis/due_dates.hpp"
@@ -31,6 +33,49 @@ constexpr Holiday kHolidays[] = {
     {U"christmas day", 12, 25}, {U"christmas eve", 12, 24}, {U"new year's eve", 12, 31},
 };
 // clang-format on
+
+// Festivals of the lunar calendar, by the Gregorian year they fall in (month, day); the 春节 holiday runs to 初六.
+struct LunarYear {
+  int year;
+  int spring[2];
+  int dragon_boat[2];
+  int qixi[2];
+  int mid_autumn[2];
+};
+constexpr LunarYear kLunarYears[] = {
+    {2024, {2, 10}, {6, 10}, {8, 10}, {9, 17}}, {2025, {1, 29}, {5, 31}, {8, 29}, {10, 6}},
+    {2026, {2, 17}, {6, 19}, {8, 19}, {9, 25}}, {2027, {2, 6}, {6, 9}, {8, 8}, {9, 15}},
+    {2028, {1, 26}, {5, 28}, {8, 26}, {10, 3}}, {2029, {2, 13}, {6, 16}, {8, 16}, {9, 22}},
+    {2030, {2, 3}, {6, 5}, {8, 5}, {9, 12}},
+};
+
+void add_lunar_festivals(EventCalendar& cal, Date base) {
+  const auto day = [](int y, const int(&md)[2]) {
+    return Date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(md[0])},
+                std::chrono::day{static_cast<unsigned>(md[1])}};
+  };
+  // The first year whose festival is not over by the meeting's day.
+  const auto add = [&](std::initializer_list<std::u32string_view> keys, const int(LunarYear::*field)[2], int before,
+                       int lasts) {
+    for (const LunarYear& y : kLunarYears) {
+      const Date first = cal::add_days(day(y.year, y.*field), before);
+      const Date last = cal::add_days(first, lasts);
+      if (std::chrono::sys_days{last} < std::chrono::sys_days{base}) continue;
+      for (std::u32string_view k : keys) {
+        Event e{std::u32string(k), first, Span{}};
+        if (lasts > 0) e.last = last;
+        cal.add(std::move(e));
+      }
+      return;
+    }
+  };
+  add({U"春节", U"过年"}, &LunarYear::spring, 0, 5);
+  add({U"除夕", U"大年三十"}, &LunarYear::spring, -1, 0);
+  add({U"元宵", U"元宵节"}, &LunarYear::spring, 14, 0);
+  add({U"端午", U"端午节"}, &LunarYear::dragon_boat, 0, 0);
+  add({U"七夕", U"七夕节"}, &LunarYear::qixi, 0, 0);
+  add({U"中秋", U"中秋节"}, &LunarYear::mid_autumn, 0, 0);
+}
 
 bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
   return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
@@ -212,7 +257,27 @@ std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_
 struct Mention {
   Span span;
   Date date;
+  Date last{};  // "2月15日至2月23日": the range's last day
 };
+
+// "至2月23日", "到23日", "-23号" after a day: the last day of a range.
+std::optional<std::pair<std::size_t, Date>> range_end(std::u32string_view text, std::size_t p, std::size_t end,
+                                                      Date first) {
+  if (p >= end || !(text[p] == U'至' || text[p] == U'到' || text[p] == '-' || text[p] == '~' || text[p] == U'～'))
+    return std::nullopt;
+  const std::size_t q = p + 1;
+  if (const auto m = detail::chinese_date_at(text, q, end, first); m && m->granularity == "day" && !m->vague) {
+    if (std::chrono::sys_days{m->date} > std::chrono::sys_days{first}) return std::pair{q + m->length, m->date};
+    return std::nullopt;
+  }
+  if (const NumberAt n = number_at(text, q);
+      n && q + n.length < end && (text[q + n.length] == U'日' || text[q + n.length] == U'号')) {
+    const Date last{first.year(), first.month(), std::chrono::day{static_cast<unsigned>(n.value)}};
+    if (last.ok() && std::chrono::sys_days{last} > std::chrono::sys_days{first})
+      return std::pair{q + n.length + 1, last};
+  }
+  return std::nullopt;
+}
 
 std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view lower, Date base) {
   std::vector<Mention> out;
@@ -239,7 +304,12 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
         if (q < end && (text[q] == U'）' || text[q] == ')')) stop = q + 1;
       }
     }
-    if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
+    Date last{};
+    if (const auto r = range_end(text, stop, end, m->date)) {
+      last = r->second;
+      stop = r->first;
+    }
+    if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date, last});
     i = stop;
   }
   return out;
@@ -435,10 +505,14 @@ void EventCalendar::add(Event e) {
 }
 
 const Event* EventCalendar::nearest(const Key& k, std::size_t pos) const {
+  // Holidays come first and are dated nowhere: a day the meeting gives the same name wins ("春节是2月17号").
+  auto first = k.events.begin();
+  while (first != k.events.end() && events_[*first].defined.empty()) ++first;
+  if (first == k.events.end()) return &events_[k.events.front()];
   // Text order: the last one dated by pos.
-  const auto it = std::partition_point(k.events.begin(), k.events.end(),
-                                       [&](std::size_t i) { return events_[i].defined.end <= pos; });
-  return &events_[it == k.events.begin() ? k.events.front() : *std::prev(it)];
+  const auto it =
+      std::partition_point(first, k.events.end(), [&](std::size_t i) { return events_[i].defined.end <= pos; });
+  return &events_[it == first ? *first : *std::prev(it)];
 }
 
 EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from, std::size_t pos) const {
@@ -537,6 +611,7 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
   for (const Holiday& h : kHolidays) {
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
+  add_lunar_festivals(cal, base);
   const std::vector<DayAsked> asked = days_asked(text);
   std::size_t next_ask = 0;
   for (const Mention& m : date_mentions(text, lower, base)) {
@@ -553,8 +628,26 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
     if (answered && key == answered->key) answered = nullptr;
     if (key) {
       const bool by_noun = !noun.empty() && noun != head_word(*key);
-      cal.add(Event{std::move(*key), m.date, m.span, announced});
-      if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
+      // "春节放假时间为2月15日至2月23日": the holiday itself, by its name alone too.
+      std::optional<std::u32string> holiday;
+      for (std::u32string_view w : {std::u32string_view(U"放假"), std::u32string_view(U"假期"),
+                                    std::u32string_view(U"休假"), std::u32string_view(U"长假")}) {
+        if (key->size() >= w.size() + 2 && ends_with_at(*key, key->size(), w))
+          holiday = key->substr(0, key->size() - w.size());
+      }
+      Event e{std::move(*key), m.date, m.span, announced};
+      e.last = m.last;
+      if (holiday) {
+        Event h = e;
+        h.key = std::move(*holiday);
+        cal.add(std::move(h));
+      }
+      cal.add(std::move(e));
+      if (by_noun) {
+        Event n{std::move(noun), m.date, m.span, announced};
+        n.last = m.last;
+        cal.add(std::move(n));
+      }
     }
     if (answered) cal.add(Event{answered->key, m.date, m.span, true});
   }

@@ -19,6 +19,9 @@ struct Event {
   Date date;
   Span defined;            // the date phrase that dates it (empty for a holiday)
   bool announced = false;  // said as the event's day ("定在", "（11月3号）", "is on"), not only beside it
+  Date last{};             // the last day of an event over several ("春节放假2月15日至2月23日"), if given
+  // The day "…后三天", "…后第一个工作日" count from: when it is over.
+  Date end_day() const { return last.ok() ? last : date; }
 };
 
 struct EventHit {

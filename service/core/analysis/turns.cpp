@@ -84,7 +84,7 @@ std::size_t after_spaces(const Doc& doc, std::size_t p, std::size_t end) {
 }
 
 bool reply_sets_about(const Doc& doc, std::size_t p, std::size_t end) {
-  static const Lexicon lex{{U"就", 1},   {U"一早就", 1}, {U"一早", 1}, {U"马上", 1},     {U"先", 1},
+  static const Lexicon lex{{U"就", 1},   {U"一早就", 1}, {U"一早", 1},     {U"马上", 1},  {U"先", 1},
                            {U"立刻", 1}, {U"立马", 1},   {U"一上班就", 1}, {U"一上班", 1}};
   const std::size_t q = after_spaces(doc, p, end);
   const LexHit h = lex.match_at(doc.lower, q);
