@@ -60,7 +60,7 @@ std::size_t chinese_time_at(std::u32string_view text, std::size_t p, std::size_t
 }  // namespace
 
 std::size_t english_time_after(std::u32string_view lower, std::size_t p, std::size_t end) {
-  static const Lexicon links{{U"by ", 1}, {U"before ", 1}, {U"at ", 0}, {U"until ", 1}, {U"till ", 1}};
+  static const Lexicon links{{U"by ", 1}, {U"before ", 1}, {U"at ", 0}};
   std::size_t q = p;
   if (q < end && (lower[q] == ' ' || lower[q] == ',')) ++q;
   while (q < end && lower[q] == ' ') ++q;
@@ -82,7 +82,8 @@ std::optional<ClockLimit> clock_limit_at(std::u32string_view text, std::u32strin
   }
   // "before 2pm", "by noon", "before lunch"
   if (i > 0 && is_word_char(lower[i - 1])) return std::nullopt;
-  for (std::u32string_view w : {U"before ", U"by ", U"until ", U"no later than "}) {
+  // Not "until": "late checkout until 2 pm" is how long something lasts.
+  for (std::u32string_view w : {U"before ", U"by ", U"no later than "}) {
     if (i + w.size() < end && starts_with_at(lower, i, w)) {
       std::size_t q = i + w.size();
       while (q < end && lower[q] == ' ') ++q;

@@ -59,7 +59,7 @@ bool routine_before(std::u32string_view lower, std::size_t from, std::size_t pos
 }
 
 // "今天就到这", "今天先这样", "that's all for today", "wrap up for today": the meeting closing.
-bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t end) {
+bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t day_start, std::size_t end) {
   static const Lexicon after{{U"就到这", 1},   {U"先到这", 1},   {U"到这里", 1},     {U"到这儿", 1},
                              {U"就到此", 1},   {U"到此为止", 1}, {U"就这样", 1},     {U"先这样", 1},
                              {U"就先这样", 1}, {U"就先到这", 1}, {U"的会就到这", 1}, {U"就聊到这", 1},
@@ -68,8 +68,8 @@ bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t end) {
   while (p < end && lower[p] == ' ') ++p;
   if (after.match_at(lower, p)) return true;
   static const Lexicon before{{U"all for ", 1}, {U"it for ", 1}, {U"up for ", 1}, {U"done for ", 1}};
-  for (std::size_t back = 4; back <= 9 && back <= phrase.start; ++back) {
-    if (const LexHit h = before.match_at(lower, phrase.start - back); h && h.length == back) return true;
+  for (std::size_t back = 4; back <= 9 && back <= day_start; ++back) {
+    if (const LexHit h = before.match_at(lower, day_start - back); h && h.length == back) return true;
   }
   return false;
 }
@@ -342,7 +342,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     // "每天下班前", "每周五", "every Friday": a routine, no one day to be due on.
     if (routine_before(lower, s.start, phrase.span.start)) phrase.usable = false;
     // "今天就到这", "that's all for today": the day the meeting ends, not a day anything is due.
-    if (phrase.date == base && ends_meeting(lower, phrase.span, end)) phrase.usable = false;
+    if (phrase.date == base && ends_meeting(lower, phrase.span, i, end)) phrase.usable = false;
     {
       std::size_t after = phrase.span.end;
       while (after < end && lower[after] == ' ') ++after;

@@ -54,7 +54,10 @@ CloseKind asker_close_kind(const Doc& doc, Span s, const std::vector<DuePhrase>&
       break;
     }
   }
-  const bool restates = first && t.due_date && std::chrono::sys_days{first->date} == std::chrono::sys_days{*t.due_date};
+  // "Thursday's fine" after "next Thursday": the same weekday restates it.
+  const auto gap =
+      first && t.due_date ? (std::chrono::sys_days{first->date} - std::chrono::sys_days{*t.due_date}).count() : 1;
+  const bool restates = gap == 0 || gap == 7 || gap == -7;
   if (!restates && s.end - p > kCloseWords) return CloseKind::kNone;
   std::size_t after = p;
   if (!dates.empty() && dates.front().span.start <= p) {

@@ -63,7 +63,10 @@ bool moves_on(const Doc& doc, Span s) {
     if (!f) break;
     p += f.length;
   }
-  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p));
+  // "next Wednesday is tight…" names a day; "next, the budget" moves on.
+  const Date any{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p)) &&
+         !detail::english_date_at(doc.lower, p, s.end, any) && !detail::chinese_date_at(doc.text, p, s.end, any);
 }
 
 bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
@@ -166,6 +169,34 @@ void take_cues(const Doc& doc, Span reply, TaskCandidate& t) {
     t.evidence_quote = utf8::encode(std::u32string_view(doc.text).substr(
         static_cast<std::size_t>(t.evidence_start), static_cast<std::size_t>(t.evidence_end - t.evidence_start)));
   }
+}
+
+// The asker's turn b after a reply: its words up to new work of its own settle f's day and urgency
+// (asker_close_kind); the tasks inside those words are absorbed.
+CloseKind take_close(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+                     const std::vector<std::size_t>& own_tasks, const Block& b, std::vector<Found>& found,
+                     std::vector<bool>& absorbed, Found& f) {
+  const Span body = body_of(b);
+  Span close = body;
+  for (std::size_t j : own_tasks) {
+    const Found& g = found[j];
+    const auto start = static_cast<std::size_t>(g.task.evidence_start);
+    // New work in the close ("好。小李，培训安排你周三前发我") is a request of its own.
+    const bool own =
+        (g.owner && !same_person(roster, g.owner, f.owner)) || start > words_start(doc, body) + kShortClose;
+    if (own) close.end = std::min(close.end, start);
+  }
+  close = trim(doc.text, close);
+  if (close.empty() || moves_on(doc, close) || close.size() > kShortReply) return CloseKind::kNone;
+  const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
+  const CloseKind kind = asker_close_kind(doc, close, close_dates, f.task);
+  if (kind == CloseKind::kNone) return kind;
+  if (const auto day = close_day(kind, close_dates, f.task)) set_due(*day, f.task);
+  take_cues(doc, close, f.task);
+  for (std::size_t j : own_tasks) {
+    if (static_cast<std::size_t>(found[j].task.evidence_start) < close.end) absorbed[j] = true;
+  }
+  return kind;
 }
 
 // "我来跟吧", "I'll take it": the answer to a call for a volunteer.
@@ -313,29 +344,38 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       }
       // The asker's close: "可以", "那就周四", "行 下周三 但是这个要抓紧", or a counter the one asked then takes.
       if (replied && same_person(roster, b.speaker, asker)) {
-        Span close = body;
-        for (std::size_t j : by_block[bi]) {
-          const Found& g = found[j];
-          const auto start = static_cast<std::size_t>(g.task.evidence_start);
-          // New work in the close ("好。小李，培训安排你周三前发我") is a request of its own.
-          const bool own =
-              (g.owner && !same_person(roster, g.owner, f.owner)) || start > words_start(doc, body) + kShortClose;
-          if (own) close.end = std::min(close.end, start);
-        }
-        close = trim(doc.text, close);
-        if (close.empty() || moves_on(doc, close) || close.size() > kShortReply) break;
-        const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
-        const CloseKind kind = asker_close_kind(doc, close, close_dates, f.task);
-        if (kind == CloseKind::kNone) break;
-        if (const auto day = close_day(kind, close_dates, f.task)) set_due(*day, f.task);
-        take_cues(doc, close, f.task);
-        for (std::size_t j : by_block[bi]) {
-          if (static_cast<std::size_t>(found[j].task.evidence_start) < close.end) absorbed[j] = true;
-        }
+        const CloseKind kind = take_close(doc, seg, roster, base, by_block[bi], b, found, absorbed, f);
         if (kind == CloseKind::kCounters) continue;  // the one asked may take the new day
       }
       break;
     }
+  }
+
+  // "这个我来安排 年底前全部做完" / "年底前有点晚 二十五号之前做完" / "行 二十五号之前": a promise made in answer,
+  // its day pushed back on by the one who asked and taken by the one who promised.
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    const std::size_t bi = f.block;
+    if (absorbed[k] || f.asked || f.open || bi == 0 || bi + 1 >= blocks.size() || !f.task.due_date) continue;
+    const Block& b = blocks[bi];
+    const Block& before = blocks[bi - 1];
+    const Block& next = blocks[bi + 1];
+    if (next.span.start >= until || !b.speaker || !before.speaker || !next.speaker ||
+        !same_person(roster, f.owner, b.speaker) || same_person(roster, b.speaker, before.speaker) ||
+        !same_person(roster, next.speaker, before.speaker) || (k + 1 < found.size() && found[k + 1].block == bi)) {
+      continue;
+    }
+    if (!pushes_back(doc, body_of(next))) continue;
+    if (take_close(doc, seg, roster, base, by_block[bi + 1], next, found, absorbed, f) != CloseKind::kCounters)
+      continue;
+    if (bi + 2 >= blocks.size() || blocks[bi + 2].span.start >= until ||
+        !same_person(roster, blocks[bi + 2].speaker, b.speaker))
+      continue;
+    const Span answer = body_of(blocks[bi + 2]);
+    const auto answer_dates = find_due_dates(doc.text, doc.lower, answer, base, &seg.events);
+    if (by_block[bi + 2].size() > 1 || !settles(doc, answer, answer_dates)) continue;
+    apply_reply(doc, answer, answer_dates, f.task);
+    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j].task);
   }
 
   // Calls for a volunteer, and requests to nobody by name, answered in the next turn.

@@ -55,6 +55,15 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"甲：答辩时间定了吗\n乙：学院通知是五月二十号\n甲：答辩前三天把PPT发我", "2026-05-04", "2026-05-17"},
       {"甲：验收是哪天\n乙：下周四\n甲：验收前一天把现场清干净", "2026-05-04", "2026-05-13"},
       {"复查我约的是6月3号上午 复查前一天提醒病人空腹", "2026-05-25", "2026-06-02"},
+      // After a holiday given as a range is after its last day; a day the meeting gives beats the calendar's.
+      {"春节放假时间为2月15日至2月23日。\n春节后第一个工作日前交票据", "2026-02-02", "2026-02-24"},
+      {"春节前一周清消防通道 春节是2月17号", "2026-01-20", "2026-02-10"},
+      // Lunar festivals have their days, this year's or, once over, next year's.
+      {"七夕前两天把花束订好", "2026-08-01", "2026-08-17"},
+      {"春节后第一个工作日交报表", "2026-01-10", "2026-02-23"},
+      {"中秋前一周发月饼", "2026-10-10", "2027-09-08"},
+      // Counted from when something is done, with its day said after.
+      {"客户说验收完三个工作日内要把赔付单给他们 验收是这周三", "2026-12-14", "2026-12-21"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
@@ -69,6 +78,7 @@ TEST(DueDatesFromEvents, AnEventWithoutADayGivesNone) {
       {"验房当天拍照存档", "2026-03-09", nullptr},
       {"评审前两天提交材料", "2026-03-09", nullptr},
       {"收到样品后三个工作日内出报告", "2026-03-09", nullptr},
+      {"整改完三天内提交报告", "2026-03-09", nullptr},
       {"设备到了以后三天内装好", "2026-03-09", nullptr},
       {"the day before the demo, check the room", "2026-03-09", nullptr},
       {"周六晚上闭店后换陈列", "2026-03-09", "2026-03-14"},    // "闭店后" counts nothing: the day said stays
