@@ -57,6 +57,26 @@ std::size_t chinese_time_at(std::u32string_view text, std::size_t p, std::size_t
   return q - p;
 }
 
+bool chinese_numeral(char32_t c) {
+  switch (c) {
+    case U'一':
+    case U'二':
+    case U'两':
+    case U'三':
+    case U'四':
+    case U'五':
+    case U'六':
+    case U'七':
+    case U'八':
+    case U'九':
+    case U'十':
+    case U'零':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::size_t english_time_after(std::u32string_view lower, std::size_t p, std::size_t end) {
@@ -71,6 +91,18 @@ std::size_t english_time_after(std::u32string_view lower, std::size_t p, std::si
 
 std::optional<ClockLimit> clock_limit_at(std::u32string_view text, std::u32string_view lower, std::size_t i,
                                          std::size_t end) {
+  // Called at nearly every position: most are turned away by their first characters.
+  if (i >= end) return std::nullopt;
+  const char32_t c = lower[i];
+  if (c == 'b' || c == 'n') {
+    if (i + 3 >= end || !(lower[i + 1] == 'y' || lower[i + 1] == 'e' || lower[i + 1] == 'o')) return std::nullopt;
+  } else {
+    // A number of at most two characters, then 点 or ':'.
+    if (!is_digit(c) && !chinese_numeral(c)) return std::nullopt;
+    bool mark = false;
+    for (std::size_t k = i + 1; k < end && k <= i + 3 && !mark; ++k) mark = text[k] == U'点' || text[k] == ':';
+    if (!mark) return std::nullopt;
+  }
   // "两点前", "一点半之前", "14:00前"
   if (const std::size_t t = chinese_time_at(text, i, end)) {
     std::size_t q = i + t;
