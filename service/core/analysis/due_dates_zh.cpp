@@ -337,6 +337,11 @@ Match fixed_phrase(Cursor c, Date base) {
       if (!first) return std::nullopt;
       std::size_t len = n;
       if (c.text.substr(c.p + len, 1) == U"节") ++len;
+      // "元旦晚会", "国庆专题": the holiday names a thing, not a day.
+      if (c.p + len < c.end && is_han(c.text[c.p + len]) &&
+          std::u32string_view(U"前后之以当那期假放长劳黄的").find(c.text[c.p + len]) == std::u32string_view::npos) {
+        return std::nullopt;
+      }
       for (std::u32string_view w : {U"后第一个工作日", U"后的第一个工作日", U"之后第一个工作日", U"后首个工作日"}) {
         if (c.p + len + w.size() <= c.end && starts_with_at(c.text, c.p + len, w)) {
           Date d = cal::add_days(*first, last_day);

@@ -58,6 +58,8 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // After a holiday given as a range is after its last day; a day the meeting gives beats the calendar's.
       {"春节放假时间为2月15日至2月23日。\n春节后第一个工作日前交票据", "2026-02-02", "2026-02-24"},
       {"春节前一周清消防通道 春节是2月17号", "2026-01-20", "2026-02-10"},
+      // A holiday's name inside an event's is no day of its own.
+      {"元旦晚会定在12月30号下午 各班的节目在晚会前三天报到团委", "2026-12-20", "2026-12-27"},
       // Lunar festivals have their days, this year's or, once over, next year's.
       {"七夕前两天把花束订好", "2026-08-01", "2026-08-17"},
       {"春节后第一个工作日交报表", "2026-01-10", "2026-02-23"},
