@@ -47,6 +47,8 @@ const Lexicon& must_contexts() {
   // clang-format off
   static const Lexicon lex{
       {U"隐患", 1}, {U"安全", 1}, {U"今天", 1}, {U"今晚", 1}, {U"当天", 1}, {U"today", 1}, {U"tonight", 1},
+      // "两点前必须全部做好": a time of day with no day is today.
+      {U"点前", 1}, {U"点之前", 1}, {U"点半前", 1}, {U"点半之前", 1},
   };
   // clang-format on
   return lex;

@@ -62,7 +62,8 @@ void carry_urgency(const Doc& doc, const Segmentation& seg, std::size_t from, st
     const bool inside = remark.task.evidence_start >= before.task.evidence_start &&
                         remark.task.evidence_start < before.task.evidence_end;
     const PriorityFind cues = find_priority(doc, s);
-    if (!same_owner(before, remark) || !(inside || remark_on_before(doc, s, cues))) continue;
+    // Words inside the task's own evidence are about it, whoever they name ("客户那边催得很紧 务必按时").
+    if (!inside && !(same_owner(before, remark) && remark_on_before(doc, s, cues))) continue;
     before.task.priority = domain::TaskPriority::high;
     // A remark with nothing of its own to do was only about the task before it.
     if (!remark.task.due_date || (before.task.due_date && *before.task.due_date == *remark.task.due_date))

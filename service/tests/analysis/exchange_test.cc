@@ -87,6 +87,8 @@ TEST(Exchanges, UrgencySaidBesideTheTaskCounts) {
       {"1. 采购部负责包装盒二次询价，月底前定下供应商；厂长特别交代这个优先处理", "2026-03-31", "high", "包装盒"},
       {"- R. Castillo to add expiry alerts by Friday. This is a blocker for closing the review.", "2026-03-13", "high",
        "expiry alerts"},
+      // 必须 with a time of day that is today.
+      {"[09:00] 王芳：@阿芳 两个会议团的房间两点前必须全部做好 会务组两点半就到", "2026-03-09", "high", "会议团"},
       // A problem raised with urgency, taken on at once by the next speaker.
       {"发言人2 00:00:01\n三班的投影仪又坏了 上课都用不了 这个比较急\n发言人1 00:00:06\n嗯 我去跟总务处说 "
        "今天就让他们来修",
