@@ -101,6 +101,17 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
     }
     std::size_t q = i;
     while (q > from && text[q - 1] == ' ') --q;
+    // "考前一周" for the 期中考试 the meeting dates: a one-character name standing for the event's.
+    if (o->count != 0 && q > from && is_han(text[q - 1]) && !names_nothing(text[q - 1]) && text[q - 1] != U'会' &&
+        (q - 1 == from || !is_han(text[q - 2]) || names_nothing(text[q - 2]))) {
+      if (const EventHit hit = events.abbreviated_before(lower, q)) {
+        DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(hit.event->date, *o)};
+        d.usable = d.date.ok();
+        d.deadline = !o->same_day;
+        d.on_event = o->same_day;
+        return EventPhrase{d, hit};
+      }
+    }
     if (o->same_day && q > from && is_han(text[q - 1]) && !names_nothing(text[q - 1])) {
       DuePhrase d{span, base};  // "运动会当天" with no day given for it: no day
       d.vague = true;

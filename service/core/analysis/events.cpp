@@ -600,6 +600,19 @@ const Event* EventCalendar::latest_before(std::size_t pos, std::size_t within) c
   return pos - e.defined.end <= within ? &e : nullptr;
 }
 
+EventHit EventCalendar::abbreviated_before(std::u32string_view lower, std::size_t pos) const {
+  if (pos == 0 || !is_han(lower[pos - 1])) return {};
+  const char32_t c = lower[pos - 1];
+  const Event* best = nullptr;
+  for (std::size_t i : mentions_) {
+    const Event& e = events_[i];
+    if (e.key.size() < 3 || latin_key(e.key) || e.key[e.key.size() - 2] != c) continue;
+    if (best && e.defined.end > pos) break;  // text order: later ones only when none came before
+    best = &e;
+  }
+  return best ? EventHit{best, pos - 1, pos} : EventHit{};
+}
+
 bool EventCalendar::dates_event(Span s) const {
   const auto it = std::partition_point(announced_.begin(), announced_.end(),
                                        [&](std::size_t i) { return events_[i].defined.end <= s.start; });

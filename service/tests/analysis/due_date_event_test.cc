@@ -58,6 +58,8 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // After a holiday given as a range is after its last day; a day the meeting gives beats the calendar's.
       {"春节放假时间为2月15日至2月23日。\n春节后第一个工作日前交票据", "2026-02-02", "2026-02-24"},
       {"春节前一周清消防通道 春节是2月17号", "2026-01-20", "2026-02-10"},
+      // One character standing for the event the meeting dates.
+      {"期中考试是4月15号\n复习卷能不能在考前一周印出来", "2026-03-11", "2026-04-08"},
       // A holiday's name inside an event's is no day of its own.
       {"元旦晚会定在12月30号下午 各班的节目在晚会前三天报到团委", "2026-12-20", "2026-12-27"},
       // Lunar festivals have their days, this year's or, once over, next year's.
@@ -81,6 +83,7 @@ TEST(DueDatesFromEvents, AnEventWithoutADayGivesNone) {
       {"评审前两天提交材料", "2026-03-09", nullptr},
       {"收到样品后三个工作日内出报告", "2026-03-09", nullptr},
       {"整改完三天内提交报告", "2026-03-09", nullptr},
+      {"期中考试是4月15号\n班前会改到七点四十", "2026-03-11", nullptr},  // "班前会" counts from nothing
       {"设备到了以后三天内装好", "2026-03-09", nullptr},
       {"the day before the demo, check the room", "2026-03-09", nullptr},
       {"周六晚上闭店后换陈列", "2026-03-09", "2026-03-14"},    // "闭店后" counts nothing: the day said stays
