@@ -1,6 +1,7 @@
 #include "analysis/due_dates.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
@@ -166,6 +167,49 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   return std::nullopt;
 }
 
+// "听证会三天前", "开业一周前": a count of days before the event named just before it.
+std::optional<EventPhrase> count_before_event(std::u32string_view text, std::u32string_view lower, std::size_t from,
+                                              std::size_t i, std::size_t end, const EventCalendar& events) {
+  const char32_t c = text[i];
+  if (!is_digit(c) && std::u32string_view(U"一二两三四五六七八九十").find(c) == std::u32string_view::npos)
+    return std::nullopt;
+  const NumberAt n = number_at(text, i);
+  if (!n || n.value <= 0 || n.value > 60) return std::nullopt;
+  std::size_t p = i + n.length;
+  int unit = 0;
+  for (const auto& [w, u] :
+       {std::pair{std::u32string_view(U"个工作日"), detail::kWorkdays},
+        std::pair{std::u32string_view(U"工作日"), detail::kWorkdays},
+        std::pair{std::u32string_view(U"天"), detail::kDays}, std::pair{std::u32string_view(U"日"), detail::kDays},
+        std::pair{std::u32string_view(U"个星期"), detail::kWeeks},
+        std::pair{std::u32string_view(U"周"), detail::kWeeks}}) {
+    if (p + w.size() <= end && starts_with_at(text, p, w)) {
+      unit = u;
+      p += w.size();
+      break;
+    }
+  }
+  if (unit == 0) return std::nullopt;
+  std::size_t limit = 0;
+  for (std::u32string_view w :
+       {std::u32string_view(U"之前"), std::u32string_view(U"以前"), std::u32string_view(U"前")}) {
+    if (p + w.size() <= end && starts_with_at(text, p, w)) {
+      limit = w.size();
+      break;
+    }
+  }
+  if (limit == 0) return std::nullopt;
+  const EventHit hit = events.named_before(lower, from, i);
+  if (!hit) return std::nullopt;
+  detail::Offset o;
+  o.count = -n.value;
+  o.unit = unit;
+  DuePhrase d{Span{hit.start, p + limit}, detail::apply_offset(hit.event->date, o)};
+  d.deadline = true;
+  d.usable = d.date.ok();
+  return EventPhrase{d, hit};
+}
+
 struct CountAnchor {
   std::size_t start = 0;
   std::optional<Date> date;  // none: counted from something the meeting does not date
@@ -226,6 +270,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
         if (phrase->hit) count_from_event(phrase->hit);
+        i = phrase->phrase.span.end;
+        out.push_back(phrase->phrase);
+        continue;
+      }
+    }
+    if (events && !events->empty()) {
+      const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
+      if (auto phrase = count_before_event(text, lower, floor, i, end, *events)) {
+        count_from_event(phrase->hit);
         i = phrase->phrase.span.end;
         out.push_back(phrase->phrase);
         continue;

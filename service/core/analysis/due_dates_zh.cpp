@@ -109,6 +109,17 @@ Match month_phrase(Cursor c, Date base) {
     if (!day.ok()) return std::nullopt;
     return day_match(c.p - start, day);
   }
+  // 本月20号, 这个月15号: that day of this month.
+  if (c.eat_any(U"本月", U"这个月", U"这月", U"当月")) {
+    if (c.peek() == ' ') ++c.p;
+    const NumberAt d = number_at(c.text, c.p);
+    if (!d) return std::nullopt;
+    c.p += d.length;
+    if (!c.eat_any(U"日", U"号")) return std::nullopt;
+    const Date day{base.year(), base.month(), std::chrono::day{static_cast<unsigned>(d.value)}};
+    if (!day.ok()) return std::nullopt;
+    return day_match(c.p - start, day);
+  }
   const NumberAt m = number_at(c.text, c.p);
   if (!m || m.value < 1 || m.value > 12) return std::nullopt;
   c.p += m.length;

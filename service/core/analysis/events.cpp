@@ -41,12 +41,13 @@ struct LunarYear {
   int dragon_boat[2];
   int qixi[2];
   int mid_autumn[2];
+  int double_ninth[2];  // {0, 0}: not listed
 };
 constexpr LunarYear kLunarYears[] = {
-    {2024, {2, 10}, {6, 10}, {8, 10}, {9, 17}}, {2025, {1, 29}, {5, 31}, {8, 29}, {10, 6}},
-    {2026, {2, 17}, {6, 19}, {8, 19}, {9, 25}}, {2027, {2, 6}, {6, 9}, {8, 8}, {9, 15}},
-    {2028, {1, 26}, {5, 28}, {8, 26}, {10, 3}}, {2029, {2, 13}, {6, 16}, {8, 16}, {9, 22}},
-    {2030, {2, 3}, {6, 5}, {8, 5}, {9, 12}},
+    {2024, {2, 10}, {6, 10}, {8, 10}, {9, 17}, {10, 11}}, {2025, {1, 29}, {5, 31}, {8, 29}, {10, 6}, {10, 29}},
+    {2026, {2, 17}, {6, 19}, {8, 19}, {9, 25}, {10, 18}}, {2027, {2, 6}, {6, 9}, {8, 8}, {9, 15}, {0, 0}},
+    {2028, {1, 26}, {5, 28}, {8, 26}, {10, 3}, {0, 0}},   {2029, {2, 13}, {6, 16}, {8, 16}, {9, 22}, {0, 0}},
+    {2030, {2, 3}, {6, 5}, {8, 5}, {9, 12}, {0, 0}},
 };
 
 void add_lunar_festivals(EventCalendar& cal, Date base) {
@@ -58,6 +59,7 @@ void add_lunar_festivals(EventCalendar& cal, Date base) {
   const auto add = [&](std::initializer_list<std::u32string_view> keys, const int(LunarYear::*field)[2], int before,
                        int lasts) {
     for (const LunarYear& y : kLunarYears) {
+      if ((y.*field)[0] == 0) return;  // not listed from this year on
       const Date first = cal::add_days(day(y.year, y.*field), before);
       const Date last = cal::add_days(first, lasts);
       if (std::chrono::sys_days{last} < std::chrono::sys_days{base}) continue;
@@ -75,6 +77,7 @@ void add_lunar_festivals(EventCalendar& cal, Date base) {
   add({U"端午", U"端午节"}, &LunarYear::dragon_boat, 0, 0);
   add({U"七夕", U"七夕节"}, &LunarYear::qixi, 0, 0);
   add({U"中秋", U"中秋节"}, &LunarYear::mid_autumn, 0, 0);
+  add({U"重阳", U"重阳节"}, &LunarYear::double_ninth, 0, 0);
 }
 
 bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
@@ -398,6 +401,12 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
     }
     while (q > 0 && text[q - 1] == ' ') --q;
     std::u32string run = han_run_before(text, 0, q);
+    // "这个验收我跟监理约的是5月20号": the event is what comes before the one who booked it.
+    if (const std::size_t who = run.find(U'我'); who != std::u32string::npos && who >= 2) run.resize(who);
+    for (std::u32string_view w : {std::u32string_view(U"这个"), std::u32string_view(U"那个"),
+                                  std::u32string_view(U"这次"), std::u32string_view(U"那次")}) {
+      if (run.size() >= w.size() + 2 && run.compare(0, w.size(), w) == 0) run.erase(0, w.size());
+    }
     if (run.size() >= 2) return run;
     while (q > 0 && text[q - 1] == ' ') --q;
     if (q > 0 && is_latin(lower[q - 1])) {
@@ -466,6 +475,7 @@ std::vector<DayAsked> days_asked(std::u32string_view text) {
       {U"时间定了吗", 1}, {U"时间定了没", 1}, {U"时间定了没有", 1}, {U"时间定下来了吗", 1}, {U"时间确定了吗", 1},
       {U"时间是哪天", 1}, {U"时间是几号", 1}, {U"日期定了吗", 1}, {U"日期定了没", 1}, {U"日期确定了吗", 1},
       {U"日子定了吗", 1}, {U"是哪天", 1}, {U"是几号", 1}, {U"定在哪天", 1}, {U"定在几号", 1}, {U"是什么时候", 1},
+      {U"定了没有", 1}, {U"定了吗", 1}, {U"定了没", 1}, {U"定下来了吗", 1}, {U"确定了吗", 1}, {U"定下来没有", 1},
   };
   // clang-format on
   std::vector<DayAsked> out;
@@ -476,6 +486,21 @@ std::vector<DayAsked> days_asked(std::u32string_view text) {
     while (q > 0 && text[q - 1] == ' ') --q;
     if (q > 0 && text[q - 1] == U'的') --q;
     std::u32string run = han_run_before(text, 0, q);
+    // "那个义诊 场地定了没有": the event is named before what of it is asked.
+    for (std::u32string_view w :
+         {std::u32string_view(U"场地"), std::u32string_view(U"地点"), std::u32string_view(U"时间"),
+          std::u32string_view(U"日期"), std::u32string_view(U"日子")}) {
+      if (run == w) {
+        std::size_t r = q - w.size();
+        while (r > 0 && text[r - 1] == ' ') --r;
+        run = han_run_before(text, 0, r);
+        break;
+      }
+    }
+    for (std::u32string_view w : {std::u32string_view(U"那个"), std::u32string_view(U"这个")}) {
+      if (const std::size_t at = run.rfind(w); at != std::u32string::npos && run.size() > at + w.size() + 1)
+        run = run.substr(at + w.size());
+    }
     if (run.size() >= 2) out.push_back(DayAsked{std::move(run), i + h.length});
     i += h.length - 1;
   }
@@ -647,6 +672,21 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
                                     std::u32string_view(U"休假"), std::u32string_view(U"长假")}) {
         if (key->size() >= w.size() + 2 && ends_with_at(*key, key->size(), w))
           holiday = key->substr(0, key->size() - w.size());
+      }
+      // "一案定于6月26日开庭。": what happens on the day names it too ("开庭前一周").
+      {
+        const std::size_t q = skip_time_of_day(text, m.span.end, text.size(), true);
+        const std::u32string after = han_run_after(text, q, text.size());
+        const std::size_t stop = q + after.size();
+        static const Lexicon generic{{U"举行", 1}, {U"进行", 1}, {U"召开", 1}, {U"举办", 1}, {U"开始", 1},
+                                     {U"结束", 1}, {U"完成", 1}, {U"截止", 1}, {U"到期", 1}, {U"之前", 1}};
+        const LexHit g = generic.match_at(after, 0);
+        if (after.size() >= 2 && after.size() <= 4 && after != *key && !(g && g.length == after.size()) &&
+            (stop >= text.size() || is_punct(text[stop]) || text[stop] == '\n')) {
+          Event a{after, m.date, m.span, false};
+          a.last = m.last;
+          cal.add(std::move(a));
+        }
       }
       Event e{std::move(*key), m.date, m.span, announced};
       e.last = m.last;

@@ -58,6 +58,14 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // After a holiday given as a range is after its last day; a day the meeting gives beats the calendar's.
       {"春节放假时间为2月15日至2月23日。\n春节后第一个工作日前交票据", "2026-02-02", "2026-02-24"},
       {"春节前一周清消防通道 春节是2月17号", "2026-01-20", "2026-02-10"},
+      // The event named by what happens on its day, by who booked it, or by the question that asked its day.
+      {"一案定于6月26日开庭。\n要求在开庭前一周完成证据目录", "2026-06-08", "2026-06-19"},
+      {"这个验收我跟监理约的是5月20号 验收前一天给我一个清单", "2026-05-12", "2026-05-19"},
+      {"甲：下个月那个义诊 场地定了没有\n乙：定了 五月九号在滨湖公园\n甲：报名表在义诊前三天准备好", "2026-04-22",
+       "2026-05-06"},
+      // A count said before 前 ("三天前") after the event's name.
+      {"听证会定于6月17日上午举行。\n在听证会三天前通知客户", "2026-06-08", "2026-06-14"},
+      {"重阳节前一周给我看节目单", "2026-09-15", "2026-10-11"},
       // One character standing for the event the meeting dates.
       {"期中考试是4月15号\n复习卷能不能在考前一周印出来", "2026-03-11", "2026-04-08"},
       // A holiday's name inside an event's is no day of its own.

@@ -113,6 +113,8 @@ const std::vector<Case>& cases() {
       {"完成了1/2", "2026-03-11", nullptr, nullptr},
       {"周报", "2026-03-11", nullptr, nullptr},
       {"Monthly review", "2026-03-11", nullptr, nullptr},
+      {"本月20号", "2026-05-06", "2026-05-20", "day"},
+      {"这个月15号前", "2026-06-08", "2026-06-15", "day"},
       // A time of day as a limit with no day is the meeting's own day; after a day it belongs to that day.
       {"一点半前弄好", "2026-03-11", "2026-03-11", "day"},
       {"两点 之前 做好", "2026-03-11", "2026-03-11", "day"},
