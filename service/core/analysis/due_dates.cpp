@@ -90,7 +90,21 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
     if (!o) return std::nullopt;
     const Span span{i, i + o->length};
     if (o->vague) return std::nullopt;  // "闭店后": after it, no day
-    if (const EventHit hit = events.named_before(lower, from, i)) {
+    EventHit hit = events.named_before(lower, from, i);
+    // "预展开幕前一周": the event by its name, before what it does on its day.
+    if (!hit) {
+      static const Lexicon happens{{U"开幕", 1}, {U"开始", 1}, {U"举行", 1}, {U"开业", 1}, {U"召开", 1},
+                                   {U"开展", 1}, {U"结束", 1}, {U"开拍", 1}, {U"上线", 1}, {U"开课", 1}};
+      std::size_t q = i;
+      while (q > from && text[q - 1] == ' ') --q;
+      for (std::size_t len = 2; len <= 2 && q >= from + len; ++len) {
+        if (const LexHit h = happens.match_at(lower, q - len); h && h.length == len) {
+          hit = events.named_before(lower, from, q - len);
+          if (hit) hit.end = q;
+        }
+      }
+    }
+    if (hit) {
       // "春节后第一个工作日": after a holiday is after its last day.
       const bool after = o->first_workday || o->count > 0;
       DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(after ? hit.event->end_day() : hit.event->date, *o)};

@@ -80,6 +80,38 @@ void add_lunar_festivals(EventCalendar& cal, Date base) {
   add({U"重阳", U"重阳节"}, &LunarYear::double_ninth, 0, 0);
 }
 
+std::u32string han_run_after(std::u32string_view text, std::size_t pos, std::size_t end);
+
+// "离开板还有九天", "距离开业只剩三天": the event is that many days after the meeting's day.
+void add_countdowns(std::u32string_view text, Date base, EventCalendar& cal) {
+  static const Lexicon lead{{U"离", 1}, {U"距离", 1}, {U"距", 1}};
+  static const Lexicon left{{U"还有", 1}, {U"只有", 1}, {U"就剩", 1}, {U"只剩", 1}, {U"仅剩", 1}, {U"还剩", 1}};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U'离' && text[i] != U'距') continue;
+    const LexHit l = lead.match_at(text, i);
+    if (!l) continue;
+    std::size_t p = i + l.length;
+    std::size_t q = p;
+    while (q < text.size() && q < p + kHanKeyMax && is_han(text[q]) && !left.match_at(text, q)) ++q;
+    const LexHit r = left.match_at(text, q);
+    if (!r || q - p < 2) continue;
+    std::size_t n_at = q + r.length;
+    const NumberAt n = number_at(text, n_at);
+    if (!n || n.value <= 0 || n.value > 366 || n_at + n.length >= text.size() || text[n_at + n.length] != U'天')
+      continue;
+    // "下周二 那离开板就剩四天了": counted from the day said just before, else from the meeting's.
+    Date from = base;
+    for (std::size_t k = i > 10 ? i - 10 : 0; k < i; ++k) {
+      if (const auto d = detail::chinese_date_at(text, k, i, base); d && !d->vague) {
+        from = d->date;
+        break;
+      }
+    }
+    const Span said{i, n_at + n.length + 1};
+    cal.add(Event{std::u32string(text.substr(p, q - p)), cal::add_days(from, n.value), said, true});
+  }
+}
+
 bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
   return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
 }
@@ -650,6 +682,7 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
   add_lunar_festivals(cal, base);
+  add_countdowns(text, base, cal);
   const std::vector<DayAsked> asked = days_asked(text);
   std::size_t next_ask = 0;
   for (const Mention& m : date_mentions(text, lower, base)) {
@@ -664,6 +697,32 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
     // "周三", "下午": a time is no event.
     if (key && detail::chinese_date_at(*key, 0, key->size(), base)) key.reset();
     if (answered && key == answered->key) answered = nullptr;
+    // "一案定于6月26日开庭。": what happens on the day names it too ("开庭前一周").
+    {
+      const std::size_t q = skip_time_of_day(text, m.span.end, text.size(), true);
+      const std::u32string after = han_run_after(text, q, text.size());
+      const std::size_t stop = q + after.size();
+      static const Lexicon generic{{U"举行", 1}, {U"进行", 1}, {U"召开", 1}, {U"举办", 1}, {U"开始", 1},
+                                   {U"结束", 1}, {U"完成", 1}, {U"截止", 1}, {U"到期", 1}, {U"之前", 1}};
+      const LexHit g = generic.match_at(after, 0);
+      // "车展 四月十号开始": the words before the day name what starts on it.
+      if (g && g.length == after.size()) {
+        std::size_t b = m.span.start;
+        while (b > 0 && text[b - 1] == ' ') --b;
+        std::u32string before = han_run_before(text, 0, b);
+        if (before.size() >= 2 && (!key || before != *key)) {
+          Event a{std::move(before), m.date, m.span, false};
+          a.last = m.last;
+          cal.add(std::move(a));
+        }
+      }
+      if (after.size() >= 2 && after.size() <= 4 && (!key || after != *key) && !(g && g.length == after.size()) &&
+          (stop >= text.size() || is_punct(text[stop]) || text[stop] == '\n')) {
+        Event a{after, m.date, m.span, false};
+        a.last = m.last;
+        cal.add(std::move(a));
+      }
+    }
     if (key) {
       const bool by_noun = !noun.empty() && noun != head_word(*key);
       // "春节放假时间为2月15日至2月23日": the holiday itself, by its name alone too.
@@ -672,21 +731,6 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
                                     std::u32string_view(U"休假"), std::u32string_view(U"长假")}) {
         if (key->size() >= w.size() + 2 && ends_with_at(*key, key->size(), w))
           holiday = key->substr(0, key->size() - w.size());
-      }
-      // "一案定于6月26日开庭。": what happens on the day names it too ("开庭前一周").
-      {
-        const std::size_t q = skip_time_of_day(text, m.span.end, text.size(), true);
-        const std::u32string after = han_run_after(text, q, text.size());
-        const std::size_t stop = q + after.size();
-        static const Lexicon generic{{U"举行", 1}, {U"进行", 1}, {U"召开", 1}, {U"举办", 1}, {U"开始", 1},
-                                     {U"结束", 1}, {U"完成", 1}, {U"截止", 1}, {U"到期", 1}, {U"之前", 1}};
-        const LexHit g = generic.match_at(after, 0);
-        if (after.size() >= 2 && after.size() <= 4 && after != *key && !(g && g.length == after.size()) &&
-            (stop >= text.size() || is_punct(text[stop]) || text[stop] == '\n')) {
-          Event a{after, m.date, m.span, false};
-          a.last = m.last;
-          cal.add(std::move(a));
-        }
       }
       Event e{std::move(*key), m.date, m.span, announced};
       e.last = m.last;
