@@ -13,6 +13,7 @@
 #include "analysis/speaker_names.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
+#include "analysis/urgency.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -152,6 +153,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
   apply_turn_context(p, base, found);
+  carry_urgency(p.doc, p.seg, from, found);
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {
