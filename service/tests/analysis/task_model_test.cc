@@ -62,6 +62,26 @@ TEST(TaskModel, ATimeToSpareIsALowKeyTaskNotACondition) {
       day("2026-05-06"));
 }
 
+TEST(TaskModel, TheRecordsTitleAndDateLinesAreNoTasks) {
+  // Each minutes holds one task, on its last line; the lines above only name or date the record.
+  const std::vector<std::string> table = {
+      "仓储部 周度复盘 跟进表（5月6日）\n1. 韦涛周五前提交盘点报告",
+      "Depot Ops Review - Wednesday 6 May\nAction: Omar to book the crane by Friday.",
+      "华南片区店长周会\n更新日期：5月6日（周三）  汇总：运营部 曹颖\n1. 韦涛周五前提交盘点报告",
+      "Notes\nDate: Wed 6 May   Chair: P. Lindgren\nAction: Omar to book the crane by Friday.",
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const std::string& minutes : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_GT(minutes.find(a.tasks[0].evidence_quote), minutes.rfind('\n'));
+  }
+  // A first line that says something is no title.
+  const std::string said = "曹主任负责联系消防检测公司。\n韦涛：包装线的改造我来跟进。";
+  EXPECT_EQ(analyzer->analyze(said, day("2026-05-06")).tasks.size(), 2u);
+}
+
 TEST(TaskModel, ConfidenceIsAChanceAndHedgesStayUnsure) {
   const std::string minutes =
       "韦涛：包装线的改造我来跟进，周五前给方案。\n"
