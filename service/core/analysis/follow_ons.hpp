@@ -1,0 +1,15 @@
+#pragma once
+// What a turn or a line says after a task about that task alone is part of it, not a second task: who does it
+// ("消防隐患必须马上整改，由综合科负责"), how urgent it is ("…；该管段为医院供水，务必优先处理", "This is a blocker
+// for closing the review"), or what its "这个" points back to ("补一个实验 一帆 / 这个你来做吧").
+#include <vector>
+
+#include "analysis/extractor.hpp"
+
+namespace tessaly::analysis {
+
+// Joins each such follow-on into the task before it in the same segment: the evidence runs on through it, and
+// the owner, due date and priority it adds fill in what the task left open.
+void join_follow_ons(const Doc& doc, std::vector<Found>& found);
+
+}  // namespace tessaly::analysis

@@ -1,0 +1,69 @@
+// What a line or a turn says after a task about that task alone (who does it, how urgent it is, what "这个"
+// points back to) joins the task instead of becoming a second one; a second task with work of its own stays.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct Case {
+  const char* minutes;
+  std::optional<std::string> owner;
+  std::optional<std::string> due;
+  const char* priority;
+  const char* quote_ends_with;  // the follow-on is inside the evidence
+};
+
+TEST(FollowOns, JoinTheTaskTheyFollow) {
+  const std::vector<Case> table = {
+      // who does it
+      {"仓库消防通道必须马上清理，由保卫科负责，今天下班前完成。", "保卫科", "2026-05-06", "high", "今天下班前完成"},
+      {"二号楼的门禁卡要在周五前全部换新，由物业部负责，韦涛配合通知住户。", "物业部", "2026-05-08", "medium",
+       "韦涛配合通知住户"},
+      // how urgent it is
+      {"韦涛周五前提交盘点报告；厂长特别交代这个优先处理。", "韦涛", "2026-05-08", "high", "这个优先处理"},
+      {"Action items\n- Omar to send the permit pack to the council today. They meet tomorrow and it is urgent.",
+       "Omar", "2026-05-06", "high", "it is urgent"},
+      {"Action items\n- Priya: chase the supplier for the credit note. Urgent, the claim window closes Friday.",
+       "Priya", "2026-05-08", "high", "closes Friday"},
+      // what "这个" points back to
+      {"许明哲 00:00:14\n审稿人要补一个对照实验 嗯 一帆 这个你来做吧 周五之前把数据拿出来\n林一帆 00:00:30\n好的",
+       "林一帆", "2026-05-08", "medium", "好的"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-05-06"));
+    expect_invariants(c.minutes, a);
+    if (a.tasks.size() != 1u) {
+      ADD_FAILURE() << a.tasks.size() << " tasks";
+      continue;
+    }
+    const TaskCandidate& t = a.tasks[0];
+    EXPECT_EQ(t.assignee_name, c.owner);
+    EXPECT_EQ(t.due_date ? std::optional<std::string>(format_iso_date(*t.due_date)) : std::nullopt, c.due);
+    EXPECT_EQ(to_string(t.priority), c.priority);
+    EXPECT_TRUE(t.evidence_quote.ends_with(c.quote_ends_with)) << t.evidence_quote;
+  }
+}
+
+TEST(FollowOns, WorkOfItsOwnStaysASecondTask) {
+  const std::vector<const char*> table = {
+      "韦涛周五前提交盘点报告；曹颖负责联系消防检测公司。",
+      "张伟负责前端，李娜负责后端。",
+      "Omar will book the crane by Friday. Priya will chase the supplier, it is urgent.",
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const char* minutes : table) {
+    SCOPED_TRACE(minutes);
+    EXPECT_EQ(analyzer->analyze(minutes, day("2026-05-06")).tasks.size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
