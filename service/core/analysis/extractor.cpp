@@ -346,6 +346,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   f.owner = std::move(said);
   f.asked = facts.asked;
   f.open = facts.open_ask;
+  f.raises = features.has(TaskFeature::no_work);
   out_.push_back(std::move(f));
 }
 

@@ -1,11 +1,14 @@
 #include "analysis/follow_ons.hpp"
 
 #include "analysis/lexicon.hpp"
+#include "analysis/turns.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
 namespace tessaly::analysis {
 namespace {
+
+constexpr std::size_t kOpening = 12;  // how far into an answer its hand-out may start ("等不了 这个你…")
 
 // Words that point back to what was just said.
 const Lexicon& back_references() {
@@ -76,6 +79,19 @@ bool points_back(const Doc& doc, const Found& f, const Found& g) {
   return h && is_han(doc.text[p]);
 }
 
+// "那这个…", "这个你…", "等不了 这个…": an answer that opens on the matter just raised.
+bool points_at_matter(const Doc& doc, Span opening) {
+  std::size_t p = skip_spaces(doc, opening.start, opening.end);
+  if (const LexHit filler = words::fillers().match_at(doc.lower, p))
+    p = skip_spaces(doc, p + filler.length, opening.end);
+  if (p < opening.end && doc.text[p] == U'那' && !starts_with_at(doc.text, p, U"那边")) return true;
+  for (std::size_t i = p; i < opening.end; ++i) {
+    const LexHit h = back_references().match_at(doc.lower, i);
+    if (h && is_han(doc.text[i])) return true;
+  }
+  return false;
+}
+
 void join(const Doc& doc, Found& f, const Found& g) {
   f.task.evidence_end = std::max(f.task.evidence_end, g.task.evidence_end);
   f.task.evidence_quote = utf8::encode(
@@ -117,6 +133,37 @@ void join_follow_ons(const Doc& doc, std::vector<Found>& found) {
       }
     }
     kept.push_back(std::move(g));
+  }
+  found = std::move(kept);
+}
+
+void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& roster, std::vector<Found>& found) {
+  std::vector<bool> joined(found.size(), false);
+  for (std::size_t k = 0; k + 1 < found.size(); ++k) {
+    const Found& f = found[k];
+    Found& g = found[k + 1];
+    if (!f.raises || f.block >= seg.blocks.size() || g.block != f.block + 1) continue;
+    const Block& asker = seg.blocks[f.block];
+    const Block& answer = seg.blocks[g.block];
+    if (!asker.speaker || !answer.speaker || *asker.speaker == *answer.speaker || !(g.asked || g.open)) continue;
+    // The answer hands the work out as it opens, not after a matter of its own.
+    const std::size_t body = skip_spaces(doc, std::min(answer.body, answer.span.end), answer.span.end);
+    if (static_cast<std::size_t>(g.task.evidence_start) > body + kOpening) continue;
+    const bool put_to_them = f.asked && f.owner && roster.resolve(*f.owner) == roster.resolve(*answer.speaker);
+    if (!put_to_them && !points_at_matter(doc, Span{body, std::min(answer.span.end, body + kOpening)})) continue;
+    // "好的马上整理": an answer to nobody by name that accepts takes the work on; it hands nothing out.
+    if (!g.asked && opens_with_acceptance(doc, Span{body, answer.span.end})) continue;
+    g.task.evidence_start = f.task.evidence_start;
+    g.task.evidence_quote = utf8::encode(
+        std::u32string_view(doc.text).substr(static_cast<std::size_t>(g.task.evidence_start),
+                                             static_cast<std::size_t>(g.task.evidence_end - g.task.evidence_start)));
+    if (f.task.priority == domain::TaskPriority::high) g.task.priority = f.task.priority;
+    joined[k] = true;
+  }
+  std::vector<Found> kept;
+  kept.reserve(found.size());
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (!joined[k]) kept.push_back(std::move(found[k]));
   }
   found = std::move(kept);
 }

@@ -5,11 +5,17 @@
 #include <vector>
 
 #include "analysis/extractor.hpp"
+#include "analysis/roster.hpp"
 
 namespace tessaly::analysis {
 
 // Joins each such follow-on into the task before it in the same segment: the evidence runs on through it, and
 // the owner, due date and priority it adds fill in what the task left open.
 void join_follow_ons(const Doc& doc, std::vector<Found>& found);
+
+// "杭总 三号墩的保温材料还差一半" / (杭总) "这个你今天就去换一家": a matter raised with no work in it, answered
+// by the one it was put to, or by anyone pointing back at it ("那这个 小俞你盯一下"), handing the work out, is
+// that task's start: the task's evidence starts where the matter was raised. Owners as the roster reads them.
+void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& roster, std::vector<Found>& found);
 
 }  // namespace tessaly::analysis

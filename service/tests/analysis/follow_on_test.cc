@@ -65,5 +65,26 @@ TEST(FollowOns, WorkOfItsOwnStaysASecondTask) {
   }
 }
 
+TEST(FollowOns, AMatterRaisedStartsTheTaskItsAnswerHandsOut) {
+  // Raised to the one who answers, or answered by pointing back at it: one task from the raise to the answer.
+  const std::string put_to_them =
+      "蒋立 00:00:10\n邓总 那个 二号仓的消防台账 安监站说月底前要来查\n"
+      "邓海 00:00:20\n嗯 蒋立你牵头 仓管组配合 月底前把台账全部补齐\n蒋立 00:00:30\n好的";
+  const auto analyzer = make_rule_analyzer();
+  const Analysis a = analyzer->analyze(put_to_them, day("2026-05-06"));
+  expect_invariants(put_to_them, a);
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].assignee_name, "蒋立");
+  EXPECT_TRUE(a.tasks[0].evidence_quote.starts_with("邓总 那个 二号仓")) << a.tasks[0].evidence_quote;
+  // A request that names someone new after a report is a task of its own, not the report's answer.
+  const std::string new_request =
+      "发言人1 00:00:10\n我先说客流 上周日均四万人 高峰时段排队要半小时 领导说月底前要来查\n"
+      "发言人2 00:00:20\n钱科长 高峰时段能不能多开两条通道 本周五之前把方案给我\n发言人1 00:00:30\n好的";
+  const Analysis b = analyzer->analyze(new_request, day("2026-05-06"));
+  expect_invariants(new_request, b);
+  ASSERT_FALSE(b.tasks.empty());
+  EXPECT_TRUE(b.tasks.back().evidence_quote.starts_with("钱科长")) << b.tasks.back().evidence_quote;
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
