@@ -182,7 +182,7 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   for (const F k : {F::done,         F::proposal,       F::opinion,    F::standing_rule, F::heading_line, F::all_labels,
                     F::list_heading, F::due_start_only, F::due_far,    F::due_past,      F::no_work,      F::clock_time,
                     F::figures,      F::bracket_title,  F::lets,       F::greeting,      F::reschedule,   F::notice,
-                    F::in_progress,  F::opening,        F::title_line, F::dated_field}) {
+                    F::in_progress,  F::opening,        F::title_line, F::dated_field,   F::routine}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);

@@ -33,13 +33,16 @@ TEST(TaskModel, KeepsPlainTasksWithoutDateOrSpeaker) {
 TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
   expect_no_tasks(
       {
-          "【仓储协调群】5月8日",                               // a chat's header with its date
-          "5月7日 22:41 库存同步任务失败，23:05 告警恢复",      // an incident's time line
-          "本月共完成培训42人次，完成率96%",                    // a report in figures
-          "各位早，周四下午区里来检查消防通道",                 // an announcement
-          "下周的质量例会改到周三上午",                         // a meeting moved
-          "let's start with the quarterly numbers",             // meeting flow
-          "Good morning all, the auditors arrive on Thursday",  // an announcement
+          "【仓储协调群】5月8日",                                        // a chat's header with its date
+          "5月7日 22:41 库存同步任务失败，23:05 告警恢复",               // an incident's time line
+          "本月共完成培训42人次，完成率96%",                             // a report in figures
+          "各位早，周四下午区里来检查消防通道",                          // an announcement
+          "下周的质量例会改到周三上午",                                  // a meeting moved
+          "let's start with the quarterly numbers",                      // meeting flow
+          "Good morning all, the auditors arrive on Thursday",           // an announcement
+          "我在整理上季度的客诉数据，进展正常",                          // work under way, reported
+          "全体护士：继续按每周一交班前核对药品的要求执行（常规工作）",  // a duty as always
+          "下周二的部门例会改在三楼会议室",                              // a meeting moved
       },
       day("2026-05-06"));
 }
