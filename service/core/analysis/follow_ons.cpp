@@ -1,6 +1,7 @@
 #include "analysis/follow_ons.hpp"
 
 #include "analysis/lexicon.hpp"
+#include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
@@ -67,6 +68,9 @@ bool remarks_on_priority(const Doc& doc, const Found& f, const Found& g) {
   const Span ev = evidence_of(g);
   const std::size_t p = skip_spaces(doc, ev.start, ev.end);
   if (words::priorities().match_at(doc.lower, p)) return true;
+  // "品牌方在催，比较急": a reason that ends on the cue.
+  const PriorityFind said = find_priority(doc, ev);
+  if (!said.words.empty() && said.words.back().end >= ev.end) return true;
   return static_cast<bool>(back_references().find(doc.lower, ev));
 }
 

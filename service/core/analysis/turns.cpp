@@ -155,8 +155,10 @@ bool adds_work(const Doc& doc, const TaskCandidate& t) {
          words::priorities().match_at(doc.lower, start).tag == words::kLow;
 }
 
-// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
-bool absorbable(const Doc& doc, const TaskCandidate& t) {
+// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it", "yeah end of the month should be
+// fine"): no new work in it.
+bool absorbable(const Doc& doc, const Found& f) {
+  const TaskCandidate& t = f.task;
   const auto start = static_cast<std::size_t>(t.evidence_start);
   const auto end = static_cast<std::size_t>(t.evidence_end);
   const bool adds = adds_work(doc, t);
@@ -166,7 +168,7 @@ bool absorbable(const Doc& doc, const TaskCandidate& t) {
                        q.find(" this") != std::string::npos;
   // A promise of the one who answers ("sure, I'll have a draft by Monday") is the request taken on.
   const bool promise = static_cast<bool>(owner_words::first_person().find(doc.lower, Span{start, end}));
-  return (utf8::length(t.title) <= 6 || pronoun || promise) && !adds;
+  return (utf8::length(t.title) <= 6 || pronoun || promise || f.raises) && !adds;
 }
 
 // Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
@@ -242,7 +244,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           }
         }
         for (std::size_t j : by_block[bi]) {
-          if (hands_on(found[j]) || !absorbable(doc, found[j].task)) {
+          if (hands_on(found[j]) || !absorbable(doc, found[j])) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
           }
         }
@@ -268,8 +270,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           f.open = false;
         }
         apply_reply(doc, settle, settle_dates, f.task);
-        for (std::size_t j : by_block[bi])
-          absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j].task);
+        for (std::size_t j : by_block[bi]) absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j]);
         replied = true;
         continue;
       }

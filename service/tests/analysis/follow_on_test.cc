@@ -31,6 +31,9 @@ TEST(FollowOns, JoinTheTaskTheyFollow) {
        "Omar", "2026-05-06", "high", "it is urgent"},
       {"Action items\n- Priya: chase the supplier for the credit note. Urgent, the claim window closes Friday.",
        "Priya", "2026-05-08", "high", "closes Friday"},
+      {"[09:05] 阿杰：收到\n[09:20] 周岚（主编）：@Kelly 周末那条视频的封面今天能出吗？合作方在催，比较急\n"
+       "[09:31] Kelly：今天出不了，还差两张图，明天中午给你可以吗\n[09:33] 周岚（主编）：可以，明天中午",
+       "Kelly", "2026-05-07", "high", "可以，明天中午"},
       // what "这个" points back to
       {"许明哲 00:00:14\n审稿人要补一个对照实验 嗯 一帆 这个你来做吧 周五之前把数据拿出来\n林一帆 00:00:30\n好的",
        "林一帆", "2026-05-08", "medium", "好的"},
