@@ -1,5 +1,7 @@
 #include "analysis/follow_ons.hpp"
 
+#include <algorithm>
+
 #include "analysis/lexicon.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
@@ -168,6 +170,36 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
   kept.reserve(found.size());
   for (std::size_t k = 0; k < found.size(); ++k) {
     if (!joined[k]) kept.push_back(std::move(found[k]));
+  }
+  found = std::move(kept);
+}
+
+void drop_tasks_found_twice(std::vector<Found>& found) {
+  // Of tasks starting at the same place, the longer holds the shorter.
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.task.evidence_start < b.task.evidence_start ||
+           (a.task.evidence_start == b.task.evidence_start && a.task.evidence_end > b.task.evidence_end);
+  });
+  std::vector<Found> kept;
+  kept.reserve(found.size());
+  std::size_t widest = 0;  // in kept: the task reaching furthest so far
+  for (Found& g : found) {
+    if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end) {
+      Found& f = kept[widest];
+      if (!f.task.assignee_name && g.task.assignee_name) {
+        f.owner = g.owner;
+        f.task.assignee_name = g.task.assignee_name;
+      }
+      if (!f.task.due_date && g.task.due_date) {
+        f.task.due_date = g.task.due_date;
+        f.task.due_granularity = g.task.due_granularity;
+        f.task.due_is_limit = g.task.due_is_limit;
+      }
+      if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
+      continue;
+    }
+    kept.push_back(std::move(g));
+    if (kept.size() == 1 || kept.back().task.evidence_end > kept[widest].task.evidence_end) widest = kept.size() - 1;
   }
   found = std::move(kept);
 }

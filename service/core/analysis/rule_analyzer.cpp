@@ -147,6 +147,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   }
   join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
+  drop_tasks_found_twice(found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);

@@ -89,5 +89,16 @@ TEST(FollowOns, AMatterRaisedStartsTheTaskItsAnswerHandsOut) {
   EXPECT_TRUE(b.tasks.back().evidence_quote.starts_with("钱科长")) << b.tasks.back().evidence_quote;
 }
 
+TEST(FollowOns, ATaskInsideAnothersEvidenceIsThatTaskFoundTwice) {
+  const std::string minutes =
+      "[10:20] 客服-小满：业主群里有人问停水那天能不能延后，要不要统一回复一下？\n"
+      "[10:26] 陈经理：@客服-小满 你来拟一个停水通知，中午前发我看，我审完你再发业主群\n[10:27] 客服-小满：好的";
+  const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-05-06"));
+  expect_invariants(minutes, a);
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].assignee_name, "小满");
+  EXPECT_NE(a.tasks[0].evidence_quote.find("我审完你再发业主群"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
