@@ -243,8 +243,13 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
             break;
           }
         }
+        // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        const auto takes_on = [&](std::size_t j) {
+          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
+                 !adds_work(doc, found[j].task);
+        };
         for (std::size_t j : by_block[bi]) {
-          if (hands_on(found[j]) || !absorbable(doc, found[j])) {
+          if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
           }
         }
@@ -270,7 +275,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           f.open = false;
         }
         apply_reply(doc, settle, settle_dates, f.task);
-        for (std::size_t j : by_block[bi]) absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j]);
+        for (std::size_t j : by_block[bi])
+          absorbed[j] = j != k && !hands_on(found[j]) && (absorbable(doc, found[j]) || takes_on(j));
         replied = true;
         continue;
       }

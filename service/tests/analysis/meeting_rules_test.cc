@@ -289,7 +289,7 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   expect_invariants(handed, d);
 }
 
-TEST(MeetingRules, AVolunteerAndTheAskersCloseAreOneTask) {
+TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
   struct Case {
     const char* minutes;
     std::size_t tasks;
@@ -305,6 +305,10 @@ TEST(MeetingRules, AVolunteerAndTheAskersCloseAreOneTask) {
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 那冯宇你 "
        "12月20号之前定下来",
        1, "冯宇", "2026-12-20"},
+      // the one asked accepts and says how they take it on
+      {"彭慧 00:00:30\n图书到了以后 分拣和贴标签需要人手 一帆你那边能不能招十个志愿者\n贺一帆 00:00:45\n"
+       "可以 我在公众号发个招募 那个 这周五之前发出去",
+       1, "贺一帆", "2026-12-04"},
       // a close that hands over more work on the way is a second task
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 冯宇 "
        "有空的话顺便把通讯录也更新一下 不急",
