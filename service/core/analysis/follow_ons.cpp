@@ -85,6 +85,19 @@ bool points_back(const Doc& doc, const Found& f, const Found& g) {
   return h && is_han(doc.text[p]);
 }
 
+// "我补充一下 二号线的急停按钮坏了…", "我这边说个事…": a turn that opens by announcing a report.
+bool opens_as_report(const Doc& doc, const Found& f) {
+  // clang-format off
+  static const Lexicon openers{
+      {U"我补充一下", 1}, {U"补充一下", 1}, {U"我说一下", 1}, {U"我说个事", 1}, {U"说个事", 1}, {U"我这边说个事", 1},
+      {U"我反映一下", 1}, {U"反映一下", 1}, {U"我提一下", 1}, {U"提个事", 1}, {U"我汇报一下", 1},
+  };
+  // clang-format on
+  const Span ev = evidence_of(f);
+  const std::size_t p = skip_spaces(doc, ev.start, ev.end);
+  return static_cast<bool>(openers.match_at(doc.lower, p));
+}
+
 // "那这个…", "这个你…", "等不了 这个…": an answer that opens on the matter just raised.
 bool points_at_matter(const Doc& doc, Span opening) {
   std::size_t p = skip_spaces(doc, opening.start, opening.end);
@@ -148,7 +161,7 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
   for (std::size_t k = 0; k + 1 < found.size(); ++k) {
     const Found& f = found[k];
     Found& g = found[k + 1];
-    if (!f.raises || f.block >= seg.blocks.size() || g.block != f.block + 1) continue;
+    if (!(f.raises || opens_as_report(doc, f)) || f.block >= seg.blocks.size() || g.block != f.block + 1) continue;
     const Block& asker = seg.blocks[f.block];
     const Block& answer = seg.blocks[g.block];
     if (!asker.speaker || !answer.speaker || *asker.speaker == *answer.speaker || !(g.asked || g.open)) continue;

@@ -79,6 +79,15 @@ TEST(FollowOns, AMatterRaisedStartsTheTaskItsAnswerHandsOut) {
   ASSERT_EQ(a.tasks.size(), 1u);
   EXPECT_EQ(a.tasks[0].assignee_name, "蒋立");
   EXPECT_TRUE(a.tasks[0].evidence_quote.starts_with("邓总 那个 二号仓")) << a.tasks[0].evidence_quote;
+  // A turn that opens as a report ("我补充一下…") raises a matter too.
+  const std::string reported =
+      "发言人4 00:00:56\n那个 我补充一下 三号线的急停按钮有一个是坏的 上次报了一直没人修\n"
+      "发言人1 00:01:05\n啊 这个是隐患啊 设备科今天必须修好 今天下班前\n发言人5 00:01:12\n好 我这就叫人去";
+  const Analysis r = analyzer->analyze(reported, day("2026-05-06"));
+  expect_invariants(reported, r);
+  ASSERT_EQ(r.tasks.size(), 1u);
+  EXPECT_EQ(r.tasks[0].assignee_name, "设备科");
+  EXPECT_TRUE(r.tasks[0].evidence_quote.starts_with("我补充一下")) << r.tasks[0].evidence_quote;
   // A request that names someone new after a report is a task of its own, not the report's answer.
   const std::string new_request =
       "发言人1 00:00:10\n我先说客流 上周日均四万人 高峰时段排队要半小时 领导说月底前要来查\n"
