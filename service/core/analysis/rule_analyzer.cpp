@@ -8,6 +8,7 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
+#include "analysis/follow_ons.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
@@ -133,6 +134,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (b.span.end <= from || b.span.start >= to) continue;
     extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
   }
+  join_follow_ons(p.doc, found);
   // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
   // anywhere in the meeting join the roster first.
   Roster& roster = p.roster;
@@ -145,7 +147,9 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     f.task.assignee_name = utf8::encode(*f.owner);
     if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
+  drop_tasks_found_twice(found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
