@@ -138,10 +138,16 @@ struct Builder {
   };
 
   // One name said at n inside s, with what stands around it.
+  bool outside = false;  // the names being read stand in the task's sentence but outside its words
+
   void add_name(Span s, Span n, std::u32string said, How how, bool reply, bool first, const Found& f) {
     OwnerCandidate& cand = out[at(said)];
-    if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
-    cand.set(OwnerFeature::named);
+    if (outside) {
+      cand.set(OwnerFeature::named_outside);
+    } else {
+      if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
+      cand.set(OwnerFeature::named);
+    }
     cand.set(how.known ? OwnerFeature::named_known : OwnerFeature::named_guess);
     if (how.unit || unit_name_length(said, 0) == said.size()) cand.set(OwnerFeature::named_unit);
     if (how.role) cand.set(OwnerFeature::named_role);
@@ -289,6 +295,51 @@ struct Builder {
   }
 };
 
+// What the name itself looks like, for every candidate: a speaker of the meeting, a full Han name, a title
+// form, a department, an English name, or something no person is called ("3班", "channel", "梁某劳").
+void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>& speakers) {
+  if (!c.name) return;
+  const std::u32string& n = *c.name;
+  if (speakers.contains(n)) c.set(OwnerFeature::shape_speaker);
+  if (full_han_name(n)) c.set(OwnerFeature::shape_full_han);
+  if (title_form(n)) c.set(OwnerFeature::shape_title_form);
+  if (unit_name_length(n, 0) == n.size()) c.set(OwnerFeature::shape_unit);
+  if (is_upper(n.front())) c.set(OwnerFeature::shape_latin_cap);
+  if (n.front() >= 'a' && n.front() <= 'z') c.set(OwnerFeature::shape_lower);
+  if (std::any_of(n.begin(), n.end(), is_digit)) c.set(OwnerFeature::shape_digit);
+  if (n.size() > 6) c.set(OwnerFeature::shape_long);
+  if (is_generic_label(n)) c.set(OwnerFeature::shape_generic);
+}
+
+// Each other candidate's kind against the kind of the rules' choice, so that the model can learn, say, that a
+// speaker who says 我 beats an empty choice but not a person the speaker named.
+void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t cascade,
+                              const std::unordered_set<std::u32string>& speakers) {
+  using F = OwnerFeature;
+  const OwnerCandidate& c = out[cascade];
+  const bool flags[] = {!c.name.has_value(), c.has(F::cascade_speaker), c.has(F::cascade_reply_speaker),
+                        c.has(F::named),     c.has(F::item_owner),      c.has(F::cascade_only)};
+  constexpr std::size_t kFlags = sizeof(flags) / sizeof(flags[0]);
+  static constexpr F kinds[] = {F::speaker, F::reply_speaker, F::named,       F::item_owner,
+                                F::nobody,  F::prev_speaker,  F::next_speaker};
+  static constexpr F first = F::speaker_vs_nobody;  // the kind-against-flag block, kinds by flags
+  static_assert(static_cast<std::size_t>(F::next_speaker_vs_only) ==
+                static_cast<std::size_t>(first) + std::size(kinds) * kFlags - 1);
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    OwnerCandidate& o = out[k];
+    describe_shape(o, speakers);
+    if (k == cascade) continue;
+    for (std::size_t ki = 0; ki < std::size(kinds); ++ki) {
+      if (!o.has(kinds[ki])) continue;
+      for (std::size_t fi = 0; fi < kFlags; ++fi) {
+        if (flags[fi]) o.features.set(static_cast<std::size_t>(first) + ki * kFlags + fi);
+      }
+    }
+    if (o.has(F::then_you) && (flags[1] || flags[2])) o.set(F::you_named_vs_speaker);
+    if ((o.has(F::speaker_first_person) || o.has(F::reply_first_person)) && flags[0]) o.set(F::first_person_vs_none);
+  }
+}
+
 Span part_of(const Block& b, Span ev, std::size_t until) {
   const std::size_t start = std::max(std::min(b.body, b.span.end), ev.start);
   const std::size_t end = std::min({b.span.end, ev.end, until});
@@ -300,7 +351,8 @@ Span part_of(const Block& b, Span ev, std::size_t until) {
 std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? kNames[i] : std::string_view(); }
 
 std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
-                                             const Found& f, std::size_t until) {
+                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                             std::size_t until) {
   Builder b{doc, roster, {}};
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
@@ -321,6 +373,20 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
   if (f.open) b.out[nobody].set(OwnerFeature::nobody_open);
 
   const std::size_t own_names = b.names_in(own_part, seg.names, false, f);
+
+  // "…必须马上整改，由综合科负责，今天下班前完成": the rest of the sentence, when the task's words stop short of it.
+  if (own) {
+    const std::size_t body = std::min(own->body, own->span.end);
+    std::size_t before = own_part.start;
+    while (before > body && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) --before;
+    std::size_t after = own_part.end;
+    const std::size_t stop = std::min(own->span.end, until);
+    while (after < stop && !is_sentence_end(doc.text[after]) && !is_line_break(doc.text[after])) ++after;
+    b.outside = true;
+    if (before < own_part.start) b.names_in(Span{before, own_part.start}, seg.names, false, f);
+    if (after > own_part.end) b.names_in(Span{own_part.end, after}, seg.names, false, f);
+    b.outside = false;
+  }
 
   if (own && own->speaker) {
     const std::size_t si = b.at(*own->speaker);
@@ -396,6 +462,16 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
     }
   }
 
+  // "闫立强：那 那这个 小俞你盯一下": the next turn may hand the task on though the task's words end before it.
+  if (own && f.block + 1 < seg.blocks.size()) {
+    const Block& next = seg.blocks[f.block + 1];
+    if (next.speaker && next.speaker != own->speaker && next.span.start >= ev.end && next.span.start < until) {
+      b.outside = true;
+      b.names_in(Span{std::min(next.body, next.span.end), std::min(next.span.end, until)}, seg.names, true, f);
+      b.outside = false;
+    }
+  }
+
   // Nothing but the rules names the cascade's owner (an owner field, a hand-over in the turns).
   OwnerCandidate& chosen = b.out[cascade];
   std::bitset<kOwnerFeatureCount> own_kinds = chosen.features;
@@ -404,6 +480,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_speaker));
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_reply_speaker));
   if (own_kinds.none()) chosen.set(OwnerFeature::cascade_only);
+  describe_against_cascade(b.out, cascade, speakers);
   return std::move(b.out);
 }
 
@@ -427,8 +504,13 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
 
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
                    std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
+  if (found.empty()) return;
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : seg.blocks) {
+    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+  }
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = owner_candidates(doc, seg, roster, f, until);
+    std::vector<OwnerCandidate> candidates = owner_candidates(doc, seg, roster, speakers, f, until);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {

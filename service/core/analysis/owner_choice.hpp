@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/extractor.hpp"
@@ -29,9 +30,20 @@ namespace tessaly::analysis {
   X(named) X(named_known) X(named_guess) X(named_unit) X(named_role) X(named_latin) X(named_title_form)        \
   X(named_in_reply) X(named_first) X(named_later) X(named_at_start) X(named_set_off) X(named_twice)           \
   X(then_you) X(then_lead) X(then_assist) X(then_de) X(then_said) X(then_comma) X(then_verb) X(then_here)     \
-  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open)                               \
+  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside)             \
   X(item_owner) X(prev_speaker) X(prev_you) X(next_speaker) X(next_accepts) X(next_first_person)              \
-  X(next_you)
+  X(next_you) X(shape_speaker) X(shape_full_han) X(shape_title_form) X(shape_unit) X(shape_latin_cap)        \
+  X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(you_named_vs_speaker) X(first_person_vs_none)   \
+  X(speaker_vs_nobody) X(speaker_vs_speaker) X(speaker_vs_reply) X(speaker_vs_named) X(speaker_vs_item) \
+  X(speaker_vs_only) X(reply_speaker_vs_nobody) X(reply_speaker_vs_speaker) X(reply_speaker_vs_reply) \
+  X(reply_speaker_vs_named) X(reply_speaker_vs_item) X(reply_speaker_vs_only) X(named_vs_nobody) \
+  X(named_vs_speaker) X(named_vs_reply) X(named_vs_named) X(named_vs_item) X(named_vs_only) \
+  X(item_owner_vs_nobody) X(item_owner_vs_speaker) X(item_owner_vs_reply) X(item_owner_vs_named) \
+  X(item_owner_vs_item) X(item_owner_vs_only) X(nobody_vs_nobody) X(nobody_vs_speaker) X(nobody_vs_reply) \
+  X(nobody_vs_named) X(nobody_vs_item) X(nobody_vs_only) X(prev_speaker_vs_nobody) X(prev_speaker_vs_speaker) \
+  X(prev_speaker_vs_reply) X(prev_speaker_vs_named) X(prev_speaker_vs_item) X(prev_speaker_vs_only) \
+  X(next_speaker_vs_nobody) X(next_speaker_vs_speaker) X(next_speaker_vs_reply) X(next_speaker_vs_named) \
+  X(next_speaker_vs_item) X(next_speaker_vs_only)
 // clang-format on
 
 enum class OwnerFeature : std::size_t {
@@ -61,9 +73,11 @@ struct OwnerChoiceTrace {
 };
 
 // The candidates of one task, the rules' current owner among them (f.owner, already as the roster writes it).
-// Only text before `until` (the end of a re-parsed range) is read.
+// speakers: every speaker of the meeting as the roster writes them. Only text before `until` (the end of a
+// re-parsed range) is read.
 std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
-                                             const Found& f, std::size_t until);
+                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                             std::size_t until);
 
 // Index of the best-scoring candidate; on a tie, the rules' choice.
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates);
