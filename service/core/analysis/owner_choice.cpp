@@ -82,7 +82,17 @@ bool says_you(const Doc& doc, Span s) {
 // 我 acting ("我来", "我明天…"), not 我们; or an English "I".
 bool says_first_person(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (doc.text[i] == U'我' && !(i + 1 < s.end && doc.text[i + 1] == U'们')) return true;
+    if (doc.text[i] == U'我') {
+      // "报给我", "发我", "交到我这里": the one the work goes to, not the one who does it.
+      std::size_t q = i;
+      while (q > s.start && is_space(doc.text[q - 1])) --q;
+      const bool object = q > s.start && std::u32string_view(U"给发跟找问向和诉知让帮替").find(doc.text[q - 1]) !=
+                                             std::u32string_view::npos;
+      const bool not_acting = i + 1 < s.end && (doc.text[i + 1] == U'们' || doc.text[i + 1] == U'的' ||
+                                                starts_with_at(doc.text, i + 1, U"这里"));
+      if (!object && !not_acting) return true;
+      continue;
+    }
     if (doc.lower[i] == 'i' && (i == s.start || !is_word_char(doc.lower[i - 1])) &&
         (starts_with_at(doc.lower, i, U"i ") || starts_with_at(doc.lower, i, U"i'll ") ||
          starts_with_at(doc.lower, i, U"ill "))) {
@@ -334,6 +344,13 @@ void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t casc
       for (std::size_t fi = 0; fi < kFlags; ++fi) {
         if (flags[fi]) o.features.set(static_cast<std::size_t>(first) + ki * kFlags + fi);
       }
+    }
+    // "技术员小解" and "小解", "文化馆" and "区文化馆": the same one written shorter or longer.
+    if (o.name && c.name && o.name->size() < c.name->size() && c.name->find(*o.name) != std::u32string::npos) {
+      o.set(F::part_of_cascade);
+    }
+    if (o.name && c.name && o.name->size() > c.name->size() && o.name->find(*c.name) != std::u32string::npos) {
+      o.set(F::holds_cascade);
     }
     if (o.has(F::then_you) && (flags[1] || flags[2])) o.set(F::you_named_vs_speaker);
     if ((o.has(F::speaker_first_person) || o.has(F::reply_first_person)) && flags[0]) o.set(F::first_person_vs_none);

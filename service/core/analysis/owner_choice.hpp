@@ -33,7 +33,7 @@ namespace tessaly::analysis {
   X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside)             \
   X(item_owner) X(prev_speaker) X(prev_you) X(next_speaker) X(next_accepts) X(next_first_person)              \
   X(next_you) X(shape_speaker) X(shape_full_han) X(shape_title_form) X(shape_unit) X(shape_latin_cap)        \
-  X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(you_named_vs_speaker) X(first_person_vs_none)   \
+  X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(you_named_vs_speaker) X(first_person_vs_none) X(part_of_cascade) X(holds_cascade)   \
   X(speaker_vs_nobody) X(speaker_vs_speaker) X(speaker_vs_reply) X(speaker_vs_named) X(speaker_vs_item) \
   X(speaker_vs_only) X(reply_speaker_vs_nobody) X(reply_speaker_vs_speaker) X(reply_speaker_vs_reply) \
   X(reply_speaker_vs_named) X(reply_speaker_vs_item) X(reply_speaker_vs_only) X(named_vs_nobody) \
