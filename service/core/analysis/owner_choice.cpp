@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_model.hpp"
 #include "analysis/owner_words.hpp"
@@ -88,7 +89,9 @@ bool says_first_person(const Doc& doc, Span s) {
       while (q > s.start && is_space(doc.text[q - 1])) --q;
       const bool object = q > s.start && std::u32string_view(U"给发跟找问向和诉知让帮替").find(doc.text[q - 1]) !=
                                              std::u32string_view::npos;
-      const bool not_acting = i + 1 < s.end && (doc.text[i + 1] == U'们' || doc.text[i + 1] == U'的' ||
+      // "我们", "我的", "我觉得", "我被…卡住了": no one who acts.
+      const bool not_acting = i + 1 < s.end && (std::u32string_view(U"们的觉认感想猜是也被说").find(doc.text[i + 1]) !=
+                                                    std::u32string_view::npos ||
                                                 starts_with_at(doc.text, i + 1, U"这里"));
       if (!object && !not_acting) return true;
       continue;
@@ -212,6 +215,11 @@ struct Builder {
       if (assign) cand.set(OwnerFeature::before_assign);
       if (!assign && kObjectBefore.find(prev) != std::u32string_view::npos) cand.set(OwnerFeature::before_object);
       if (prev == U'按' || prev == U'据' || prev == U'像') cand.set(OwnerFeature::before_said);
+      // "各医疗组", "每个班组", "各个护理小组": everyone of a kind, no one owner.
+      const bool each =
+          prev == U'各' || prev == U'每' ||
+          (q >= s.start + 2 && (starts_with_at(doc.text, q - 2, U"各个") || starts_with_at(doc.text, q - 2, U"每个")));
+      if (each) cand.set(OwnerFeature::after_each);
     }
   }
 
@@ -259,7 +267,11 @@ struct Builder {
         if (q < s.start + len) continue;
         const std::u32string_view w = std::u32string_view(doc.text).substr(q - len, len);
         if (!std::all_of(w.begin(), w.end(), is_han) || !set_off(doc, s.start, q - len)) continue;
-        if (name_shaped(w) || title_form(w) || plausible_han_name(w)) {
+        // "明天 你…", "下午你…": a time said before 你 is no name.
+        const bool time_word =
+            std::u32string_view(U"天周月号年点晚早午前后内").find(w.back()) != std::u32string_view::npos;
+        if (!time_word && !name_words::common_words().match_at(w, 0) &&
+            (name_shaped(w) || title_form(w) || plausible_han_name(w))) {
           add_name(s, Span{q - len, q}, std::u32string(w), How{}, reply, count == 0, f);
           ++count;
           break;
@@ -319,6 +331,7 @@ void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>&
   if (std::any_of(n.begin(), n.end(), is_digit)) c.set(OwnerFeature::shape_digit);
   if (n.size() > 6) c.set(OwnerFeature::shape_long);
   if (is_generic_label(n)) c.set(OwnerFeature::shape_generic);
+  if (n.size() >= 2 && std::all_of(n.begin(), n.end(), is_upper)) c.set(OwnerFeature::shape_acronym);
 }
 
 // Each other candidate's kind against the kind of the rules' choice, so that the model can learn, say, that a

@@ -30,10 +30,10 @@ namespace tessaly::analysis {
   X(named) X(named_known) X(named_guess) X(named_unit) X(named_role) X(named_latin) X(named_title_form)        \
   X(named_in_reply) X(named_first) X(named_later) X(named_at_start) X(named_set_off) X(named_twice)           \
   X(then_you) X(then_lead) X(then_assist) X(then_de) X(then_said) X(then_comma) X(then_verb) X(then_here)     \
-  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside)             \
+  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside) X(after_each)             \
   X(item_owner) X(prev_speaker) X(prev_you) X(next_speaker) X(next_accepts) X(next_first_person)              \
   X(next_you) X(shape_speaker) X(shape_full_han) X(shape_title_form) X(shape_unit) X(shape_latin_cap)        \
-  X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(you_named_vs_speaker) X(first_person_vs_none) X(part_of_cascade) X(holds_cascade)   \
+  X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(shape_acronym) X(you_named_vs_speaker) X(first_person_vs_none) X(part_of_cascade) X(holds_cascade)   \
   X(speaker_vs_nobody) X(speaker_vs_speaker) X(speaker_vs_reply) X(speaker_vs_named) X(speaker_vs_item) \
   X(speaker_vs_only) X(reply_speaker_vs_nobody) X(reply_speaker_vs_speaker) X(reply_speaker_vs_reply) \
   X(reply_speaker_vs_named) X(reply_speaker_vs_item) X(reply_speaker_vs_only) X(named_vs_nobody) \
