@@ -9,6 +9,7 @@
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
+#include "analysis/owner_choice.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
@@ -123,7 +124,8 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
 // The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
 // named on the way in place, not on a copy: each parse prepares its own.
 std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base,
-                                      std::vector<CandidateTrace>* trace = nullptr) {
+                                      std::vector<CandidateTrace>* trace = nullptr,
+                                      std::vector<OwnerChoiceTrace>* owner_trace = nullptr) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
@@ -156,6 +158,8 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     f.task.assignee_name = utf8::encode(*f.owner);
     if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  // The rules' owner is one candidate among everyone the task and its answers name; the owner model picks.
+  choose_owners(p.doc, p.seg, roster, to, found, owner_trace);
   apply_turn_context(p, base, found);
   carry_urgency(p.doc, p.seg, from, found);
   std::vector<TaskCandidate> tasks;
@@ -201,6 +205,12 @@ class RuleAnalyzer final : public Analyzer {
 std::vector<CandidateTrace> trace_candidates(std::string_view text, Date base_date) {
   std::vector<CandidateTrace> trace;
   if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, &trace);
+  return trace;
+}
+
+std::vector<OwnerChoiceTrace> trace_owner_choices(std::string_view text, Date base_date) {
+  std::vector<OwnerChoiceTrace> trace;
+  if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, nullptr, &trace);
   return trace;
 }
 
