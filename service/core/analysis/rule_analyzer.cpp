@@ -34,6 +34,8 @@ bool opens_with_work(const Doc& doc, const Block& b, Date base) {
   const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
   if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
   while (p < b.span.end && is_space(doc.text[p])) ++p;
+  // "明天把二号机的皮带换掉": what 把 takes is the thing to be worked on.
+  if (doc.text[p] == U'把' && p + 1 < b.span.end && doc.text[p + 1] != U'握') return true;
   const LexHit v = words::action_cues().match_at(doc.lower, p);
   return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }

@@ -1,0 +1,47 @@
+// Transcribed speech: no punctuation, one-character verbs, fillers, words said twice and words taken back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct SpokenCase {
+  const char* turn;
+  std::optional<std::string> owner;
+  std::optional<std::string> due;
+};
+
+// Each turn holds exactly one task, with this owner and due date.
+void expect_one_task(const std::vector<SpokenCase>& table) {
+  const auto analyzer = make_rule_analyzer();
+  for (const SpokenCase& c : table) {
+    SCOPED_TRACE(c.turn);
+    const Analysis a = analyzer->analyze(c.turn, day("2026-03-11"));
+    expect_invariants(c.turn, a);
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, c.owner);
+    const std::optional<std::string> due =
+        a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt;
+    EXPECT_EQ(due, c.due);
+  }
+}
+
+TEST(SpokenText, OneCharacterVerbsOfWork) {
+  expect_one_task({
+      {"发言人1 00:00:05\n嗯 各车间 周四之前把设备点检表交到我这", std::nullopt, "2026-03-12"},
+      {"发言人1 00:00:05\n各个门店 明天下班前把盘点结果报给财务", std::nullopt, "2026-03-12"},
+      {"发言人1 00:00:05\n大家月底之前把自己的考勤都核一下", std::nullopt, "2026-03-31"},
+      {"发言人1 00:00:05\n各班组长 周五前把过期的物料清掉", std::nullopt, "2026-03-13"},
+      {"发言人1 00:00:05\n各位老师 周五前把家长回执收回来", std::nullopt, "2026-03-13"},
+  });
+  // "收到" and "拿到" tell what came in, not what to do.
+  expect_no_tasks({"发言人2 00:00:10\n嗯 样品我昨天收到了", "发言人2 00:00:10\n报价单上周就拿到了"}, day("2026-03-11"));
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
