@@ -43,5 +43,38 @@ TEST(SpokenText, OneCharacterVerbsOfWork) {
   expect_no_tasks({"发言人2 00:00:10\n嗯 样品我昨天收到了", "发言人2 00:00:10\n报价单上周就拿到了"}, day("2026-03-11"));
 }
 
+TEST(SpokenText, TheWordSaidLastHolds) {
+  expect_one_task({
+      // Days taken back.
+      {"发言人1 00:00:05\n小周 那个样品 周五 哦不对 下周二之前寄给客户", "小周", "2026-03-17"},
+      {"发言人1 00:00:05\n小周你把报价单 周一 不对 周二之前发给客户", "小周", "2026-03-17"},
+      {"Speaker 1 00:00:05\nMaya can you send the slides to the client this Friday, sorry, Thursday", "Maya",
+       "2026-03-12"},
+      {"Speaker 1 00:00:05\nJo please book the room by wednesday no wait thursday", "Jo", "2026-03-12"},
+      {"Speaker 1 00:00:05\nJo could you send the report to the bank by monday I mean tuesday", "Jo", "2026-03-17"},
+      // People taken back.
+      {"发言人1 00:00:05\n这个 小王 不对 小李 你来跟一下 周五之前给我", "小李", "2026-03-13"},
+      {"Speaker 1 00:00:05\nTom sorry Priya can you call the supplier by Friday", "Priya", "2026-03-13"},
+      // A withdrawal with one word on one side only takes nothing back.
+      {"Speaker 1 00:00:05\nsorry Jo can you book the room by Friday", "Jo", "2026-03-13"},
+  });
+}
+
+TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
+  expect_one_task({
+      {"发言人1 00:00:05\n小周 小周你把报价单周五之前发给客户", "小周", "2026-03-13"},
+      {"发言人1 00:00:05\n那个 小周 嗯 你 你这周五之前把报价单发给客户", "小周", "2026-03-13"},
+      {"Speaker 1 00:00:05\nTom um can you uh book the room by Friday", "Tom", "2026-03-13"},
+      {"Speaker 2 00:00:05\nyeah I'll I'll send the invoice on Monday", "Speaker 2", "2026-03-16"},
+  });
+  // The quote is the text as written; the title reads as meant.
+  const std::string text = "Speaker 1 00:00:05\nJo can you uh book the the meeting room for friday";
+  const Analysis a = make_rule_analyzer()->analyze(text, day("2026-03-11"));
+  expect_invariants(text, a);
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].evidence_quote, "Jo can you uh book the the meeting room for friday");
+  EXPECT_EQ(a.tasks[0].title, "Book the meeting room");
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
