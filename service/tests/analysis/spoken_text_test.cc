@@ -80,5 +80,20 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
   EXPECT_EQ(a.tasks[0].title, "Book the meeting room");
 }
 
+// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to.
+TEST(SpokenText, TheOneAskedHandsItOn) {
+  expect_one_task({
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n那这个 小温你跟一下\n"
+       "温丽 00:01:25\n好的",
+       "温丽", "2026-03-13"},
+      {"Speaker 1 00:01:10\nPaul the landlord wants the signed lease back before Friday\nPaul Reed 00:01:20\nok Nina "
+       "can you sort that out today\nNina 00:01:25\nsure",
+       "Nina", "2026-03-11"},
+      // Taken on, not handed on.
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n好 这个我来跟",
+       "贾志明", "2026-03-13"},
+  });
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
