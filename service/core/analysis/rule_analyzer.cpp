@@ -13,6 +13,7 @@
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
+#include "analysis/speech_tidy.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/urgency.hpp"
@@ -23,9 +24,10 @@ namespace tessaly::analysis {
 namespace {
 
 struct Prepared {
-  Doc doc;
+  Doc doc;  // as read: spoken turns tidied
   Segmentation seg;
   Roster roster;
+  std::u32string written;  // the text as written, when tidying changed doc; quotes are cut from it
 };
 
 // Whether a turn's words open with work to do ("完善 latency 告警", "国庆后第一个工作日上交…"), not with a
@@ -37,6 +39,8 @@ bool opens_with_work(const Doc& doc, const Block& b, Date base) {
   const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
   if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
   while (p < b.span.end && is_space(doc.text[p])) ++p;
+  // "明天把二号机的皮带换掉": what 把 takes is the thing to be worked on.
+  if (doc.text[p] == U'把' && p + 1 < b.span.end && doc.text[p + 1] != U'握') return true;
   const LexHit v = words::action_cues().match_at(doc.lower, p);
   return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
@@ -63,6 +67,8 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  std::u32string written = p.doc.text;
+  if (tidy_speech(p.doc, p.seg, base)) p.written = std::move(written);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
@@ -162,6 +168,13 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   choose_owners(p.doc, p.seg, roster, to, found, owner_trace);
   apply_turn_context(p, base, found);
   carry_urgency(p.doc, p.seg, from, found);
+  if (!p.written.empty()) {
+    for (Found& f : found) {
+      const auto start = static_cast<std::size_t>(f.task.evidence_start);
+      const auto end = static_cast<std::size_t>(f.task.evidence_end);
+      f.task.evidence_quote = utf8::encode(std::u32string_view(p.written).substr(start, end - start));
+    }
+  }
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "analysis/owners.hpp"
+#include "analysis/spoken_verbs.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -51,6 +52,12 @@ CueScan scan_cues(const Doc& doc, Span s) {
   for (std::size_t i = s.start; i < s.end;) {
     const LexHit h = cues.match_at(doc.lower, i);
     if (!h || i + h.length > s.end) {
+      if (const std::size_t spoken = h ? 0 : spoken_verb_at(doc, i, s.end)) {
+        if (first) scan.first_cue = i, first = false;
+        scan.weak_verb = true;
+        i += spoken;
+        continue;
+      }
       ++i;
       continue;
     }

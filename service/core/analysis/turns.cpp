@@ -305,15 +305,26 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
                  !same_person(roster, g.owner, f.owner);
         };
         // "必须 今天 修好" / "对 这个 总务科 马上 去 修": a request to nobody by name that the next turn, agreeing,
-        // hands to someone is that one's task.
-        if (f.open && !by_block[bi].empty() && agrees(doc, body)) {
+        // hands to someone is that one's task; so is one that the person asked hands on ("那这个 小俞你盯一下").
+        // Only a short answer right after the request: a longer turn moves on to its own business.
+        const bool asked_one =
+            !f.open && bi == f.block + 1 && body.size() <= kShortReply && same_person(roster, b.speaker, f.owner);
+        if (((f.open && agrees(doc, body)) || asked_one) && !by_block[bi].empty()) {
           Found& g = found[by_block[bi].front()];
-          if (hands_on(g) && g.owner &&
+          const bool handed =
+              asked_one ? g.asked && !same_person(roster, g.owner, b.speaker) && !same_person(roster, g.owner, f.owner)
+                        : hands_on(g);
+          if (handed && g.owner &&
               static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, body) + kShortClose) {
             f.owner = g.owner;
             f.task.assignee_name = g.task.assignee_name;
             f.open = false;
             apply_reply(doc, body, find_due_dates(doc.text, doc.lower, body, base, &seg.events), f.task);
+            if (asked_one && g.task.due_date) {  // the day is the one said with the work handed on
+              f.task.due_date = g.task.due_date;
+              f.task.due_granularity = g.task.due_granularity;
+              f.task.due_is_limit = g.task.due_is_limit;
+            }
             if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
             absorbed[by_block[bi].front()] = true;
             replied = true;
