@@ -5,6 +5,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/words.hpp"
 
@@ -255,7 +256,7 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
-  if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  if (mixed_name(name) || mixed_name_length(name, 0) == name.size()) return true;  // "Anna 黄", "阿May"
   // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
   if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
       kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&
@@ -306,7 +307,9 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
 
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
   if (i >= text.size()) return 0;
-  if (const std::size_t known = book.known_at(text, i)) return known;
+  const std::size_t known = book.known_at(text, i);
+  if (const std::size_t mixed = mixed_name_length(text, i); mixed > known) return mixed;  // "Jenny 谭", "阿May"
+  if (known) return known;
   const char32_t c = text[i];
   if (is_han(c)) {
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
