@@ -1,5 +1,6 @@
 #include "analysis/mixed_script.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "analysis/chars.hpp"
@@ -117,6 +118,10 @@ std::size_t mixed_name_length(std::u32string_view text, std::size_t i) {
   return s ? j + 1 + s - i : 0;
 }
 
+bool latin_post(std::u32string_view word) {
+  return word.size() >= 2 && word.size() <= 4 && std::all_of(word.begin(), word.end(), is_upper);
+}
+
 bool given_name_before_chinese(std::u32string_view text, std::size_t i, std::size_t len, std::size_t end) {
   if (!english_given_name(text.substr(i, len))) return false;
   std::size_t p = i + len;
@@ -139,7 +144,7 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
 
 std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
   static constexpr std::u32string_view kOneCharacterVerbs =
-      U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配";
+      U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配回";
   if (i >= lower.size()) return 0;
   const auto once_at = [&](std::size_t p) {
     if (p < lower.size() && lower[p] == ' ') ++p;

@@ -16,6 +16,9 @@ bool english_given_name(std::u32string_view word);
 // with a Chinese surname ("Dr 尹", "Miss 孔"). The surname must end the name: "Leo 周五前" is Leo.
 std::size_t mixed_name_length(std::u32string_view text, std::size_t i);
 
+// "TAM", "DBA", "PM": a post or role in two to four capitals, which names nobody by itself.
+bool latin_post(std::u32string_view word);
+
 // Whether an English given name at text[i, i + len) is said to someone in Chinese: Chinese words follow it,
 // after at most a pause or a comma ("Ken，结构那边…", "Vincent 那个 disk…").
 bool given_name_before_chinese(std::u32string_view text, std::size_t i, std::size_t len, std::size_t end);

@@ -552,7 +552,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
     const bool known =
         names.known_at(doc.text, i) == len ||
-        (latin && (given_name_before_chinese(doc.text, i, len, end) || mixed_name_length(doc.text, i) == len));
+        (latin && (given_name_before_chinese(doc.text, i, len, end) || mixed_name_length(doc.text, i) == len ||
+                   unit_name_length(doc.text, i) == len));                          // "QA 组这周内…"
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
     // before the matter itself.
