@@ -7,6 +7,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/roster.hpp"
+#include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/turns.hpp"
@@ -223,7 +224,15 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.cues = scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
-  const Span action = u.action_clause.empty() ? u.span : u.action_clause;
+  Span action = u.action_clause.empty() ? u.span : u.action_clause;
+  // "我在做迁移，今天迁完剩下的三台": reported work, then the plan, which is the task.
+  if (b.own_report) {
+    if (const std::size_t plan = plan_after_status(doc_, u.span); plan != std::u32string::npos) {
+      action = Span{plan, u.span.end};
+    } else {
+      facts.status_report = reports_status(doc_, u.span);
+    }
+  }
   facts.done = is_done_or_cancelled(doc_, Span{action.start, u.span.end}) ||
                // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
                (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span));
@@ -233,6 +242,10 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   }
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
+  if (b.own_report && owner.kind == OwnerKind::kNone && !cues.request && !sentence.question && own_plan(doc_, u.span)) {
+    owner.kind = OwnerKind::kSpeaker;
+  }
   if (row && row->has_owner_column) {
     // The owner column has the last word: a name in the work cell ("回复宁德客户") owns nothing.
     owner = OwnerFind{};

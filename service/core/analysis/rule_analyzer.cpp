@@ -11,6 +11,7 @@
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
+#include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/words.hpp"
@@ -62,6 +63,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   p.seg = segment_text(p.doc);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
+  mark_own_reports(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);

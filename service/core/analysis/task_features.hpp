@@ -94,6 +94,7 @@ struct CandidateFacts {
   bool spoken = false;
   bool first_line = false;     // the meeting's first line: mostly its title
   bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
+  bool status_report = false;  // one's own work under way, reported ("我在整理…，进展正常")
 };
 TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 
