@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "analysis/char_set.hpp"
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -92,8 +93,7 @@ bool suffix_continues(std::u32string_view text, std::size_t at) {
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
-  static constexpr std::u32string_view kNotInUnit =
-      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
+  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
   if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
   std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
   while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
@@ -105,21 +105,20 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
     }
   }
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static constexpr std::u32string_view kNotFirstInUnit =
-      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从";
-  if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
-      !common_words().match_at(text, i)) {
-    return 0;
-  }
+  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
+  // Most positions start no unit: a Han character at least comes second, and the unit word after it.
+  if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
+  const LexHit common = common_words().match_at(text, i);
+  if (kNotFirstInUnit.contains(text[i]) && !common) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     // "安全组": a known word before the unit word may end in a character that function words use.
-    const bool word = common_words().match_at(text, i).length == len;
-    if (!is_han(c) || (kNotInUnit.find(c) != std::u32string_view::npos && !word)) break;
+    const bool word = common.length == len;
+    if (!is_han(c) || (kNotInUnit.contains(c) && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
     if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
-      if (!common_words().match_at(text, i) || !may_start_name(text[i]) || len > 2) return len + s.length;
+      if (!common || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
     }
   }

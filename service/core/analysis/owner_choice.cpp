@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
@@ -127,9 +128,60 @@ bool set_off(const Doc& doc, std::size_t from, std::size_t i) {
   return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
 }
 
+// What names_in reads at each position of a meeting (the length of the name there and how it was known), kept
+// across its tasks: neighbouring tasks share their words, and every turn is read again as the answer to the task
+// before it, so reading each position afresh made long meetings several times slower.
+class NameSpots {
+ public:
+  struct Spot {
+    std::size_t length = 0;
+    bool known = false;
+    bool unit = false;
+    bool role = false;
+  };
+
+  Spot at(const Doc& doc, const NameBook& book, std::size_t i) {
+    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
+    std::uint32_t& v = spots_[i];
+    if (v == 0) v = pack(read(doc, book, i));
+    return Spot{v >> 4, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+  }
+
+ private:
+  static Spot read(const Doc& doc, const NameBook& book, std::size_t i) {
+    const char32_t c = doc.text[i];
+    Spot spot;
+    spot.length = book.known_at(doc.text, i);
+    spot.known = spot.length > 0;
+    // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
+    if (!spot.length &&
+        (kAssignBefore.find(c) != std::u32string_view::npos || kObjectBefore.find(c) != std::u32string_view::npos ||
+         c == U'的' || c == U'是' || c == U'在')) {
+      return Spot{};
+    }
+    if (!spot.length) {
+      spot.length = unit_name_length(doc.text, i);
+      spot.unit = spot.length > 0;
+    }
+    if (!spot.length && is_han(c)) {
+      spot.length = words::speaker_roles().match_at(doc.lower, i).length;
+      spot.role = spot.length > 0;
+    }
+    if (!spot.length) spot.length = name_at(doc.text, i, book);
+    return spot;
+  }
+  // Bit 3 marks a position as read; names are far shorter than the 28 bits left for their length.
+  static std::uint32_t pack(const Spot& s) {
+    return static_cast<std::uint32_t>(std::min<std::size_t>(s.length, 0x0fffffff) << 4) | 8u | (s.known ? 1u : 0u) |
+           (s.unit ? 2u : 0u) | (s.role ? 4u : 0u);
+  }
+  std::vector<std::uint32_t> spots_;
+};
+
 struct Builder {
   const Doc& doc;
   const Roster& roster;
+  NameSpots& spots;
   std::vector<OwnerCandidate> out;
 
   // The candidate for a name, added when new. An index, not a reference: adding moves the others.
@@ -231,23 +283,9 @@ struct Builder {
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
       if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
-      How how;
-      std::size_t len = book.known_at(doc.text, i);
-      how.known = len > 0;
-      // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-      if (!len && (kAssignBefore.find(c) != std::u32string_view::npos ||
-                   kObjectBefore.find(c) != std::u32string_view::npos || c == U'的' || c == U'是' || c == U'在')) {
-        continue;
-      }
-      if (!len) {
-        len = unit_name_length(doc.text, i);
-        how.unit = len > 0;
-      }
-      if (!len && is_han(c)) {
-        len = words::speaker_roles().match_at(doc.lower, i).length;
-        how.role = len > 0;
-      }
-      if (!len) len = name_at(doc.text, i, book);
+      const NameSpots::Spot spot = spots.at(doc, book, i);
+      const How how{spot.known, spot.unit, spot.role};
+      const std::size_t len = spot.length;
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
                count == 0, f);
@@ -380,10 +418,12 @@ Span part_of(const Block& b, Span ev, std::size_t until) {
 
 std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? kNames[i] : std::string_view(); }
 
-std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
-                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                             std::size_t until) {
-  Builder b{doc, roster, {}};
+namespace {
+
+std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg, const Roster& roster,
+                                          const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                          std::size_t until, NameSpots& spots) {
+  Builder b{doc, roster, spots, {}};
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
@@ -514,6 +554,15 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
   return std::move(b.out);
 }
 
+}  // namespace
+
+std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
+                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                             std::size_t until) {
+  NameSpots spots;
+  return candidates_of(doc, seg, roster, speakers, f, until, spots);
+}
+
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   const auto& w = weights();
   std::size_t best = 0;
@@ -539,8 +588,9 @@ void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster
   for (const Block& b : seg.blocks) {
     if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
   }
+  NameSpots spots;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = owner_candidates(doc, seg, roster, speakers, f, until);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, roster, speakers, f, until, spots);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {
