@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
 
@@ -184,9 +185,9 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
 // "听证会三天前", "开业一周前": a count of days before the event named just before it.
 std::optional<EventPhrase> count_before_event(std::u32string_view text, std::u32string_view lower, std::size_t from,
                                               std::size_t i, std::size_t end, const EventCalendar& events) {
+  static const CharSet kNumerals{U"一二两三四五六七八九十"};
   const char32_t c = text[i];
-  if (!is_digit(c) && std::u32string_view(U"一二两三四五六七八九十").find(c) == std::u32string_view::npos)
-    return std::nullopt;
+  if (!is_digit(c) && !kNumerals.contains(c)) return std::nullopt;
   const NumberAt n = number_at(text, i);
   if (!n || n.value <= 0 || n.value > 60) return std::nullopt;
   std::size_t p = i + n.length;
@@ -275,11 +276,11 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   };
   for (std::size_t i = s.start; i < end;) {
     // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
-    static constexpr std::u32string_view kEventHeads = U"前之以后当那";
+    static const CharSet kEventHeads{U"前之以后当那"};
     const char32_t ci = lower[i];
-    const bool may_count = kEventHeads.find(ci) != std::u32string_view::npos ||
-                           ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
-                            i > s.start && !is_word_char(lower[i - 1]));
+    const bool may_count =
+        kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
+                                     i > s.start && !is_word_char(lower[i - 1]));
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {

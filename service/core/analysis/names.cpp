@@ -43,10 +43,15 @@ bool not_in_given_name(char32_t c) {
   return c < 0x10000 ? table.test(c) : kNotInGivenName.find(c) != std::u32string_view::npos;
 }
 
+// The first characters of the compound surnames.
+bool starts_compound(char32_t c) {
+  static const CharSet starts{U"欧司上诸东皇尉公慕令"};
+  return starts.contains(c);
+}
+
 std::size_t surname_length(std::u32string_view name) {
-  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
   if (name.empty()) return 0;
-  if (kCompoundStarts.find(name[0]) == std::u32string_view::npos) return is_surname_char(name[0]) ? 1 : 0;
+  if (!starts_compound(name[0])) return is_surname_char(name[0]) ? 1 : 0;
   for (std::u32string_view compound : kCompoundSurnames) {
     if (name.substr(0, compound.size()) == compound) return compound.size();
   }
@@ -73,10 +78,7 @@ bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
-bool may_start_name(char32_t c) {
-  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
-  return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
-}
+bool may_start_name(char32_t c) { return is_surname_char(c) || starts_compound(c); }
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
 bool suffix_continues(std::u32string_view text, std::size_t at) {
@@ -333,7 +335,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
   if (known) return known;
   const char32_t c = text[i];
   if (is_han(c)) {
+    // Asked at every Han character: where no name can start (plausible_han_name's first test), skip the lengths.
+    const bool may_begin = may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大';
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
+      if (!may_begin) break;
       if (i + len > text.size()) break;
       const std::u32string_view cand = text.substr(i, len);
       if (!plausible_han_name(cand)) continue;

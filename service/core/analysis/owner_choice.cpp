@@ -569,8 +569,9 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     OwnerCandidate& c = candidates[k];
     c.score = 0;
-    for (std::size_t i = 0; i < kOwnerFeatureCount; ++i) {
-      if (c.features.test(i)) c.score += w[i];
+    // Only the few features a candidate has, in the same order as a loop over all of them would add them.
+    for (std::size_t i = c.features._Find_first(); i < kOwnerFeatureCount; i = c.features._Find_next(i)) {
+      c.score += w[i];
     }
     const bool rules = c.has(OwnerFeature::cascade);
     if (c.score > candidates[best].score + 1e-9 ||
