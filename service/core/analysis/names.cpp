@@ -108,8 +108,13 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
   static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
-  // Most positions start no unit: a Han character at least comes second, and the unit word after it.
+  // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
+  const Lexicon& suffixes = unit_suffixes();
+  if (!suffixes.may_start(text[i + 2]) && (i + 3 >= text.size() || !suffixes.may_start(text[i + 3])) &&
+      (i + 4 >= text.size() || !suffixes.may_start(text[i + 4]))) {
+    return 0;
+  }
   const LexHit common = common_words().match_at(text, i);
   if (kNotFirstInUnit.contains(text[i]) && !common) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
@@ -118,7 +123,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
     const bool word = common.length == len;
     if (!is_han(c) || (kNotInUnit.contains(c) && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+    if (const LexHit s = suffixes.match_at(text, i + len); s && !suffix_continues(text, i + len)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
       if (!common || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;

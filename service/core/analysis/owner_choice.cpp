@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
+#include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
@@ -154,11 +156,8 @@ class NameSpots {
     spot.length = book.known_at(doc.text, i);
     spot.known = spot.length > 0;
     // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-    if (!spot.length &&
-        (kAssignBefore.find(c) != std::u32string_view::npos || kObjectBefore.find(c) != std::u32string_view::npos ||
-         c == U'的' || c == U'是' || c == U'在')) {
-      return Spot{};
-    }
+    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
+    if (!spot.length && kLinks.contains(c)) return Spot{};
     if (!spot.length) {
       spot.length = unit_name_length(doc.text, i);
       spot.unit = spot.length > 0;
@@ -178,16 +177,32 @@ class NameSpots {
   std::vector<std::uint32_t> spots_;
 };
 
+// The roster's form of each name said, kept across the meeting's tasks: the same few people are named in task
+// after task, and resolving a name reads several of the roster's tables.
+class Resolved {
+ public:
+  explicit Resolved(const Roster& roster) : roster_(roster) {}
+  const std::u32string& operator()(const std::u32string& said) {
+    auto it = forms_.find(said);
+    if (it == forms_.end()) it = forms_.emplace(said, roster_.resolve(said)).first;
+    return it->second;
+  }
+
+ private:
+  const Roster& roster_;
+  std::unordered_map<std::u32string, std::u32string> forms_;
+};
+
 struct Builder {
   const Doc& doc;
-  const Roster& roster;
+  Resolved& resolve;
   NameSpots& spots;
   std::vector<OwnerCandidate> out;
 
   // The candidate for a name, added when new. An index, not a reference: adding moves the others.
   std::size_t at(const std::optional<std::u32string>& name) {
     std::optional<std::u32string> key;
-    if (name && !name->empty()) key = roster.resolve(*name);
+    if (name && !name->empty()) key = resolve(*name);
     if (key && key->empty()) key.reset();
     for (std::size_t k = 0; k < out.size(); ++k) {
       if (out[k].name == key) return k;
@@ -420,10 +435,10 @@ std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? 
 
 namespace {
 
-std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg, const Roster& roster,
+std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg,
                                           const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                          std::size_t until, NameSpots& spots) {
-  Builder b{doc, roster, spots, {}};
+                                          std::size_t until, NameSpots& spots, Resolved& resolve) {
+  Builder b{doc, resolve, spots, {}};
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
@@ -474,7 +489,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (f.asked) b.out[si].set(OwnerFeature::speaker_asked);
     if (f.open) b.out[si].set(OwnerFeature::speaker_open);
     if (own->speaker_owns || own->list_item) b.out[si].set(OwnerFeature::speaker_list);
-    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*own->speaker)) {
+    if (f.owner && resolve(*f.owner) == resolve(*own->speaker)) {
       b.out[cascade].set(OwnerFeature::cascade_speaker);
     }
   }
@@ -506,7 +521,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (says_you(doc, part)) b.out[si].set(OwnerFeature::reply_you);
     if (f.asked) b.out[si].set(OwnerFeature::reply_asked);
     if (f.open) b.out[si].set(OwnerFeature::reply_open);
-    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*r.speaker)) {
+    if (f.owner && resolve(*f.owner) == resolve(*r.speaker)) {
       b.out[cascade].set(OwnerFeature::cascade_reply_speaker);
     }
   }
@@ -560,7 +575,8 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
                                              const std::unordered_set<std::u32string>& speakers, const Found& f,
                                              std::size_t until) {
   NameSpots spots;
-  return candidates_of(doc, seg, roster, speakers, f, until, spots);
+  Resolved resolve(roster);
+  return candidates_of(doc, seg, speakers, f, until, spots, resolve);
 }
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
@@ -585,13 +601,14 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
                    std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
   if (found.empty()) return;
+  Resolved resolve(roster);
   std::unordered_set<std::u32string> speakers;
   for (const Block& b : seg.blocks) {
-    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+    if (b.speaker) speakers.insert(resolve(*b.speaker));
   }
   NameSpots spots;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, roster, speakers, f, until, spots);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, resolve);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {
