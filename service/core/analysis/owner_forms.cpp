@@ -4,6 +4,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/words.hpp"
@@ -25,12 +26,35 @@ bool class_label(std::u32string_view s) {
                      [](char32_t c) { return is_digit(c) || kNumerals.find(c) != std::u32string_view::npos; });
 }
 
+// "数学宋老师", "语文组 王老师": the subject a teacher teaches.
+bool school_subject(std::u32string_view p) {
+  static const Lexicon kSubjects{{U"语文", 1}, {U"数学", 1}, {U"英语", 1}, {U"物理", 1}, {U"化学", 1},
+                                 {U"生物", 1}, {U"历史", 1}, {U"地理", 1}, {U"政治", 1}, {U"体育", 1},
+                                 {U"音乐", 1}, {U"美术", 1}, {U"科学", 1}, {U"道法", 1}};
+  return kSubjects.match_at(p, 0).length == p.size();
+}
+
+// "班主任", "车间主任", "客户经理": a post of a few characters that ends in a title.
+bool title_form_of_teacher(std::u32string_view rest) { return rest.size() == 3 && rest.ends_with(U"老师"); }
+
+bool compound_post(std::u32string_view p) {
+  if (p.size() < 3 || p.size() > 5 || !all_han(p)) return false;
+  for (std::size_t k = 1; k + 2 <= p.size(); ++k) {
+    if (name_words::title_words().match_at(p, k).length == p.size() - k) {
+      return !person_form(p.substr(0, k + 1)) && unit_name_length(p, 0) == 0;
+    }
+  }
+  return false;
+}
+
 // What may stand before a person as where they work or what they do.
 bool post_or_unit(std::u32string_view p, bool set_apart) {
   if (p.size() < 2 || p.size() > 8) return false;
   if (class_label(p)) return true;
   if (unit_name_length(p, 0) == p.size()) return true;        // 人事部, 传播组, IT部
   if (title_before(p, 0, p.size()) == p.size()) return true;  // 技术员, 护士长, 年级主任
+  if (compound_post(p)) return true;                          // 班主任, 客户经理
+  if (school_subject(p)) return true;                         // 数学 宋老师
   if (words::speaker_roles().contains(p)) return true;        // 前端, 运营
   if (!set_apart || !all_han(p) || p.size() > 6) return false;
   // Set apart by a space, any Han words that are not themselves someone ("行政总厨 骆师傅").
@@ -73,7 +97,10 @@ std::size_t post_before_person(std::u32string_view s) {
     const bool short_form = rest.size() == 2 && (rest[0] == U'小' || rest[0] == U'老' || rest[0] == U'阿');
     if (rest.size() > 4 || !(short_form || plausible_han_name(rest))) continue;
     const std::u32string_view p = s.substr(0, k);
-    if (unit_name_length(p, 0) == k || title_before(p, 0, k) == k || class_label(p)) return k;
+    if (unit_name_length(p, 0) == k || title_before(p, 0, k) == k || class_label(p) || compound_post(p) ||
+        (school_subject(p) && title_form_of_teacher(rest))) {
+      return k;
+    }
   }
   return 0;
 }

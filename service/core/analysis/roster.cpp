@@ -296,6 +296,7 @@ void Roster::add(std::u32string_view said, bool marked) {
   if (names_group(said)) return;
   const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
+  if (marked && name.size() == 2 && (name[0] == U'小' || name[0] == U'老' || name[0] == U'阿')) labels_.insert(name);
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
@@ -406,6 +407,12 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   if (names_group(said)) return {};  // "各门店", "@channel": the whole group, no one owner
   const std::u32string name = without_title(person_of(said));
   if (full_.contains(name)) return name;
+  // "菁菁" for 小菁: a doubled character said to someone known by 小 and that character.
+  if (reduplicated_nickname(name)) {
+    const std::u32string small = std::u32string(U"小") + name[0];
+    if (const auto it = short_.find(small); it != short_.end() && !it->second.empty()) return it->second;
+    if (full_.contains(small) || labels_.contains(small)) return small;
+  }
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
   }

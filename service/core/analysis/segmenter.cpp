@@ -6,6 +6,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
 #include "analysis/owner_forms.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -73,6 +74,14 @@ std::u32string without_role(const std::u32string& n) {
 bool short_name_form(std::u32string_view n) {
   if (n.size() != 2 || !is_han(n[0])) return false;
   return n[0] == U'小' || n[0] == U'老' || n[0] == U'阿' || (n[0] == n[1] && is_han(n[1]));
+}
+
+// "河西站-胖虎：", "家委会-果果妈妈：": after a store or post in a label that a time stamp opens or that opens
+// several turns, any short name is the person, however unusual.
+bool chat_nickname(std::u32string_view n, bool label_context) {
+  if (!label_context || n.size() < 2 || n.size() > 6) return false;
+  return std::all_of(n.begin(), n.end(), [](char32_t c) { return is_han(c); }) && !words::heading_words().contains(n) &&
+         unit_name_length(n, 0) != n.size();
 }
 
 bool unit_label(std::u32string_view n) {
@@ -348,10 +357,14 @@ Segmentation segment_text(const Doc& doc) {
       std::u32string n = str(text, o.name->name);
       if (plausible_speaker(n, repeated(n))) {
         name = std::move(n);
+      } else if (const std::u32string person = person_of(n);
+                 person.size() < n.size() && o.stamp && plausible_speaker(person, false)) {
+        name = person;  // "[09:00] 数学宋老师：": a chat label without the post
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
       } else if (std::u32string person = without_unit(n);
-                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person) ||
+                                              chat_nickname(person, o.stamp.has_value() || repeated(n)))) {
         name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }

@@ -171,6 +171,11 @@ TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
       {"发言人1 00:00:01\n今天运输部的鲍立军也来了 还有新来的调度 车晓宇\n发言人2 00:00:14\n嗯 大家好 我是车晓宇\n"
        "发言人2 00:00:20\n我顺便把司机电话核对一遍",
        "车晓宇"},
+      // Chat labels: any short name after a store or post, a teacher after the subject taught, a doubled
+      // character said to the one called 小 and that character.
+      {"[07:50] 站长-老鲍：@河西站-胖虎 三轮的刹车修了没\n[07:58] 河西站-胖虎：还没，我今天下午修", "胖虎"},
+      {"[08:30] 数学宋老师：练习册周五前发到各班\n[08:31] 数学宋老师：我明天把答案也整理一份", "宋老师"},
+      {"[15:20] 站长-老鲍：@客服-小菁 菁菁，这周的投诉每天晚上汇总一下发我\n[15:22] 客服-小菁：好的", "小菁"},
       // A chat label of 阿 and an English name; a stand-up line that opens with today's work.
       {"[09:00] 阿May：下周一的版本评审会我来组织", "阿May"},
       {"[09:00] 郑思远：今天下午去工地看幕墙样板，问题清单明天中午前发群里。", "郑思远"},
