@@ -5,6 +5,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/words.hpp"
 
@@ -277,6 +278,7 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
       std::all_of(name.begin() + 1, name.end(), is_latin)) {
     return true;
   }
+  if (mixed_name(name) || mixed_name_length(name, 0) == name.size()) return true;  // "Anna 黄", "阿May"
   // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
   if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
       kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&
@@ -327,7 +329,9 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
 
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
   if (i >= text.size()) return 0;
-  if (const std::size_t known = book.known_at(text, i)) return known;
+  const std::size_t known = book.known_at(text, i);
+  if (const std::size_t mixed = mixed_name_length(text, i); mixed > known) return mixed;  // "Jenny 谭", "阿May"
+  if (known) return known;
   const char32_t c = text[i];
   if (is_han(c)) {
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {

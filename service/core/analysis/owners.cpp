@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/owner_forms.hpp"
 #include "analysis/owner_words.hpp"
@@ -407,7 +408,8 @@ OwnerFind given_name_before_you(const Doc& doc, Span unit) {
         kNotInNickname.find(w[1]) != std::u32string_view::npos || words::fillers().match_at(doc.lower, i) ||
         words::connectors().match_at(doc.lower, i) || words::replies().match_at(doc.lower, i) ||
         words::group_subjects().match_at(doc.lower, i) || words::action_cues().match_at(doc.lower, i) ||
-        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i)) {
+        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i) ||
+        continues_latin_term(doc.text, unit.start, i)) {
       continue;
     }
     OwnerFind v = person(Span{i, i + 2}, Span{i, p + 1}, false);
@@ -660,7 +662,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       const std::size_t tail = extend_tail(doc, joined, end, false);
       return person(name, Span{i, tail}, tail > joined);
     }
-    const bool known = names.known_at(doc.text, i) == len;
+    const bool known =
+        names.known_at(doc.text, i) == len ||
+        (latin && (given_name_before_chinese(doc.text, i, len, end) || mixed_name_length(doc.text, i) == len ||
+                   unit_name_length(doc.text, i) == len));                          // "QA 组这周内…"
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
     // before the matter itself.

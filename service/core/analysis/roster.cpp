@@ -171,6 +171,7 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   if (!plausible_latin_name(text.substr(i, first)) || !plausible_latin_name(text.substr(i + first + 1, second))) {
     return 0;
   }
+  if (text.substr(i, first) == text.substr(i + first + 1, second)) return 0;  // "@Coco Coco 有空…": said twice
   return end - i;
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/owner_forms.hpp"
 #include "analysis/words.hpp"
 
@@ -87,6 +88,12 @@ bool chat_nickname(std::u32string_view n, bool label_context) {
 bool unit_label(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 20) return false;
   if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
+  if (const std::size_t space = n.rfind(U' ');
+      space != std::u32string_view::npos && space >= 2 &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(space), is_han) &&
+      latin_post(n.substr(space + 1))) {
+    return true;  // "供应商 TAM", "运维 DBA"
+  }
   // "Support team", "Facilities desk": an English unit of one or two words.
   if (is_upper(n[0]) && std::count(n.begin(), n.end(), U' ') <= 2) {
     for (std::u32string_view e : {U" team", U" department", U" desk", U" office"}) {
@@ -118,6 +125,8 @@ std::u32string without_unit(const std::u32string& n) {
   const std::size_t cut = n.find_last_of(U" -·－—");
   if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
       std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
+    // "供应商 TAM", "运维 DBA": a post in capitals names no one apart from its unit.
+    if (latin_post(std::u32string_view(n).substr(cut + 1))) return n;
     return n.substr(cut + 1);
   }
   // "HR Jenny", "QA Tom": a post in capitals before an English name.
@@ -220,6 +229,7 @@ const Lexicon& owner_column_labels() {
       {U"经办", 1}, {U"负责单位", 1}, {U"责任单位", 1}, {U"牵头", 1}, {U"牵头部门", 1}, {U"牵头单位", 1}, {U"主办", 1},
       {U"落实人", 1}, {U"处理人", 1}, {U"负责科室", 1}, {U"责任科室", 1}, {U"lead", 1}, {U"assigned to", 1},
       {U"action owner", 1}, {U"responsible person", 1},
+      {U"dri", 1}, {U"pic", 1}, {U"poc", 1}, {U"担当", 1},
   };
   // clang-format on
   return lex;
