@@ -401,7 +401,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     const auto answer_dates = find_due_dates(doc.text, doc.lower, answer, base, &seg.events);
     if (by_block[bi + 2].size() > 1 || !settles(doc, answer, answer_dates)) continue;
     apply_reply(doc, answer, answer_dates, f.task);
-    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j].task);
+    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j]);
   }
 
   // Calls for a volunteer, and requests to nobody by name, answered in the next turn.
