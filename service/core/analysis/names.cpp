@@ -94,6 +94,19 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static constexpr std::u32string_view kNotInUnit =
       U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
+  // Asked at almost every position: most have no unit word up to five characters on, which the first
+  // characters of unit_suffixes() tell before any lexicon is asked.
+  static const std::bitset<0x10000> kSuffixStarts = [] {
+    std::bitset<0x10000> t;
+    for (char32_t c : std::u32string_view(U"部科处组办中团小车班委项事工馆局院站队单")) t.set(c);
+    return t;
+  }();
+  const auto suffix_start = [&](std::size_t p) {
+    return p < text.size() && text[p] < 0x10000 && kSuffixStarts.test(text[p]);
+  };
+  bool suffix_ahead = false;
+  for (std::size_t k = 0; k <= 5 && !suffix_ahead; ++k) suffix_ahead = suffix_start(i + k);
+  if (!suffix_ahead) return 0;
   if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
   std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
   while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
@@ -104,22 +117,22 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
       return latin + gap + s.length;
     }
   }
+  if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
   static constexpr std::u32string_view kNotFirstInUnit =
       U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从";
-  if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
-      !common_words().match_at(text, i)) {
-    return 0;
-  }
+  const std::size_t word_len = common_words().match_at(text, i).length;
+  if (kNotFirstInUnit.find(text[i]) != std::u32string_view::npos && word_len == 0) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     // "安全组": a known word before the unit word may end in a character that function words use.
-    const bool word = common_words().match_at(text, i).length == len;
+    const bool word = word_len == len;
     if (!is_han(c) || (kNotInUnit.find(c) != std::u32string_view::npos && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
+    if (!suffix_start(i + len)) continue;
     if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
-      if (!common_words().match_at(text, i) || !may_start_name(text[i]) || len > 2) return len + s.length;
+      if (word_len == 0 || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
     }
   }

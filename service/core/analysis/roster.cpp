@@ -157,8 +157,10 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
     while (k > 0 && (is_latin(text[k - 1]) || text[k - 1] == '.')) --k;
-    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title.
-    if (is_upper(text[k]) && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
+    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title. "…14 April. Livia Benedetti":
+    // a word that ends a sentence is none either.
+    const bool sentence_end = text[i - 2] == '.' && i - 2 - k >= 3;
+    if (is_upper(text[k]) && !sentence_end && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
   }
   const std::size_t first = name_word_at(text, i);
   if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;

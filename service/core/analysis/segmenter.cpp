@@ -118,6 +118,7 @@ bool unit_label(std::u32string_view n) {
 std::u32string without_unit(const std::u32string& n) {
   // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
   if (const std::size_t k = post_before_person(n)) return n.substr(k);
+  if (const std::size_t k = person_before_post(n)) return n.substr(0, k);  // "阿Fay-礼宾"
   // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
   if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
     return n.substr(dash + 3);
@@ -324,9 +325,15 @@ Segmentation segment_text(const Doc& doc) {
     const Opening o = opening_of(text, ls);
 
     const auto th = turn_header_candidate(text, ls);
-    if (th && plausible_speaker(str(text, th->first), repeated(str(text, th->first)))) {
+    // "阿Fay-礼宾 16:45": a header's label may hold a post beside the person.
+    const std::u32string header_person = th ? without_unit(str(text, th->first)) : std::u32string();
+    const bool header_speaker =
+        th && (plausible_speaker(str(text, th->first), repeated(str(text, th->first))) ||
+               (header_person.size() < th->first.size() && plausible_speaker(header_person, false)));
+    if (header_speaker) {
       close();
-      b.speaker = str(text, th->first);
+      b.speaker = plausible_speaker(str(text, th->first), repeated(str(text, th->first))) ? str(text, th->first)
+                                                                                          : header_person;
       const auto header = th;
       b.start_ms = header->second.ms;
       b.body = ls.end;

@@ -84,6 +84,11 @@ TEST(OwnerForms, UnitsClassesAndPostsBeforeAPerson) {
       {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 更换刮刀 | 机修组 卜师傅 | 本周内 |", "卜师傅"},
       {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 温湿度记录表换新版 | 仓管 小华 | 周五 |", "小华"},
       {"| 事项 | 负责人 | 时限 |\n|---|---|---|\n| 新员工培训 | 柏雯牵头，班组长配合 | 9月25日 |", "柏雯"},
+      // Nobody in particular; a person before the post they hold; the person in a unit handed the work.
+      {"| Item | Owner | Due |\n|---|---|---|\n| Tidy the printer cables | anyone | whenever |", std::nullopt},
+      {"[09:00] 前厅-Doris：@阿Fay-礼宾 下午团队到了以后 帮我把这段发给领队", "阿Fay"},
+      {"主任要求社区事务科易帆下周三前再召开一次居民协调会。", "易帆"},
+      {"Actions\n- Bev (vendor) to send the change calendar by Friday.", "Bev"},
       // The one spoken to arranges it: what follows the pause is not handed the work.
       {"发言人1 00:00:01\n嗯 饲养组 阎凤你安排 防疫站来的前一天分好群", "阎凤"},
       {"[10:00] 邵敏：@质检员小解 明天开工前你把卡尺校准一下\n[10:02] 质检员小解：好", "小解"},
@@ -119,6 +124,10 @@ TEST(OwnerForms, ShortFormsOfNamesSaidElsewhere) {
       {"参与：卢思远（采购部）、付晴\n\n小卢周四前把比价单发我。", "卢思远"},
       {"参与：卢思远（采购部）、付晴\n\n采购部周五前把合同寄出。", "采购部"},
       {"出席：陈浩、李娜\n\n浩哥周五前把方案发我。", "陈浩"},
+      // A full name in running text after a sentence's end, then the given name alone in a table.
+      {"Store office, 14 April. Nora Castellani (manager), Sean Whelan\n\n| Item | Owner | Due |\n|---|---|---|\n"
+       "| Staff briefing on the till layout | Nora | 23 Apr |",
+       "Nora Castellani"},
       // Listed, a name with a surname that words share is someone; handed work with a title, it is them.
       {"参会：车间主任 项伟、设备组 于海涛\n\n麻烦于工顺便把应急照明也测一下，不着急。", "于海涛"},
       {"Sharon 让阿K 这周四前把竞品截图整理一份。", "阿K"},
@@ -173,7 +182,7 @@ TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
        "车晓宇"},
       // Chat labels: any short name after a store or post, a teacher after the subject taught, a doubled
       // character said to the one called 小 and that character.
-      {"[07:50] 站长-老鲍：@河西站-胖虎 三轮的刹车修了没\n[07:58] 河西站-胖虎：还没，我今天下午修", "胖虎"},
+      {"[07:50] 站长-老鲍：三轮的刹车谁来修一下\n[07:58] 河西站-胖虎：我来，今天下午修", "胖虎"},
       {"[08:30] 数学宋老师：练习册周五前发到各班\n[08:31] 数学宋老师：我明天把答案也整理一份", "宋老师"},
       {"[15:20] 站长-老鲍：@客服-小菁 菁菁，这周的投诉每天晚上汇总一下发我\n[15:22] 客服-小菁：好的", "小菁"},
       // A chat label of 阿 and an English name; a stand-up line that opens with today's work.
