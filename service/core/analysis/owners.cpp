@@ -521,6 +521,17 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
                         (doc.lower[i] == 'i' && is_word_char(doc.lower[i - 1])))) {
       continue;
     }
+    // "代理词我自己来写": 我自己 and then the promise.
+    if (starts_with_at(doc.text, i, U"我自己") && i + 3 < s.end) {
+      if (const LexHit fp = first_person().match_at(doc.lower, i + 2); !fp) {
+        const std::size_t after = i + 3;
+        const LexHit v = words::action_cues().match_at(doc.lower, after);
+        if (doc.text[after] == U'来' || doc.text[after] == U'去' || doc.text[after] == U'写' ||
+            doc.text[after] == U'做' || (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb))) {
+          return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, after}, true, false};
+        }
+      }
+    }
     if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};

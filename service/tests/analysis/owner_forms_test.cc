@@ -188,6 +188,7 @@ TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
       // A chat label of 阿 and an English name; a stand-up line that opens with today's work.
       {"[09:00] 阿May：下周一的版本评审会我来组织", "阿May"},
       {"[09:00] 郑思远：今天下午去工地看幕墙样板，问题清单明天中午前发群里。", "郑思远"},
+      {"[09:00] 鄢律师：代理词我自己来写 开庭前三天出初稿", "鄢律师"},
       {"发言人1 00:00:01\n主任让小简六一前把名单发出来\n发言人4 00:00:06\n没问题\n发言人4 00:00:10\n"
        "我顺便把海报也做一下",
        "小简"},
