@@ -146,6 +146,10 @@ TEST(OwnerForms, NamesInLowerCaseSpeech) {
        "Speaker 2 00:00:09\noh and i'll print the labels tomorrow",
        "Nadia"},
       {"Speaker 1 00:00:01\nokay and dr osei could you sign the forms by friday", "Dr Osei"},
+      // A capitalised name before whoever wants the work done names the one who answers.
+      {"Speaker 1 00:00:01\nnobody's signed off the cleaning log for line two Maeve Mr Novak wants that done\n"
+       "Speaker 3 00:00:09\nthat's on me\nSpeaker 3 00:00:12\ni'll also send the swab results by friday",
+       "Maeve"},
       {"Speaker 1 00:00:01\nthe shelf is a mess so if you get a minute could you tidy it by friday", std::nullopt},
       {"Speaker 1 00:00:01\ngood idea can you book the room before friday", std::nullopt},
       // A group that sets the scene, then the one asked.
