@@ -9,6 +9,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owner_model.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/owners.hpp"
@@ -332,39 +333,14 @@ struct Builder {
       }
     }
     // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
-    for (std::u32string_view ask : {std::u32string_view(U" can you "), std::u32string_view(U" could you "),
-                                    std::u32string_view(U" would you ")}) {
-      const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
-      for (std::size_t at_ask = l.find(ask); at_ask != std::u32string_view::npos; at_ask = l.find(ask, at_ask + 1)) {
-        const std::size_t e = s.start + at_ask;
-        std::size_t b = e;
-        while (b > s.start && is_latin(doc.lower[b - 1])) --b;
-        if (b == e || is_upper(doc.text[b]) ||
-            (b > s.start && !is_space(doc.text[b - 1]) && !is_punct(doc.text[b - 1])))
-          continue;
-        const std::u32string_view word = std::u32string_view(doc.lower).substr(b, e - b);
-        static const Lexicon kNotNames{{U"so", 1},     {U"ok", 1},   {U"okay", 1},   {U"and", 1},     {U"um", 1},
-                                       {U"uh", 1},     {U"then", 1}, {U"also", 1},   {U"who", 1},     {U"what", 1},
-                                       {U"maybe", 1},  {U"but", 1},  {U"hey", 1},    {U"right", 1},   {U"yeah", 1},
-                                       {U"please", 1}, {U"or", 1},   {U"anyone", 1}, {U"someone", 1}, {U"how", 1},
-                                       {U"when", 1},   {U"if", 1},   {U"that", 1},   {U"this", 1},    {U"it", 1},
-                                       {U"now", 1},    {U"well", 1}, {U"great", 1},  {U"thanks", 1},  {U"one", 1}};
-        if (word.size() < 2 || kNotNames.match_at(doc.lower, b).length == word.size()) continue;
-        std::size_t from = b;
-        // "dr mensah": an honorific before the name.
-        if (b >= s.start + 3) {
-          std::size_t h = b - 1;
-          while (h > s.start && is_latin(doc.lower[h - 1])) --h;
-          const std::u32string_view hon = std::u32string_view(doc.lower).substr(h, b - 1 - h);
-          if (hon == U"dr" || hon == U"mr" || hon == U"ms" || hon == U"mrs" || hon == U"miss") from = h;
-        }
-        std::u32string said(std::u32string_view(doc.text).substr(from, e - from));
-        for (std::size_t k = 0; k < said.size(); ++k) {
-          if (is_latin(said[k]) && (k == 0 || said[k - 1] == ' ') && said[k] >= 'a') said[k] -= 32;
-        }
-        add_name(s, Span{from, e}, std::move(said), How{}, reply, count == 0, f);
-        ++count;
-      }
+    for (std::size_t i = s.start; i < s.end; ++i) {
+      if (doc.text[i] < 'a' || doc.text[i] > 'z' || (i > s.start && doc.text[i - 1] != ' ')) continue;
+      const Span lower = lower_case_name_asked(doc, s.start, i, s.end);
+      if (lower.empty()) continue;
+      add_name(s, lower, capitalised_name(std::u32string_view(doc.text).substr(lower.start, lower.size())), How{},
+               reply, count == 0, f);
+      ++count;
+      i = lower.end;
     }
     return count;
   }
