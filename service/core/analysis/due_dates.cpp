@@ -470,6 +470,18 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   return out;
 }
 
+std::optional<DuePhrase> own_cell_date(std::u32string_view text, const std::vector<DuePhrase>& phrases) {
+  const auto cell_edge = [&](std::size_t p, int step) {
+    while (p > 0 && p < text.size() && text[step < 0 ? p - 1 : p] == ' ') p += step;
+    if (step < 0) return p == 0 || text[p - 1] == '|' || text[p - 1] == U'｜';
+    return p >= text.size() || text[p] == '|' || text[p] == U'｜' || text[p] == '\n';
+  };
+  for (const DuePhrase& d : phrases) {
+    if (d.usable && !d.start && cell_edge(d.span.start, -1) && cell_edge(d.span.end, 1)) return d;
+  }
+  return std::nullopt;
+}
+
 DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen) {
   if (chosen.granularity != "week") return chosen;
   const auto last = std::chrono::sys_days{chosen.date};

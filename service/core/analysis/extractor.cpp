@@ -254,6 +254,14 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
     from_action.clear();
   auto due = pick_due_date(from_action.empty() ? dates : from_action);
   if (due) due = day_within_week(dates, *due);
+  // A table's rows: cells between bars, whether or not the table names an owner column.
+  if (const Span row{std::min(b.body, b.span.end), b.span.end};
+      std::u32string_view(doc_.text).substr(row.start, row.size()).find(U'|') != std::u32string_view::npos) {
+    if (auto cell = own_cell_date(doc_.text, find_due_dates(doc_.text, doc_.lower, row, base_, &seg_.events))) {
+      cell->deadline = true;  // a due column says when it is due by
+      due = cell;
+    }
+  }
   const PriorityFind priority = find_priority(doc_, u.span);
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });

@@ -186,3 +186,32 @@ TEST(DueDates, TasksCarryThemWithoutThePhraseInTheTitle) {
 
 }  // namespace
 }  // namespace tessaly::analysis::test
+
+namespace tessaly::analysis::test {
+namespace {
+
+TEST(DueDates, ATableRowsDueColumnBeatsItsNotes) {
+  struct Row {
+    const char* table;
+    const char* due;
+  };
+  const std::vector<Row> rows = {
+      {"| 事项 | 负责人 | 截止 | 备注 |\n|---|---|---|---|\n| 借展协议签署 | 高若岚 | 5月29日 | 省馆催了，务必本周签完 "
+       "|",
+       "2026-05-29"},
+      {"| Item | Owner | Due | Notes |\n|---|---|---|---|\n| Confirm the rota for refit week (20-24 Apr) | Sean Whelan "
+       "| "
+       "Thu 16 Apr | needed before the agency cut-off |",
+       "2026-04-16"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.table);
+    const auto a = make_rule_analyzer()->analyze(r.table, day("2026-04-13"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    ASSERT_TRUE(a.tasks[0].due_date.has_value());
+    EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), r.due);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
