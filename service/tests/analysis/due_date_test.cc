@@ -114,6 +114,8 @@ const std::vector<Case>& cases() {
       {"周报", "2026-03-11", nullptr, nullptr},
       {"Monthly review", "2026-03-11", nullptr, nullptr},
       {"本月20号", "2026-05-06", "2026-05-20", "day"},
+      {"call them today, get someone out tomorrow at the latest", "2026-03-11", "2026-03-12", "day"},
+      {"review it on Monday before it goes to the board on 30 July", "2026-07-20", "2026-07-30", "day"},
       {"这个月15号前", "2026-06-08", "2026-06-15", "day"},
       // A time of day as a limit with no day is the meeting's own day; after a day it belongs to that day.
       {"一点半前弄好", "2026-03-11", "2026-03-11", "day"},
