@@ -6,6 +6,7 @@
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/record_fields.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
@@ -313,6 +314,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.first_unit = sentence.first_unit;
   facts.spoken = has_pauses(doc_, u.span);
   facts.first_line = b.span.start == 0;
+  facts.dated_field = opens_with_dated_field(doc_, u.span, dates);
+  facts.title_line = is_title_line(doc_, b);
   if (bi + 1 < seg_.blocks.size() && b.speaker) {
     const Block& next = seg_.blocks[bi + 1];
     facts.reply_accepts = next.span.start < until_ && next.speaker && *next.speaker != *b.speaker &&
@@ -358,6 +361,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   f.owner = std::move(said);
   f.asked = facts.asked;
   f.open = facts.open_ask;
+  f.raises = features.has(TaskFeature::no_work);
   out_.push_back(std::move(f));
 }
 

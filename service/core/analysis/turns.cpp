@@ -202,6 +202,8 @@ CloseKind take_close(const Doc& doc, const Segmentation& seg, const Roster& rost
 // "我来跟吧", "I'll take it": the answer to a call for a volunteer.
 bool volunteers(const Doc& doc, Span s) {
   const std::size_t p = words_start(doc, s);
+  // "I can take it": "i can" both accepts and promises; read as a promise first.
+  if (const LexHit fp = owner_words::first_person().match_at(doc.lower, p); fp && fp.tag == 1) return true;
   std::size_t q = p;
   if (const LexHit h = acceptances().match_at(doc.lower, q); h && h.tag == 1) {
     q += h.length;
@@ -219,23 +221,31 @@ bool volunteers(const Doc& doc, Span s) {
   return false;
 }
 
-// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
-// One that opens with "另外" / "顺便" / "also" adds work of its own.
-bool absorbable(const Doc& doc, const TaskCandidate& t) {
+// "另外…", "顺便…", "also…": work of its own, said on the way. Anywhere in its words: "我来整理，顺便把错误码也
+// 补上" adds the error codes.
+bool adds_work(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
+  const auto end = static_cast<std::size_t>(t.evidence_end);
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
-  // Anywhere in its words: "我来整理，顺便把错误码也补上" adds the error codes.
+  return static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
+         words::priorities().match_at(doc.lower, start).tag == words::kLow;
+}
+
+// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it", "yeah end of the month should be
+// fine"): no new work in it.
+bool absorbable(const Doc& doc, const Found& f) {
+  const TaskCandidate& t = f.task;
+  const auto start = static_cast<std::size_t>(t.evidence_start);
   const auto end = static_cast<std::size_t>(t.evidence_end);
-  const bool adds = static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
-                    words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  const bool adds = adds_work(doc, t);
   // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
   const std::string& q = t.evidence_quote;
   const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
                        q.find(" this") != std::string::npos;
   // A promise of the one who answers ("sure, I'll have a draft by Monday") is the request taken on.
   const bool promise = static_cast<bool>(owner_words::first_person().find(doc.lower, Span{start, end}));
-  return (utf8::length(t.title) <= 6 || pronoun || promise) && !adds;
+  return (utf8::length(t.title) <= 6 || pronoun || promise || f.raises) && !adds;
 }
 
 // Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
@@ -295,23 +305,39 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
                  !same_person(roster, g.owner, f.owner);
         };
         // "必须 今天 修好" / "对 这个 总务科 马上 去 修": a request to nobody by name that the next turn, agreeing,
-        // hands to someone is that one's task.
-        if (f.open && !by_block[bi].empty() && agrees(doc, body)) {
+        // hands to someone is that one's task; so is one that the person asked hands on ("那这个 小俞你盯一下").
+        // Only a short answer right after the request: a longer turn moves on to its own business.
+        const bool asked_one =
+            !f.open && bi == f.block + 1 && body.size() <= kShortReply && same_person(roster, b.speaker, f.owner);
+        if (((f.open && agrees(doc, body)) || asked_one) && !by_block[bi].empty()) {
           Found& g = found[by_block[bi].front()];
-          if (hands_on(g) && g.owner &&
+          const bool handed =
+              asked_one ? g.asked && !same_person(roster, g.owner, b.speaker) && !same_person(roster, g.owner, f.owner)
+                        : hands_on(g);
+          if (handed && g.owner &&
               static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, body) + kShortClose) {
             f.owner = g.owner;
             f.task.assignee_name = g.task.assignee_name;
             f.open = false;
             apply_reply(doc, body, find_due_dates(doc.text, doc.lower, body, base, &seg.events), f.task);
+            if (asked_one && g.task.due_date) {  // the day is the one said with the work handed on
+              f.task.due_date = g.task.due_date;
+              f.task.due_granularity = g.task.due_granularity;
+              f.task.due_is_limit = g.task.due_is_limit;
+            }
             if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
             absorbed[by_block[bi].front()] = true;
             replied = true;
             break;
           }
         }
+        // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        const auto takes_on = [&](std::size_t j) {
+          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
+                 !adds_work(doc, found[j].task);
+        };
         for (std::size_t j : by_block[bi]) {
-          if (hands_on(found[j]) || !absorbable(doc, found[j].task)) {
+          if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
           }
         }
@@ -338,7 +364,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         apply_reply(doc, settle, settle_dates, f.task);
         for (std::size_t j : by_block[bi])
-          absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j].task);
+          absorbed[j] = j != k && !hands_on(found[j]) && (absorbable(doc, found[j]) || takes_on(j));
         replied = true;
         continue;
       }
@@ -375,7 +401,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     const auto answer_dates = find_due_dates(doc.text, doc.lower, answer, base, &seg.events);
     if (by_block[bi + 2].size() > 1 || !settles(doc, answer, answer_dates)) continue;
     apply_reply(doc, answer, answer_dates, f.task);
-    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j].task);
+    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j]);
   }
 
   // Calls for a volunteer, and requests to nobody by name, answered in the next turn.
@@ -418,6 +444,18 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
       if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
+      } else if (!by_block[bi + 1].empty()) {
+        // "好 那宇航你 12月20号之前定下来", "ok but it has to be done before Tuesday": the asker, closing, sets the
+        // volunteer's day or urgency as the close opens. That is the task agreed, not a second one.
+        const std::size_t j = by_block[bi + 1].front();
+        const Found& g = found[j];
+        const bool same_work =
+            (!g.owner || g.owner->empty() || same_person(roster, g.owner, f.owner)) && !adds_work(doc, g.task);
+        if (same_work && static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, close) + kShortClose) {
+          const Span said{close.start, static_cast<std::size_t>(g.task.evidence_end)};
+          apply_reply(doc, said, find_due_dates(doc.text, doc.lower, said, base, &seg.events), f.task);
+          absorbed[j] = true;
+        }
       }
     }
     for (std::size_t j : by_block[bi]) absorbed[j] = true;
