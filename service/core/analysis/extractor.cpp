@@ -247,7 +247,14 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   for (const DuePhrase& d : dates) {
     if (d.span.start >= action.start) from_action.push_back(d);
   }
-  const auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  // "开幕前三天完成调试，务必保证开幕当天能用": a limit said before the action beats a mere day after it.
+  const auto limit = [](const DuePhrase& d) { return d.deadline && d.usable && !d.start; };
+  if (!from_action.empty() &&
+      std::all_of(from_action.begin(), from_action.end(), [](const DuePhrase& d) { return d.on_event; }) &&
+      std::any_of(dates.begin(), dates.end(), limit))
+    from_action.clear();
+  auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  if (due) due = day_within_week(dates, *due);
   const PriorityFind priority = find_priority(doc_, u.span);
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });

@@ -176,6 +176,11 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
     g.task.evidence_quote = utf8::encode(
         std::u32string_view(doc.text).substr(static_cast<std::size_t>(g.task.evidence_start),
                                              static_cast<std::size_t>(g.task.evidence_end - g.task.evidence_start)));
+    if (!g.task.due_date && f.task.due_date) {  // "客户说周五之前要看到质检报告" / "那这个 小温你跟一下"
+      g.task.due_date = f.task.due_date;
+      g.task.due_granularity = f.task.due_granularity;
+      g.task.due_is_limit = f.task.due_is_limit;
+    }
     if (f.task.priority == domain::TaskPriority::high) g.task.priority = f.task.priority;
     joined[k] = true;
   }
@@ -199,10 +204,6 @@ void drop_tasks_found_twice(std::vector<Found>& found) {
   for (Found& g : found) {
     if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end) {
       Found& f = kept[widest];
-      if (!f.task.assignee_name && g.task.assignee_name) {
-        f.owner = g.owner;
-        f.task.assignee_name = g.task.assignee_name;
-      }
       if (!f.task.due_date && g.task.due_date) {
         f.task.due_date = g.task.due_date;
         f.task.due_granularity = g.task.due_granularity;
