@@ -55,7 +55,10 @@ class Extractor {
     bool flow_nearby = false;
     bool first_unit = false;
   };
-  void unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence);
+  void unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence,
+            bool by_columns = false);
+  // A to-do table's row, read by its columns (table_columns.hpp): one candidate.
+  void table_row(std::size_t bi);
 
   const Doc& doc_;
   const Segmentation& seg_;

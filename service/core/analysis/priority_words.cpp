@@ -26,6 +26,10 @@ const Lexicon& priorities() {
       {U"nice to have", kLow}, {U"whenever", kLow}, {U"if you have time", kLow}, {U"if i have time", kLow}, {U"if i get time", kLow}, {U"if i have a spare", kLow}, {U"if anyone has time", kLow}, {U"if anyone has a spare", kLow}, {U"if someone has time", kLow}, {U"if you get time", kLow}, {U"if anyone's free", kLow}, {U"if anyone is free", kLow}, {U"if you're free", kLow}, {U"if i have a spare moment", kLow}, {U"if time allows", kLow}, {U"if somebody has time", kLow}, {U"if anyone gets a chance", kLow}, {U"if you get a minute", kLow}, {U"no hurry", kLow},
       // Words that hold a cue but are none: ordering things, and grades of an incident.
       {U"优先考虑", 0}, {U"优先级", 0}, {U"不紧急", kLow}, {U"不太急", kLow}, {U"紧急程度", 0},
+      // A stand-up's "no blockers" reports that nothing is stuck.
+      {U"没有 blocker", 0}, {U"没有blocker", 0}, {U"没 blocker", 0}, {U"无 blocker", 0}, {U"no blocker", 0},
+      {U"no blockers", 0}, {U"not a blocker", 0}, {U"not blocking", 0}, {U"nothing blocking", 0},
+      {U"没有 blocking", 0},
   };
   // clang-format on
   return lex;

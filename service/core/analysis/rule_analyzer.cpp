@@ -14,6 +14,7 @@
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
 #include "analysis/speech_tidy.hpp"
+#include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/urgency.hpp"
@@ -71,6 +72,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   if (tidy_speech(p.doc, p.seg, base)) p.written = std::move(written);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
+  mark_own_reports(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);

@@ -96,6 +96,7 @@ struct CandidateFacts {
   bool dated_field = false;    // "更新：5月27日": the record's own day
   bool title_line = false;     // the record's title ("华东区销售周会 10月13日")
   bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
+  bool status_report = false;  // one's own work under way, reported ("我在整理…，进展正常")
 };
 TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 
