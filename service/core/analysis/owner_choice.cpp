@@ -61,6 +61,8 @@ const Lexicon& we_words() {
   return lex;
 }
 
+constexpr std::size_t kNextTurnWords = 48;  // how much of the next turn may hand the task on
+
 constexpr std::u32string_view kAssignBefore = U"由让请派叫麻烦@＠";
 constexpr std::u32string_view kObjectBefore = U"跟和与给找问向对同帮替等催把被";
 
@@ -228,6 +230,14 @@ struct Builder {
   std::size_t names_in(Span s, const NameBook& book, bool reply, const Found& f) {
     std::size_t count = 0;
     std::size_t covered = s.start;
+    // Where a unit word (部, 科, 组…) starts, so that a unit's name is looked for only just before one.
+    std::size_t next_suffix = s.start;
+    const auto suffix_from = [&](std::size_t from) {
+      std::size_t j = from;
+      while (j < s.end && !name_words::unit_suffixes().match_at(doc.text, j)) ++j;
+      return j;
+    };
+    next_suffix = suffix_from(s.start);
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
       if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
@@ -239,7 +249,8 @@ struct Builder {
                    kObjectBefore.find(c) != std::u32string_view::npos || c == U'的' || c == U'是' || c == U'在')) {
         continue;
       }
-      if (!len) {
+      if (next_suffix < i + 2) next_suffix = suffix_from(i + 2);
+      if (!len && (next_suffix <= i + 4 || is_upper(c) || c == U'办' || c == U'委')) {
         len = unit_name_length(doc.text, i);
         how.unit = len > 0;
       }
@@ -247,7 +258,8 @@ struct Builder {
         len = words::speaker_roles().match_at(doc.lower, i).length;
         how.role = len > 0;
       }
-      if (!len) len = name_at(doc.text, i, book);
+      // Only a surname, 小 or 老 starts a Han name that the book does not know.
+      if (!len && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = name_at(doc.text, i, book);
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
                count == 0, f);
@@ -497,7 +509,13 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
     const Block& next = seg.blocks[f.block + 1];
     if (next.speaker && next.speaker != own->speaker && next.span.start >= ev.end && next.span.start < until) {
       b.outside = true;
-      b.names_in(Span{std::min(next.body, next.span.end), std::min(next.span.end, until)}, seg.names, true, f);
+      // Its first sentence: a hand-over comes first ("那这个，小俞你盯一下"), and a long turn stays cheap.
+      const std::size_t from = std::min(next.body, next.span.end);
+      std::size_t to = std::min({next.span.end, until, from + kNextTurnWords});
+      for (std::size_t j = from; j < to; ++j) {
+        if (is_sentence_end(doc.text[j])) to = j;
+      }
+      b.names_in(Span{from, to}, seg.names, true, f);
       b.outside = false;
     }
   }
@@ -520,8 +538,8 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     OwnerCandidate& c = candidates[k];
     c.score = 0;
-    for (std::size_t i = 0; i < kOwnerFeatureCount; ++i) {
-      if (c.features.test(i)) c.score += w[i];
+    for (std::size_t i = c.features._Find_first(); i < kOwnerFeatureCount; i = c.features._Find_next(i)) {
+      c.score += w[i];
     }
     const bool rules = c.has(OwnerFeature::cascade);
     if (c.score > candidates[best].score + 1e-9 ||
