@@ -56,6 +56,18 @@ const Lexicon& here_words() {
   static const Lexicon lex{{U"这边", 1}, {U"那边", 1}, {U"你们", 1}, {U"组", 1}, {U"班组", 1}};
   return lex;
 }
+// "Tom please…", "Raj if you get a chance…", "Fergus that's your team": said to the one named.
+const Lexicon& pleas() {
+  static const Lexicon lex{{U"please", 1}, {U"if you", 1}, {U"that's your", 1}, {U"your", 1}, {U"请", 1}};
+  return lex;
+}
+// "技术部今天务必看一下", "人事部统一安排一下": when, or how, right before the work.
+const Lexicon& whens() {
+  static const Lexicon lex{{U"今天", 1},  {U"明天", 1},     {U"后天", 1},      {U"本周", 1}, {U"这周", 1}, {U"下周", 1},
+                           {U"月底", 1},  {U"马上", 1},     {U"尽快", 1},      {U"统一", 1}, {U"务必", 1}, {U"抓紧", 1},
+                           {U"today", 1}, {U"tomorrow", 1}, {U"this week", 1}, {U"by ", 1}};
+  return lex;
+}
 const Lexicon& we_words() {
   static const Lexicon lex{{U"我们", 1}, {U"咱们", 1}, {U"we ", 1}, {U"we'll ", 1}, {U"let's ", 1}};
   return lex;
@@ -201,6 +213,8 @@ struct Builder {
         cand.set(OwnerFeature::then_comma);
       }
       if (here_words().match_at(doc.lower, p)) cand.set(OwnerFeature::then_here);
+      if (pleas().match_at(doc.lower, p)) cand.set(OwnerFeature::then_please);
+      if (whens().match_at(doc.lower, p)) cand.set(OwnerFeature::then_when);
       if (const LexHit v = words::action_cues().match_at(doc.lower, p);
           v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         cand.set(OwnerFeature::then_verb);
@@ -230,6 +244,7 @@ struct Builder {
   std::size_t names_in(Span s, const NameBook& book, bool reply, const Found& f) {
     std::size_t count = 0;
     std::size_t covered = s.start;
+    std::size_t unit_end = static_cast<std::size_t>(-1);  // where the last unit name read ends
     // Where a unit word (部, 科, 组…) starts, so that a unit's name is looked for only just before one.
     std::size_t next_suffix = s.start;
     const auto suffix_from = [&](std::size_t from) {
@@ -263,6 +278,10 @@ struct Builder {
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
                count == 0, f);
+      // "市场部滕悦", "社区事务科易帆": a person right after their department.
+      if (!how.unit && i == unit_end && is_han(c))
+        out[at(std::u32string(std::u32string_view(doc.text).substr(i, len)))].set(OwnerFeature::after_unit);
+      if (how.unit) unit_end = std::max(unit_end, i + len);
       ++count;
       covered = std::max(covered, i + len);
     }
@@ -534,6 +553,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   const auto& w = weights();
+  std::size_t rules = 0;
   std::size_t best = 0;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     OwnerCandidate& c = candidates[k];
@@ -541,13 +561,12 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
     for (std::size_t i = c.features._Find_first(); i < kOwnerFeatureCount; i = c.features._Find_next(i)) {
       c.score += w[i];
     }
-    const bool rules = c.has(OwnerFeature::cascade);
-    if (c.score > candidates[best].score + 1e-9 ||
-        (rules && c.score > candidates[best].score - 1e-9 && !candidates[best].has(OwnerFeature::cascade))) {
-      best = k;
-    }
+    if (c.has(OwnerFeature::cascade)) rules = k;
+    if (c.score > candidates[best].score) best = k;
   }
-  return best;
+  // Another candidate wins only by the margin the training chose: where the meetings show no clear gain, the
+  // rules' choice stands.
+  return candidates.empty() || candidates[best].score > candidates[rules].score + owner_model::kMargin ? best : rules;
 }
 
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
