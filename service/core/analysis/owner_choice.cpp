@@ -74,6 +74,7 @@ const Lexicon& we_words() {
 }
 
 constexpr std::size_t kNextTurnWords = 48;  // how much of the next turn may hand the task on
+constexpr std::size_t kSentenceReach = 24;  // how far either side of the task's words its sentence is read
 
 constexpr std::u32string_view kAssignBefore = U"由让请派叫麻烦@＠";
 constexpr std::u32string_view kObjectBefore = U"跟和与给找问向对同帮替等催把被";
@@ -274,7 +275,15 @@ struct Builder {
         how.role = len > 0;
       }
       // Only a surname, 小 or 老 starts a Han name that the book does not know.
-      if (!len && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = name_at(doc.text, i, book);
+      // Inside running Han text a name the book does not know starts only after a word that leads to one
+      // ("让滕悦", "传播组关婷", "那个小乔"), not in the middle of a word.
+      const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
+                            kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                            kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                            set_off(doc, s.start, i);
+      if (!len && leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) {
+        len = name_at(doc.text, i, book);
+      }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
                count == 0, f);
@@ -439,9 +448,12 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
   if (own) {
     const std::size_t body = std::min(own->body, own->span.end);
     std::size_t before = own_part.start;
-    while (before > body && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) --before;
+    const std::size_t reach = own_part.start > body + kSentenceReach ? own_part.start - kSentenceReach : body;
+    while (before > reach && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) {
+      --before;
+    }
     std::size_t after = own_part.end;
-    const std::size_t stop = std::min(own->span.end, until);
+    const std::size_t stop = std::min({own->span.end, until, own_part.end + kSentenceReach});
     while (after < stop && !is_sentence_end(doc.text[after]) && !is_line_break(doc.text[after])) ++after;
     b.outside = true;
     if (before < own_part.start) b.names_in(Span{before, own_part.start}, seg.names, false, f);
