@@ -31,7 +31,7 @@ void expect_one_task(const std::vector<SpokenCase>& table) {
   }
 }
 
-TEST(SpokenText, OneCharacterVerbsOfWork) {
+TEST(SpokenText, SpokenVerbsOfWork) {
   expect_one_task({
       {"发言人1 00:00:05\n嗯 各车间 周四之前把设备点检表交到我这", std::nullopt, "2026-03-12"},
       {"发言人1 00:00:05\n各个门店 明天下班前把盘点结果报给财务", std::nullopt, "2026-03-12"},
@@ -40,10 +40,12 @@ TEST(SpokenText, OneCharacterVerbsOfWork) {
       {"发言人1 00:00:05\n各位老师 周五前把家长回执收回来", std::nullopt, "2026-03-13"},
       {"发言人1 00:00:05\n各班组 这周内把新的安全规程都学一遍", std::nullopt, "2026-03-15"},
       {"发言人1 00:00:05\n小邱你把门口的指示牌贴好 周日之前吧", "小邱", "2026-03-15"},
+      // The word after a spoken request is its verb.
+      {"Speaker 1 00:00:05\ncould someone tidy the shared drive by Friday", std::nullopt, "2026-03-13"},
   });
   // "收到" and "拿到" tell what came in, not what to do.
   expect_no_tasks({"发言人2 00:00:10\n嗯 样品我昨天收到了", "发言人2 00:00:10\n报价单上周就拿到了",
-                   "发言人2 00:00:10\n这个方案看上去还行"},
+                   "发言人2 00:00:10\n这个方案看上去还行", "Speaker 2 00:00:10\ncan you believe the weather this week"},
                   day("2026-03-11"));
 }
 
@@ -83,14 +85,15 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
 // A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to.
 TEST(SpokenText, TheOneAskedHandsItOn) {
   expect_one_task({
-      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n那这个 小温你跟一下\n"
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n那这个 "
+       "小温你跟一下\n"
        "温丽 00:01:25\n好的",
        "温丽", "2026-03-13"},
       {"Speaker 1 00:01:10\nPaul the landlord wants the signed lease back before Friday\nPaul Reed 00:01:20\nok Nina "
        "can you sort that out today\nNina 00:01:25\nsure",
        "Nina", "2026-03-11"},
       // Taken on, not handed on.
-      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n好 这个我来跟",
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n好 这个我来跟",
        "贾志明", "2026-03-13"},
   });
 }
