@@ -49,6 +49,18 @@ bool agrees(const Doc& doc, Span s) {
   return static_cast<bool>(words::replies().match_at(doc.lower, p)) || opens_with_acceptance(doc, s);
 }
 
+// "行 那今天就这样 散了", "ok that's it for today": the close of the meeting, whose 今天 is no day to be due.
+bool ends_meeting(const Doc& doc, Span s) {
+  // clang-format off
+  static const Lexicon lex{
+      {U"今天就到这", 1}, {U"今天就这样", 1}, {U"今天先这样", 1}, {U"今天先到这", 1}, {U"今天就先这样", 1},
+      {U"今天就先到这", 1}, {U"散会", 1}, {U"that's it for today", 1}, {U"that's all for today", 1},
+      {U"that's all for now", 1}, {U"let's wrap up", 1}, {U"let's leave it there", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(lex.find(doc.lower, s));
+}
+
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
 // An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
 bool moves_on(const Doc& doc, Span s) {
@@ -278,7 +290,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       }
       // "今天辛苦大家" closes the meeting, not the request: the asker's close accepts ("行，周五", "可以").
       if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
-          opens_with_acceptance(doc, body) && settles(doc, body, dates)) {
+          opens_with_acceptance(doc, body) && settles(doc, body, dates) && !ends_meeting(doc, body)) {
         apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
       }
       break;
@@ -323,7 +335,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
-      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates) &&
+          !ends_meeting(doc, close)) {
         apply_reply(doc, close, close_dates, f.task);
       }
     }

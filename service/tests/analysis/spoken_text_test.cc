@@ -82,8 +82,9 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
   EXPECT_EQ(a.tasks[0].title, "Book the meeting room");
 }
 
-// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to.
-TEST(SpokenText, TheOneAskedHandsItOn) {
+// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to;
+// the turns after it settle it, unless they close the meeting.
+TEST(SpokenText, TurnsThatSettleARequest) {
   expect_one_task({
       {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n那这个 "
        "小温你跟一下\n"
@@ -92,6 +93,13 @@ TEST(SpokenText, TheOneAskedHandsItOn) {
       {"Speaker 1 00:01:10\nPaul the landlord wants the signed lease back before Friday\nPaul Reed 00:01:20\nok Nina "
        "can you sort that out today\nNina 00:01:25\nsure",
        "Nina", "2026-03-11"},
+      // The chair's close of the meeting gives no day.
+      {"发言人1 00:03:10\n小顾 有时间的话把样品架整理一下 不着急\n发言人2 00:03:15\n嗯 好\n发言人1 00:03:18\n行 "
+       "今天就到这",
+       "小顾", std::nullopt},
+      {"Speaker 1 00:03:10\nJo if you get a chance could you tidy the supply cupboard no rush\n"
+       "Jo Baker 00:03:15\nsure\nSpeaker 1 00:03:18\nok that's it for today",
+       "Jo Baker", std::nullopt},
       // Taken on, not handed on.
       {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n好 这个我来跟",
        "贾志明", "2026-03-13"},
