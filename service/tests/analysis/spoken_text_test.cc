@@ -71,6 +71,8 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
       {"发言人1 00:00:05\n小周 小周你把报价单周五之前发给客户", "小周", "2026-03-13"},
       {"发言人1 00:00:05\n那个 小周 嗯 你 你这周五之前把报价单发给客户", "小周", "2026-03-13"},
       {"Speaker 1 00:00:05\nTom um can you uh book the room by Friday", "Tom", "2026-03-13"},
+      {"Speaker 1 00:00:33\nperfect and Lena uh Lena please send the minutes to everyone by end of day", "Lena",
+       "2026-03-11"},
       {"Speaker 2 00:00:05\nyeah I'll I'll send the invoice on Monday", "Speaker 2", "2026-03-16"},
   });
   // The quote is the text as written; the title reads as meant.
