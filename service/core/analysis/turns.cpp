@@ -214,10 +214,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
-      const bool next_accepts =
-          !same_person(roster, b.speaker, asker) &&
-          ((bi == f.block + 1 && (opens_with_acceptance(doc, body) || f.open || !speaks(roster, speakers, f.owner))) ||
-           (opens_with_acceptance(doc, body) && volunteers(doc, body)));
+      const bool next_accepts = !same_person(roster, b.speaker, asker) &&
+                                ((bi == f.block + 1 && (f.open || !speaks(roster, speakers, f.owner))) ||
+                                 (opens_with_acceptance(doc, body) && volunteers(doc, body)));
       if (f.open && !next_accepts) break;
       if (same_person(roster, b.speaker, f.owner) || next_accepts) {
         // The reply settles up to its first task of its own ("好的。另外接口文档我这边下周三前整理出来").
