@@ -8,12 +8,16 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
+#include "analysis/follow_ons.hpp"
+#include "analysis/owner_choice.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
 #include "analysis/speech_tidy.hpp"
+#include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
+#include "analysis/urgency.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -68,6 +72,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   if (tidy_speech(p.doc, p.seg, base)) p.written = std::move(written);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
+  mark_own_reports(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);
@@ -127,7 +132,8 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
 // The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
 // named on the way in place, not on a copy: each parse prepares its own.
 std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base,
-                                      std::vector<CandidateTrace>* trace = nullptr) {
+                                      std::vector<CandidateTrace>* trace = nullptr,
+                                      std::vector<OwnerChoiceTrace>* owner_trace = nullptr) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
@@ -138,6 +144,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (b.span.end <= from || b.span.start >= to) continue;
     extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
   }
+  join_follow_ons(p.doc, found);
   // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
   // anywhere in the meeting join the roster first.
   Roster& roster = p.roster;
@@ -148,14 +155,21 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
+  drop_tasks_found_twice(found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  // The rules' owner is one candidate among everyone the task and its answers name; the owner model picks.
+  choose_owners(p.doc, p.seg, roster, to, found, owner_trace);
   apply_turn_context(p, base, found);
+  carry_urgency(p.doc, p.seg, from, found);
   if (!p.written.empty()) {
     for (Found& f : found) {
       const auto start = static_cast<std::size_t>(f.task.evidence_start);
@@ -206,6 +220,12 @@ class RuleAnalyzer final : public Analyzer {
 std::vector<CandidateTrace> trace_candidates(std::string_view text, Date base_date) {
   std::vector<CandidateTrace> trace;
   if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, &trace);
+  return trace;
+}
+
+std::vector<OwnerChoiceTrace> trace_owner_choices(std::string_view text, Date base_date) {
+  std::vector<OwnerChoiceTrace> trace;
+  if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, nullptr, &trace);
   return trace;
 }
 

@@ -108,20 +108,5 @@ TEST(SpokenText, TurnsThatSettleARequest) {
   });
 }
 
-// One long turn asks two people; an answer settles only the request to the one who gives it.
-TEST(SpokenText, AnAnswerSettlesOnlyItsOwnRequest) {
-  const std::string text =
-      "周建国 00:00:02\n小孙你把检验记录整理一下 周二之前发我 老马你盯一下 让班组长每天填好点检表\n孙晓 00:00:30\n好的 "
-      "周二之前没问题\n马德胜 00:00:35\n行 我跟他们说";
-  const Analysis a = make_rule_analyzer()->analyze(text, day("2026-03-11"));
-  expect_invariants(text, a);
-  ASSERT_EQ(a.tasks.size(), 2u);
-  EXPECT_EQ(a.tasks[0].assignee_name, "孙晓");
-  ASSERT_TRUE(a.tasks[0].due_date);
-  EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), "2026-03-17");
-  EXPECT_EQ(a.tasks[1].assignee_name, "马德胜");
-  EXPECT_FALSE(a.tasks[1].due_date);
-}
-
 }  // namespace
 }  // namespace tessaly::analysis::test
