@@ -102,6 +102,14 @@ TEST(SpokenText, TurnsThatSettleARequest) {
       {"Speaker 1 00:03:10\nJo if you get a chance could you tidy the supply cupboard no rush\n"
        "Jo Baker 00:03:15\nsure\nSpeaker 1 00:03:18\nok that's it for today",
        "Jo Baker", std::nullopt},
+      // The asker takes the answer's day back, and the one asked takes the new one.
+      {"Speaker 1 00:00:10\nthe printer contract needs renewing Sam can you take that one\nSam Cole 00:00:20\nsure I "
+       "will have it signed by friday\nSpeaker 1 00:00:30\nactually wait no the supplier closes early this week so we "
+       "need it by thursday\nSam Cole 00:00:40\nokay thursday then I will call them first thing tomorrow",
+       "Sam Cole", "2026-03-12"},
+      {"发言人1 00:00:10\n小吴 展会的报名表你周五之前交一下\n发言人2 00:00:20\n好 周五之前交\n发言人1 00:00:30\n哦不对 "
+       "主办方说周四就截止了 还是周四之前吧\n发言人2 00:00:40\n好 那我周四之前交",
+       "小吴", "2026-03-12"},
       // Taken on, not handed on.
       {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n好 这个我来跟",
        "贾志明", "2026-03-13"},
