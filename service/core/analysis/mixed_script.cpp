@@ -8,6 +8,7 @@
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/roster.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -163,6 +164,37 @@ std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
   if (kOneCharacterVerbs.find(lower[i]) == std::u32string_view::npos) return 0;
   const std::size_t len = once_at(i + 1);
   return len && !(lower[i] == U'过' && lower[i + len - 1] == U'下') ? len : 0;
+}
+
+LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end) {
+  static const Lexicon kLabels{{U"优先级", 1}, {U"priority", 1}, {U"prio", 1}, {U"紧急程度", 1}};
+  // clang-format off
+  static const Lexicon kValues{
+      {U"high", words::kHigh}, {U"highest", words::kHigh}, {U"urgent", words::kHigh}, {U"p0", words::kHigh},
+      {U"高", words::kHigh}, {U"最高", words::kHigh}, {U"紧急", words::kHigh},
+      {U"low", words::kLow}, {U"lowest", words::kLow}, {U"p3", words::kLow}, {U"低", words::kLow},
+      {U"medium", 0}, {U"normal", 0}, {U"p2", 0}, {U"中", 0}, {U"一般", 0}, {U"普通", 0},
+  };
+  // clang-format on
+  const LexHit label = kLabels.match_at(lower, i);
+  if (!label) return {};
+  std::size_t p = i + label.length;
+  while (p < end && (lower[p] == ' ' || lower[p] == ':' || lower[p] == U'：' || lower[p] == U'是' || lower[p] == '=')) {
+    ++p;
+  }
+  const LexHit value = p < end ? kValues.match_at(lower, p) : LexHit{};
+  // "优先级高" is said in the words' own list; a value in the other script or after a mark is read here.
+  if (!value || p + value.length > end) return {};
+  if (is_han(lower[p]) && p + value.length < end && is_han(lower[p + value.length])) return {};  // "优先级中等偏下"
+  return LexHit{p + value.length - i, value.tag};
+}
+
+std::size_t end_of_day_after(std::u32string_view lower, std::size_t i, std::size_t end) {
+  static const Lexicon kEndOfDay{{U"eod", 1}, {U"cob", 1}, {U"end of day", 1}, {U"end of the day", 1}};
+  std::size_t p = i;
+  while (p < end && lower[p] == ' ') ++p;
+  const LexHit h = kEndOfDay.match_at(lower, p);
+  return h && p + h.length <= end ? p + h.length - i : 0;
 }
 
 }  // namespace tessaly::analysis

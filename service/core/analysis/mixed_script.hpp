@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "analysis/lexicon.hpp"
+
 namespace tessaly::analysis {
 
 // "Kelvin", "Amy", "Ken": a common English given name, capitalised, as a nickname at work. Words that are also
@@ -30,5 +32,13 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
 // Length of a verb of work said the Chinese way at lower[i]: an English verb or a one-character Chinese one
 // before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none.
 std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
+
+// "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
+// tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
+LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);
+
+// Length of an English end of the working day said after a day ("周五 EOD 前", "明天 COB"), from lower[i]
+// over the spaces before it; 0 when none. The day keeps its date.
+std::size_t end_of_day_after(std::u32string_view lower, std::size_t i, std::size_t end);
 
 }  // namespace tessaly::analysis

@@ -69,6 +69,30 @@ TEST(MixedScript, EnglishVerbsSaidTheChineseWay) {
                   day("2026-04-21"));
 }
 
+TEST(MixedScript, EnglishCuesAndTimesInChineseLines) {
+  struct Case {
+    const char* minutes;
+    domain::TaskPriority priority;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      {"组长：小宋 把周报整理一下，优先级 high。", domain::TaskPriority::high, std::nullopt},
+      {"组长：小宋 把周报整理一下，priority：低。", domain::TaskPriority::low, std::nullopt},
+      {"组长：小宋 把周报整理一下，优先级 medium。", domain::TaskPriority::medium, std::nullopt},
+      {"组长：小宋 周五 EOD 前把周报整理一下。", domain::TaskPriority::medium, "2026-04-24"},  // Friday's end
+      {"组长：小宋 EOD 前把周报整理一下，不急 low priority。", domain::TaskPriority::low, "2026-04-21"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-04-21"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+  }
+}
+
 TEST(MixedScript, NameShapes) {
   struct Case {
     const char* text;
