@@ -197,4 +197,23 @@ std::size_t end_of_day_after(std::u32string_view lower, std::size_t i, std::size
   return h && p + h.length <= end ? p + h.length - i : 0;
 }
 
+std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view lower, std::size_t from, std::size_t end) {
+  static constexpr std::u32string_view kBeforeObject = U"给发找跟让对问帮替向和叫交";
+  // "我让小蔡看一下" hands the work on; "我私发你" still speaks to someone.
+  static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说让请叫派找";
+  end = std::min(end, text.size());
+  if (text.substr(from, end - from).find_first_of(U"你您") != std::u32string_view::npos) return 0;
+  for (std::size_t p = from; p < end; ++p) {
+    const char32_t c = text[p];
+    if (const LexHit v = words::action_cues().match_at(lower, p);
+        v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb || v.tag == words::kRequest)) {
+      return 0;
+    }
+    if (c != U'我' || p + 1 >= end || !is_han(text[p + 1])) continue;
+    if (p > from && kBeforeObject.find(text[p - 1]) != std::u32string_view::npos) return 0;
+    return kNotActing.find(text[p + 1]) == std::u32string_view::npos ? p : 0;
+  }
+  return 0;
+}
+
 }  // namespace tessaly::analysis

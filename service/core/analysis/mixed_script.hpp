@@ -33,6 +33,11 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
 // before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none.
 std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
 
+// Where the speaker's 我 stands as the subject of the work in text[from, end), before any verb of work, in a
+// part that speaks to nobody ("@郝宇 staging 环境的测试数据我周五前补齐"); 0 when none ("@方姐 今天必须做完，
+// 下午我要验房", "@小周 周五前发我", "@小蔡 单号我私发你了"). After an @mention, in chats of either script.
+std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view lower, std::size_t from, std::size_t end);
+
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
 LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);

@@ -165,6 +165,10 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length == m.size()) {
         return OwnerFind{OwnerKind::kGroup, {}, Span{i, m.end}, false};  // "@所有人"
       }
+      // "@Vivian 片尾的 BGM…我有空的时候再找个替换的": the one mentioned is told; the speaker takes the work.
+      if (speaker_acts_after(doc.text, doc.lower, m.end, unit.end)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, m.end}, false, false};
+      }
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }

@@ -32,6 +32,10 @@ TEST(MixedScript, OwnersNamedAcrossScripts) {
       {"行动项\n- 供应商 TAM：两周内提供配置建议", "供应商 TAM"},
       {"| 事项 | DRI | ETA |\n|---|---|---|\n| 官网文案更新 | Ivy | 月底 |", "Ivy"},
       {"主管：@Coco Coco 有空的时候顺便把评论回一下", "Coco"},
+      // After an @mention, the speaker's own 我 takes the work; a 我 that is told or hands it on does not.
+      {"Jenny：@小周 staging 的测试数据我周五前补齐。", "Jenny"},
+      {"蒋建华：@熊涛 验收约好了周五前告诉我", "熊涛"},
+      {"老彭：@小蔡 单号我私发你了，周五前查一下", "小蔡"},
       // The full name said once names the nickname later.
       {"1. 日志归档脚本加重试 — Owner: Tina 邝\nTina：我顺便把告警阈值也调一下，不急。", "Tina 邝"},
   };
