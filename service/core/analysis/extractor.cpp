@@ -6,7 +6,9 @@
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/record_fields.hpp"
 #include "analysis/roster.hpp"
+#include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/turns.hpp"
@@ -145,6 +147,10 @@ Extractor::Extractor(const Doc& doc, const Segmentation& seg, Date base, std::ve
 void Extractor::block(std::size_t bi, Span range) {
   const Block& b = seg_.blocks[bi];
   if (b.checked || b.label_only || range.empty() || is_attendee_line(doc_, b.span)) return;
+  if (b.row.laid_out && !b.row.work.empty() && range.start <= b.row.content.start && range.end >= b.row.content.end) {
+    table_row(bi);
+    return;
+  }
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
     SentenceFacts facts;
@@ -198,19 +204,59 @@ void Extractor::block(std::size_t bi, Span range) {
   }
 }
 
-void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence) {
+void Extractor::table_row(std::size_t bi) {
+  const TableRowCells& row = seg_.blocks[bi].row;
+  Unit u;
+  u.span = row.work;
+  u.clause_starts = {row.work.start};
+  u.action_clause = row.action;
+  SentenceFacts facts;
+  facts.first_unit = true;
+  facts.standing_rule = row.state == RowState::kStanding;
+  unit(bi, u, seg_.blocks[bi].item_owner.has_value(), facts, true);
+}
+
+void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence,
+                     bool by_columns) {
   const Block& b = seg_.blocks[bi];
+  const TableRowCells* row = by_columns ? &b.row : nullptr;
   CandidateFacts facts;
   facts.unit = u.span;
   facts.cues = scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
-  const Span action = u.action_clause.empty() ? u.span : u.action_clause;
+  Span action = u.action_clause.empty() ? u.span : u.action_clause;
+  // "我在做迁移，今天迁完剩下的三台": reported work, then the plan, which is the task.
+  if (b.own_report) {
+    if (const std::size_t plan = plan_after_status(doc_, u.span); plan != std::u32string::npos) {
+      action = Span{plan, u.span.end};
+    } else {
+      facts.status_report = reports_status(doc_, u.span);
+    }
+  }
   facts.done = is_done_or_cancelled(doc_, Span{action.start, u.span.end}) ||
                // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
                (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span));
+  if (row) {
+    facts.done = row->state == RowState::kDone || row->state == RowState::kCancelled ||
+                 row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
+  }
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
+  if (b.own_report && owner.kind == OwnerKind::kNone && !cues.request && !sentence.question && own_plan(doc_, u.span)) {
+    owner.kind = OwnerKind::kSpeaker;
+  }
+  if (row && row->has_owner_column) {
+    // The owner column has the last word: a name in the work cell ("回复宁德客户") owns nothing.
+    owner = OwnerFind{};
+    if (!row->owner.empty()) {
+      owner.kind = OwnerKind::kPerson;
+      owner.name = *b.item_owner;
+    } else if (row->owner_group) {
+      owner.kind = OwnerKind::kGroup;
+    }
+  }
   std::optional<std::u32string> said;
   if (item_owner_applies && (owner.kind != OwnerKind::kPerson || b.table_row)) {
     said = std::u32string(std::u32string_view(doc_.text).substr(b.item_owner->start, b.item_owner->size()));
@@ -239,15 +285,27 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   std::optional<std::string> assignee;
   if (said) assignee = utf8::encode(*said);
 
-  const auto dates = find_due_dates(doc_.text, doc_.lower, u.span, base_, &seg_.events);
+  // A table's due column gives the date; without one any cell may.
+  const Span date_span = !row ? u.span : row->has_due_column ? row->due : row->content;
+  const auto dates = date_span.empty() ? std::vector<DuePhrase>{}
+                                       : find_due_dates(doc_.text, doc_.lower, date_span, base_, &seg_.events);
   // A date said with or after the action is its date; one said before it only when nothing follows
   // ("测试环境周五维护，下周的测试计划我晚点发群里").
   std::vector<DuePhrase> from_action;
   for (const DuePhrase& d : dates) {
     if (d.span.start >= action.start) from_action.push_back(d);
   }
-  const auto due = pick_due_date(from_action.empty() ? dates : from_action);
-  const PriorityFind priority = find_priority(doc_, u.span);
+  // "开幕前三天完成调试，务必保证开幕当天能用": a limit said before the action beats a mere day after it.
+  const auto limit = [](const DuePhrase& d) { return d.deadline && d.usable && !d.start; };
+  if (!from_action.empty() &&
+      std::all_of(from_action.begin(), from_action.end(), [](const DuePhrase& d) { return d.on_event; }) &&
+      std::any_of(dates.begin(), dates.end(), limit))
+    from_action.clear();
+  auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  if (due) due = day_within_week(dates, *due);
+  PriorityFind priority = find_priority(doc_, row ? row->content : u.span);
+  if (row && priority.priority == "medium" && row->priority != 0)
+    priority.priority = row->priority > 0 ? "high" : "low";
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
 
@@ -298,6 +356,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.first_unit = sentence.first_unit;
   facts.spoken = has_pauses(doc_, u.span);
   facts.first_line = b.span.start == 0;
+  facts.dated_field = opens_with_dated_field(doc_, u.span, dates);
+  facts.title_line = is_title_line(doc_, b);
   if (bi + 1 < seg_.blocks.size() && b.speaker) {
     const Block& next = seg_.blocks[bi + 1];
     facts.reply_accepts = next.span.start < until_ && next.speaker && *next.speaker != *b.speaker &&
@@ -319,7 +379,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   std::string title = task_title(doc_, u, action, owner.phrase, cut);
   if (title.empty()) return;
 
-  const Span ev = evidence_span(doc_, u.span);
+  const Span ev = evidence_span(doc_, row ? row->content : u.span);
   if (ev.empty()) return;
   if (trace_) trace_->push_back(CandidateTrace{ev, features, probability});
   if (!keep) return;
@@ -343,6 +403,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   f.owner = std::move(said);
   f.asked = facts.asked;
   f.open = facts.open_ask;
+  f.raises = features.has(TaskFeature::no_work);
   out_.push_back(std::move(f));
 }
 

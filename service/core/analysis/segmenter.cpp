@@ -5,6 +5,7 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/mixed_script.hpp"
 
 namespace tessaly::analysis {
@@ -106,6 +107,8 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
+  if (const std::size_t k = post_before_person(n)) return n.substr(k);
   // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
   if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
     return n.substr(dash + 3);
@@ -208,18 +211,6 @@ bool is_rule_row(std::u32string_view text, Span line) {
   return true;
 }
 
-const Lexicon& owner_column_labels() {
-  // clang-format off
-  static const Lexicon lex{
-      {U"负责人", 1}, {U"责任人", 1}, {U"执行人", 1}, {U"跟进人", 1}, {U"对接人", 1}, {U"负责", 1}, {U"责任部门", 1},
-      {U"负责部门", 1}, {U"承办", 1}, {U"承办人", 1}, {U"经办人", 1}, {U"owner", 1}, {U"owners", 1}, {U"assignee", 1},
-      {U"who", 1}, {U"responsible", 1}, {U"负责方", 1}, {U"责任方", 1}, {U"牵头人", 1}, {U"主责", 1},
-      {U"dri", 1}, {U"pic", 1}, {U"poc", 1}, {U"担当", 1},
-  };
-  // clang-format on
-  return lex;
-}
-
 }  // namespace
 
 Doc make_doc(std::u32string text) {
@@ -255,7 +246,7 @@ Segmentation segment_text(const Doc& doc) {
   std::optional<std::u32string> turn_speaker;  // speaker of the turn list items belong to
   bool todo_list = false;
   bool in_table = false;
-  std::size_t owner_column = std::u32string::npos;  // of the table being read (npos: none)
+  TableLayout layout;  // of the table being read
   auto close = [&] {
     if (open) push_split(text, std::move(*open), seg.blocks);
     open.reset();
@@ -279,33 +270,27 @@ Segmentation segment_text(const Doc& doc) {
       b.speaker = turn_speaker;
       if (!in_table || is_rule_row(text, ls)) {
         b.label_only = true;
-        if (!in_table) {
-          owner_column = std::u32string::npos;
-          const auto cells = table_cells(text, ls);
-          for (std::size_t k = 0; k < cells.size(); ++k) {
-            const LexHit h = owner_column_labels().match_at(doc.lower, cells[k].start);
-            if (h && h.length == cells[k].size()) owner_column = k;
-          }
-        }
+        if (!in_table) layout = read_table_header(doc, table_cells(text, ls));
         in_table = true;
         seg.blocks.push_back(std::move(b));
         continue;
       }
-      if (owner_column != std::u32string::npos) {
-        const auto cells = table_cells(text, ls);
-        if (owner_column < cells.size() && cells[owner_column].size() >= 1 &&
-            !is_punct(text[cells[owner_column].start])) {
-          b.item_owner = cells[owner_column];
+      const auto cells = table_cells(text, ls);
+      b.row = read_table_row(doc, layout, cells);
+      if (b.row.has_owner_column) {
+        b.table_row = true;
+        if (!b.row.owner.empty()) {
+          b.item_owner = b.row.owner;
           // "虹桥店-小满": the person after the store.
-          const std::u32string cell = str(text, cells[owner_column]);
+          const std::u32string cell = str(text, b.row.owner);
           if (const std::u32string person = without_unit(cell);
-              person.size() < cell.size() && cell.find_first_of(U"-－·") != std::u32string::npos) {
-            b.item_owner = Span{cells[owner_column].end - person.size(), cells[owner_column].end};
+              person.size() < cell.size() &&
+              (cell.find_first_of(U"-－·") != std::u32string::npos || post_before_person(cell) > 0)) {
+            b.item_owner = Span{b.row.owner.end - person.size(), b.row.owner.end};
           }
-          b.table_row = true;
         }
-        b.in_todo_list = true;
       }
+      b.in_todo_list = b.row.laid_out;
       seg.blocks.push_back(std::move(b));
       continue;
     }

@@ -19,6 +19,7 @@
 #include "analysis/chars.hpp"
 #include "analysis/events.hpp"
 #include "analysis/names.hpp"
+#include "analysis/table_columns.hpp"
 
 namespace tessaly::analysis {
 
@@ -42,6 +43,8 @@ struct Block {
   bool joins_lines = false;   // a turn opened by "张伟 00:01:23" on its own line takes every line below
   bool speaker_owns = false;  // one of a run of "X：work" lines: an action list, X owns the line
   bool table_row = false;     // a row of a table with an owner column: that column names the owner
+  TableRowCells row;          // a table row read by its header's columns
+  bool own_report = false;    // the speaker reports their own work (a stand-up turn, an item under their name)
   bool label_only = false;    // a heading ("## 进展"), a table's header or rule row: labels, never a task
 };
 

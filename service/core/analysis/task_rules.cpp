@@ -5,6 +5,7 @@
 
 #include "analysis/mixed_script.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/spoken_verbs.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -53,6 +54,12 @@ CueScan scan_cues(const Doc& doc, Span s) {
     LexHit h = cues.match_at(doc.lower, i);
     if (!h) h = LexHit{verb_before_once_length(doc.lower, i), words::kWeakVerb};  // "sync 一下", "对一下"
     if (!h || i + h.length > s.end) {
+      if (const std::size_t spoken = h ? 0 : spoken_verb_at(doc, i, s.end)) {
+        if (first) scan.first_cue = i, first = false;
+        scan.weak_verb = true;
+        i += spoken;
+        continue;
+      }
       ++i;
       continue;
     }
