@@ -216,4 +216,14 @@ std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view low
   return 0;
 }
 
+bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t i) {
+  std::size_t w = i;
+  while (w > from && is_word_char(lower[w - 1])) --w;
+  if (w == i || !is_latin(lower[w]) || openers().match_at(lower, w).length == i - w) return true;
+  std::size_t next = i;
+  while (next < lower.size() && lower[next] == ' ') ++next;
+  // "booth 的话…", "release notes 我今天写好": the English words are the matter the Chinese words go on with.
+  return next >= lower.size() || (lower[next] != U'的' && lower[next] != U'我');
+}
+
 }  // namespace tessaly::analysis

@@ -38,6 +38,11 @@ std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
 // 下午我要验房", "@小周 周五前发我", "@小蔡 单号我私发你了"). After an @mention, in chats of either script.
 std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view lower, std::size_t from, std::size_t end);
 
+// Whether the space at lower[i] after a Latin word is a pause in speech. Mixed text spaces English words off
+// from Chinese ones, so before 的 or the speaker's 我 it goes on with the English words as its matter
+// ("booth 的话我来", "release notes 我今天写好"); after a word that opens a reply ("ok 我来") it stays a pause.
+bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t i);
+
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
 LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);

@@ -36,6 +36,9 @@ TEST(MixedScript, OwnersNamedAcrossScripts) {
       {"Jenny：@小周 staging 的测试数据我周五前补齐。", "Jenny"},
       {"蒋建华：@熊涛 验收约好了周五前告诉我", "熊涛"},
       {"老彭：@小蔡 单号我私发你了，周五前查一下", "小蔡"},
+      // Spoken without marks, English words before 的 or 我 are the matter of the clause, not a clause of their own.
+      {"老宋：release notes 我今天下班前写好发群里", "老宋"},
+      {"阿杰：banner 的话我来跟供应商对接 17号之前搞定", "阿杰"},
       // The full name said once names the nickname later.
       {"1. 日志归档脚本加重试 — Owner: Tina 邝\nTina：我顺便把告警阈值也调一下，不急。", "Tina 邝"},
   };
