@@ -226,4 +226,21 @@ bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t 
   return next >= lower.size() || (lower[next] != U'的' && lower[next] != U'我');
 }
 
+std::size_t name_before_post_length(std::u32string_view label) {
+  const std::size_t dash = label.find_first_of(U"-－·");
+  if (dash == std::u32string_view::npos || dash < 2 || label.size() - dash - 1 < 2 || label.size() - dash - 1 > 4) {
+    return 0;
+  }
+  const std::u32string_view name = label.substr(0, dash);
+  const std::u32string_view post = label.substr(dash + 1);
+  if (!std::all_of(post.begin(), post.end(), is_han) || plausible_han_name(post) || post[0] == U'阿' ||
+      post[0] == U'小' || post[0] == U'老') {
+    return 0;
+  }
+  const bool latin = is_upper(name[0]) &&
+                     std::any_of(name.begin(), name.end(), [](char32_t c) { return c >= 'a' && c <= 'z'; }) &&
+                     plausible_latin_name(name);
+  return latin || mixed_name_length(name, 0) == name.size() ? dash : 0;
+}
+
 }  // namespace tessaly::analysis

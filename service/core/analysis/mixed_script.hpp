@@ -43,6 +43,10 @@ std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view low
 // ("booth 的话我来", "release notes 我今天写好"); after a word that opens a reply ("ok 我来") it stays a pause.
 bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t i);
 
+// Length of the English or mixed-script name that a chat label or mention gives before its post
+// ("阿Fay-礼宾", "Stefan-销售"); 0 when none, as when the post comes first ("客房-Kiko", "IT-阿斌").
+std::size_t name_before_post_length(std::u32string_view label);
+
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
 LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);

@@ -99,7 +99,10 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i + len;
   Span m{i, j};
   if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
-    if (const std::size_t more = at_name_length(doc, j + 1, end); more > 0) m = Span{j + 1, j + 1 + more};
+    if (const std::size_t more = at_name_length(doc, j + 1, end);
+        more > 0 && !name_before_post_length(std::u32string_view(doc.text).substr(i, j + 1 + more - i))) {
+      m = Span{j + 1, j + 1 + more};  // "@客房-Kiko"; "@阿Fay-礼宾" keeps the name before the post
+    }
   }
   // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
   const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());

@@ -39,6 +39,10 @@ TEST(MixedScript, OwnersNamedAcrossScripts) {
       // Spoken without marks, English words before 的 or 我 are the matter of the clause, not a clause of their own.
       {"老宋：release notes 我今天下班前写好发群里", "老宋"},
       {"阿杰：banner 的话我来跟供应商对接 17号之前搞定", "阿杰"},
+      // Chat headers and mentions give the person on either side of the post.
+      {"阿Fay-礼宾 16:45\n我来整理大堂的宣传架 晚班交接前弄好", "阿Fay"},
+      {"客房-Kiko 09:30\n我来整理房间清单 十点前发群里", "Kiko"},
+      {"Doris(前厅经理) 09:31\n@阿Fay-礼宾 下午帮我把这段通知发给领队", "阿Fay"},
       // The full name said once names the nickname later.
       {"1. 日志归档脚本加重试 — Owner: Tina 邝\nTina：我顺便把告警阈值也调一下，不急。", "Tina 邝"},
   };
@@ -115,6 +119,11 @@ TEST(MixedScript, NameShapes) {
     const std::u32string text = utf8::decode(c.text).value();
     EXPECT_EQ(mixed_name_length(text, c.at), c.length) << c.text;
   }
+  EXPECT_EQ(name_before_post_length(U"阿Fay-礼宾"), 4u);
+  EXPECT_EQ(name_before_post_length(U"Stefan-销售"), 6u);
+  EXPECT_EQ(name_before_post_length(U"客房-Kiko"), 0u);
+  EXPECT_EQ(name_before_post_length(U"Amy-小满"), 0u);  // a person on both sides: the Chinese name is the one
+  EXPECT_EQ(name_before_post_length(U"IT-阿斌"), 0u);
 }
 
 TEST(MixedScript, TermsAndVerbs) {
