@@ -331,7 +331,7 @@ Segmentation segment_text(const Doc& doc) {
     }
     if (header_name) {
       close();
-      b.speaker = std::move(header_name);
+      b.speaker.emplace(std::move(*header_name));
       const auto header = th;
       b.start_ms = header->second.ms;
       b.body = ls.end;
