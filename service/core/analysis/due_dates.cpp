@@ -5,6 +5,7 @@
 
 #include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
@@ -400,6 +401,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     // What may follow: a time of day ("早上9点", "下午3点半") and a limit ("前", "之前", "内").
     for (int guard = 0; guard < 4; ++guard) {
       std::size_t after = phrase.span.end;
+      if (const std::size_t eod = end_of_day_after(lower, after, end)) {  // "周五 EOD 前"
+        phrase.span.end = after + eod;
+        continue;
+      }
       while (after < end && lower[after] == ' ' && after + 1 < end && !is_latin(lower[after + 1])) ++after;
       if (const LexHit h = limit_after().match_at(text, after); h && after + h.length <= end) {
         phrase.span.end = after + h.length;

@@ -99,10 +99,10 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i + len;
   Span m{i, j};
   if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
-    const std::size_t more = at_name_length(doc, j + 1, end);
-    // "@阿Fay-礼宾": the person before the post; "@解放路店-小潘": the person after the store.
-    const std::u32string_view both = std::u32string_view(doc.text).substr(i, j + 1 + more - i);
-    if (more > 0 && person_before_post(both) != j - i) m = Span{j + 1, j + 1 + more};
+    if (const std::size_t more = at_name_length(doc, j + 1, end);
+        more > 0 && !name_before_post_length(std::u32string_view(doc.text).substr(i, j + 1 + more - i))) {
+      m = Span{j + 1, j + 1 + more};  // "@客房-Kiko"; "@阿Fay-礼宾" keeps the name before the post
+    }
   }
   // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
   const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
@@ -238,6 +238,10 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       const Span m = mention_at(doc, i + 1, unit.end);
       if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length == m.size()) {
         return OwnerFind{OwnerKind::kGroup, {}, Span{i, m.end}, false};  // "@所有人"
+      }
+      // "@Vivian 片尾的 BGM…我有空的时候再找个替换的": the one mentioned is told; the speaker takes the work.
+      if (speaker_acts_after(doc.text, doc.lower, m.end, unit.end)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, m.end}, false, false};
       }
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;

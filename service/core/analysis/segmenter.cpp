@@ -116,6 +116,7 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  if (const std::size_t k = name_before_post_length(n)) return n.substr(0, k);  // "阿Fay-礼宾", "Stefan-销售"
   // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
   if (const std::size_t k = post_before_person(n)) return n.substr(k);
   if (const std::size_t k = person_before_post(n)) return n.substr(0, k);  // "阿Fay-礼宾"
@@ -325,15 +326,22 @@ Segmentation segment_text(const Doc& doc) {
     const Opening o = opening_of(text, ls);
 
     const auto th = turn_header_candidate(text, ls);
-    // "阿Fay-礼宾 16:45": a header's label may hold a post beside the person.
-    const std::u32string header_person = th ? without_unit(str(text, th->first)) : std::u32string();
-    const bool header_speaker =
-        th && (plausible_speaker(str(text, th->first), repeated(str(text, th->first))) ||
-               (header_person.size() < th->first.size() && plausible_speaker(header_person, false)));
-    if (header_speaker) {
+    // "客房-Kiko 09:30", "Doris(前厅经理) 09:31", "阿Fay-礼宾 09:32": a chat's header, read as its colon labels are.
+    std::optional<std::u32string> header_name;
+    if (th) {
+      std::u32string n = str(text, th->first);
+      if (plausible_speaker(n, repeated(n))) {
+        header_name = std::move(n);
+      } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
+        header_name = std::move(bare);
+      } else if (std::u32string person = without_unit(n);
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
+        header_name = std::move(person);
+      }
+    }
+    if (header_name) {
       close();
-      b.speaker = plausible_speaker(str(text, th->first), repeated(str(text, th->first))) ? str(text, th->first)
-                                                                                          : header_person;
+      b.speaker.emplace(std::move(*header_name));
       const auto header = th;
       b.start_ms = header->second.ms;
       b.body = ls.end;
