@@ -44,6 +44,16 @@ TEST(ItemTails, OwnerDateAndUrgencyAfterTheWorkJoinIt) {
   }
 }
 
+// "X：work" items name their owner before the colon, a short form ("小芮") as much as a full name.
+TEST(ItemTails, ListItemsNameTheirOwnerBeforeTheColon) {
+  const Analysis a = make_rule_analyzer()->analyze(
+      "行动项：\n- 小芮：有空顺便把旧货架标签清一下，不急\n- 阿坤：周五前盘点冷库", day("2026-03-11"));
+  ASSERT_EQ(a.tasks.size(), 2u);
+  EXPECT_EQ(a.tasks[0].assignee_name, "小芮");
+  EXPECT_EQ(a.tasks[0].priority, domain::TaskPriority::low);
+  EXPECT_EQ(a.tasks[1].assignee_name, "阿坤");
+}
+
 TEST(ItemTails, AnotherOwnersWorkStaysItsOwnTask) {
   const Analysis a =
       make_rule_analyzer()->analyze("由后勤科负责清理消防通道，由信息科负责更新大厅显示屏。", day("2026-03-11"));
