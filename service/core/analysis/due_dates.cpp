@@ -1,6 +1,7 @@
 #include "analysis/due_dates.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
@@ -47,6 +48,33 @@ bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w)
   return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
 }
 
+// "每天下班前", "每周五", "every Friday" end at pos: a routine, no one day to be due on.
+bool routine_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
+  if (pos > from && lower[pos - 1] == U'每') return true;
+  for (std::u32string_view w :
+       {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
+        std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {
+    if (pos >= from + w.size() && starts_with_at(lower, pos - w.size(), w)) return true;
+  }
+  return false;
+}
+
+// "今天就到这", "今天先这样", "that's all for today", "wrap up for today": the meeting closing.
+bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t day_start, std::size_t end) {
+  static const Lexicon after{{U"就到这", 1},   {U"先到这", 1},   {U"到这里", 1},     {U"到这儿", 1},
+                             {U"就到此", 1},   {U"到此为止", 1}, {U"就这样", 1},     {U"先这样", 1},
+                             {U"就先这样", 1}, {U"就先到这", 1}, {U"的会就到这", 1}, {U"就聊到这", 1},
+                             {U"先聊到这", 1}, {U"就说到这", 1}, {U"散会", 1},       {U"辛苦大家", 1}};
+  std::size_t p = phrase.end;
+  while (p < end && lower[p] == ' ') ++p;
+  if (after.match_at(lower, p)) return true;
+  static const Lexicon before{{U"all for ", 1}, {U"it for ", 1}, {U"up for ", 1}, {U"done for ", 1}};
+  for (std::size_t back = 4; back <= 9 && back <= day_start; ++back) {
+    if (const LexHit h = before.match_at(lower, day_start - back); h && h.length == back) return true;
+  }
+  return false;
+}
+
 struct EventPhrase {
   DuePhrase phrase;
   EventHit hit;
@@ -62,15 +90,43 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
     if (!o) return std::nullopt;
     const Span span{i, i + o->length};
     if (o->vague) return std::nullopt;  // "闭店后": after it, no day
-    if (const EventHit hit = events.named_before(lower, from, i)) {
-      DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(hit.event->date, *o)};
+    EventHit hit = events.named_before(lower, from, i);
+    // "预展开幕前一周": the event by its name, before what it does on its day.
+    if (!hit) {
+      static const Lexicon happens{{U"开幕", 1}, {U"开始", 1}, {U"举行", 1}, {U"开业", 1}, {U"召开", 1},
+                                   {U"开展", 1}, {U"结束", 1}, {U"开拍", 1}, {U"上线", 1}, {U"开课", 1}};
+      std::size_t q = i;
+      while (q > from && text[q - 1] == ' ') --q;
+      for (std::size_t len = 2; len <= 2 && q >= from + len; ++len) {
+        if (const LexHit h = happens.match_at(lower, q - len); h && h.length == len) {
+          hit = events.named_before(lower, from, q - len);
+          if (hit) hit.end = q;
+        }
+      }
+    }
+    if (hit) {
+      // "春节后第一个工作日": after a holiday is after its last day.
+      const bool after = o->first_workday || o->count > 0;
+      DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(after ? hit.event->end_day() : hit.event->date, *o)};
       d.vague = o->vague;
       d.usable = !o->vague && d.date.ok();
       d.deadline = !o->vague && !o->same_day;
+      d.on_event = o->same_day;
       return EventPhrase{d, hit};
     }
     std::size_t q = i;
     while (q > from && text[q - 1] == ' ') --q;
+    // "考前一周" for the 期中考试 the meeting dates: a one-character name standing for the event's.
+    if (o->count != 0 && q > from && is_han(text[q - 1]) && !names_nothing(text[q - 1]) && text[q - 1] != U'会' &&
+        (q - 1 == from || !is_han(text[q - 2]) || names_nothing(text[q - 2]))) {
+      if (const EventHit hit = events.abbreviated_before(lower, q)) {
+        DuePhrase d{Span{hit.start, span.end}, detail::apply_offset(hit.event->date, *o)};
+        d.usable = d.date.ok();
+        d.deadline = !o->same_day;
+        d.on_event = o->same_day;
+        return EventPhrase{d, hit};
+      }
+    }
     if (o->same_day && q > from && is_han(text[q - 1]) && !names_nothing(text[q - 1])) {
       DuePhrase d{span, base};  // "运动会当天" with no day given for it: no day
       d.vague = true;
@@ -125,6 +181,49 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
   return std::nullopt;
 }
 
+// "听证会三天前", "开业一周前": a count of days before the event named just before it.
+std::optional<EventPhrase> count_before_event(std::u32string_view text, std::u32string_view lower, std::size_t from,
+                                              std::size_t i, std::size_t end, const EventCalendar& events) {
+  const char32_t c = text[i];
+  if (!is_digit(c) && std::u32string_view(U"一二两三四五六七八九十").find(c) == std::u32string_view::npos)
+    return std::nullopt;
+  const NumberAt n = number_at(text, i);
+  if (!n || n.value <= 0 || n.value > 60) return std::nullopt;
+  std::size_t p = i + n.length;
+  int unit = 0;
+  for (const auto& [w, u] :
+       {std::pair{std::u32string_view(U"个工作日"), detail::kWorkdays},
+        std::pair{std::u32string_view(U"工作日"), detail::kWorkdays},
+        std::pair{std::u32string_view(U"天"), detail::kDays}, std::pair{std::u32string_view(U"日"), detail::kDays},
+        std::pair{std::u32string_view(U"个星期"), detail::kWeeks},
+        std::pair{std::u32string_view(U"周"), detail::kWeeks}}) {
+    if (p + w.size() <= end && starts_with_at(text, p, w)) {
+      unit = u;
+      p += w.size();
+      break;
+    }
+  }
+  if (unit == 0) return std::nullopt;
+  std::size_t limit = 0;
+  for (std::u32string_view w :
+       {std::u32string_view(U"之前"), std::u32string_view(U"以前"), std::u32string_view(U"前")}) {
+    if (p + w.size() <= end && starts_with_at(text, p, w)) {
+      limit = w.size();
+      break;
+    }
+  }
+  if (limit == 0) return std::nullopt;
+  const EventHit hit = events.named_before(lower, from, i);
+  if (!hit) return std::nullopt;
+  detail::Offset o;
+  o.count = -n.value;
+  o.unit = unit;
+  DuePhrase d{Span{hit.start, p + limit}, detail::apply_offset(hit.event->date, o)};
+  d.deadline = true;
+  d.usable = d.date.ok();
+  return EventPhrase{d, hit};
+}
+
 struct CountAnchor {
   std::size_t start = 0;
   std::optional<Date> date;  // none: counted from something the meeting does not date
@@ -137,8 +236,10 @@ std::optional<CountAnchor> count_anchor(std::u32string_view text, std::u32string
   std::size_t q = i;
   while (q > from && text[q - 1] == ' ') --q;
   std::size_t a = q;
+  // "验收完三个工作日内": counted from when it is done.
   for (std::u32string_view w :
-       {std::u32string_view(U"之后"), std::u32string_view(U"以后"), std::u32string_view(U"后")}) {
+       {std::u32string_view(U"完之后"), std::u32string_view(U"完以后"), std::u32string_view(U"之后"),
+        std::u32string_view(U"以后"), std::u32string_view(U"后"), std::u32string_view(U"完")}) {
     if (q >= from + w.size() && ends_with_at(text, q, w)) {
       a = q - w.size();
       break;
@@ -153,7 +254,7 @@ std::optional<CountAnchor> count_anchor(std::u32string_view text, std::u32string
     return std::nullopt;
   }
   if (events) {
-    if (const EventHit hit = events->named_before(lower, from, a)) return CountAnchor{hit.start, hit.event->date};
+    if (const EventHit hit = events->named_before(lower, from, a)) return CountAnchor{hit.start, hit.event->end_day()};
   }
   if (is_han(text[a - 1]) && !names_nothing(text[a - 1])) return CountAnchor{a, std::nullopt};
   return std::nullopt;
@@ -188,9 +289,27 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         continue;
       }
     }
+    if (events && !events->empty()) {
+      const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
+      if (auto phrase = count_before_event(text, lower, floor, i, end, *events)) {
+        count_from_event(phrase->hit);
+        i = phrase->phrase.span.end;
+        out.push_back(phrase->phrase);
+        continue;
+      }
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
     if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
+      // "一点半前弄好", "before 2pm": a time of day with no day is the meeting's own day.
+      if (const auto clock = detail::clock_limit_at(text, lower, i, end)) {
+        DuePhrase phrase{Span{i, i + clock->length}, base};
+        phrase.deadline = true;
+        phrase.usable = !routine_before(lower, s.start, i);
+        out.push_back(phrase);
+        i = phrase.span.end;
+        continue;
+      }
       ++i;
       continue;
     }
@@ -275,6 +394,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         if (h.tag == 1) break;
         continue;
       }
+      if (const std::size_t t = detail::english_time_after(lower, phrase.span.end, end)) {
+        // "tomorrow by 5pm", "Friday before noon": the day's own time.
+        const std::u32string_view said = lower.substr(phrase.span.end, t);
+        phrase.deadline = phrase.deadline || said.find(U"by ") != std::u32string_view::npos ||
+                          said.find(U"before ") != std::u32string_view::npos ||
+                          said.find(U"until ") != std::u32string_view::npos;
+        phrase.span.end += t;
+        continue;
+      }
       if (const NumberAt n = number_at(text, after);
           n && n.value <= 24 && after + n.length < end &&
           (text[after + n.length] == U'点' || text[after + n.length] == ':')) {
@@ -290,14 +418,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       break;
     }
     // "每天下班前", "每周五", "every Friday": a routine, no one day to be due on.
-    if (phrase.span.start > s.start && text[phrase.span.start - 1] == U'每') phrase.usable = false;
-    for (std::u32string_view w :
-         {std::u32string_view(U"每天"), std::u32string_view(U"每周"), std::u32string_view(U"每月"),
-          std::u32string_view(U"每晚"), std::u32string_view(U"every "), std::u32string_view(U"每个")}) {
-      if (phrase.span.start >= s.start + w.size() && starts_with_at(lower, phrase.span.start - w.size(), w)) {
-        phrase.usable = false;
-      }
-    }
+    if (routine_before(lower, s.start, phrase.span.start)) phrase.usable = false;
+    // "今天就到这", "that's all for today": the day the meeting ends, not a day anything is due.
+    if (phrase.date == base && ends_meeting(lower, phrase.span, i, end)) phrase.usable = false;
     {
       std::size_t after = phrase.span.end;
       while (after < end && lower[after] == ' ') ++after;
@@ -330,6 +453,15 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     phrase.attributive = phrase.span.end < end && text[phrase.span.end] == U'的' && !phrase.deadline;
+    // "today's figures" qualifies a noun; "in tomorrow's tutor time", "at Friday's meeting" says when.
+    if (m->possessive && !phrase.deadline) {
+      static const Lexicon when{{U"in ", 1}, {U"at ", 1}, {U"during ", 1}, {U"for ", 1}, {U"after ", 1}};
+      bool said_when = false;
+      for (std::size_t back = 3; back <= 7 && back <= phrase.span.start - s.start; ++back) {
+        if (const LexHit h = when.match_at(lower, phrase.span.start - back); h && h.length == back) said_when = true;
+      }
+      phrase.attributive = !said_when;
+    }
     // "今天的 action", "本周的周报": what the work is about, not when it is due.
     if (phrase.attributive && (phrase.granularity != "day" || phrase.date == base)) phrase.usable = false;
     i = phrase.span.end;
@@ -338,13 +470,25 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   return out;
 }
 
+DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen) {
+  if (chosen.granularity != "week") return chosen;
+  const auto last = std::chrono::sys_days{chosen.date};
+  for (const DuePhrase& p : phrases) {
+    const auto d = std::chrono::sys_days{p.date};
+    if (p.usable && !p.start && !p.attributive && p.granularity == "day" && d <= last &&
+        d > last - std::chrono::days{7})
+      return p;
+  }
+  return chosen;
+}
+
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
-    if (p.deadline && p.usable && !p.start) return p;
+    if (p.deadline && p.usable && !p.start) return day_within_week(phrases, p);
   }
   // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
   for (const DuePhrase& p : phrases) {
-    if (p.usable && !p.start && !p.attributive) return p;
+    if (p.usable && !p.start && !p.attributive) return day_within_week(phrases, p);
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;

@@ -17,6 +17,7 @@
 //  Counted from a day or an event the meeting dates (events.hpp): 运动会前两天, 开庭前一周, 国庆节前两天,
 //    验收后三个工作日内, 运动会当天, "two days before the audit", "the day before launch", "before then";
 //    an event the meeting never dates gives no day ("收到后三个工作日内").
+//  A time of day as a limit with no day ("两点前", "before 2pm", "by noon") → base.
 //  A day written beside a weekday wins ("Friday 16 Oct", "Monday the 5th"); "Tuesday next week"; days
 //    spelled out ("the twenty second"); "end of Q1"; "10月1日至7日" ends on the 7th.
 #include <optional>
@@ -40,6 +41,7 @@ struct DuePhrase {
   bool usable = true;               // false when the day falls outside the years 0001-9999 the wire can carry
   bool event_day = false;           // the day the meeting gives an event ("开标定在3月27号")
   bool attributive = false;         // "今天的记录", "上周五的数据": a day that qualifies a noun
+  bool on_event = false;            // "开幕当天": the event's own day, said of what happens then
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the
@@ -51,6 +53,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
 
+// "本周内签完 … 5月29日", "这周内可以，周五给你": a day inside the week chosen as the limit is the day meant.
+DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen);
+
 namespace detail {
 struct DateMatch {
   std::size_t length = 0;
@@ -59,6 +64,7 @@ struct DateMatch {
   bool vague = false;  // "下周", "next week": a time, but no day to be due on
   int count = 0;  // "三天内", "5个工作日内": counted from the base date, so it can be counted from an event
   int unit = 0;   // 0: not a count; kDays, kWorkdays, kWeeks, kMonths
+  bool possessive = false;  // "tomorrow's", "Friday's"
 };
 enum CountUnit { kDays = 1, kWorkdays = 2, kWeeks = 3, kMonths = 4 };
 
@@ -78,6 +84,14 @@ std::optional<Offset> english_offset_before(std::u32string_view lower, std::size
 Date apply_offset(Date anchor, const Offset& o);
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);
+// A time of day said as a limit with no day before it ("两点前", "一点半之前", "before 2pm", "by noon").
+struct ClockLimit {
+  std::size_t length = 0;
+};
+std::optional<ClockLimit> clock_limit_at(std::u32string_view text, std::u32string_view lower, std::size_t i,
+                                         std::size_t end);
+// The time of day that follows a day at lower[p] (" by 5pm", " at 4:30", ", before noon"): its length, or 0.
+std::size_t english_time_after(std::u32string_view lower, std::size_t p, std::size_t end);
 }  // namespace detail
 
 }  // namespace tessaly::analysis

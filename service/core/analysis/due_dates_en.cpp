@@ -333,6 +333,21 @@ std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t 
   for (auto parse : {fixed, relative, weekday, month_name}) {
     if (auto m = parse(r, base); m && i + m->length <= end) return m;
   }
+  // "tomorrow's tutor time", "Friday's meeting": a day said as whose the thing is.
+  std::size_t j = i;
+  while (j < end && is_latin(lower[j])) ++j;
+  if (j > i && j + 1 < end && lower[j] == '\'' && lower[j + 1] == 's' &&
+      (j + 2 >= lower.size() || !is_word_char(lower[j + 2]))) {
+    const std::u32string word(lower.substr(i, j - i));
+    const Reader w{word, 0, word.size()};
+    for (auto parse : {fixed, weekday}) {
+      if (auto m = parse(w, base); m && m->length == word.size()) {
+        m->length += 2;
+        m->possessive = true;
+        return m;
+      }
+    }
+  }
   return std::nullopt;
 }
 

@@ -109,6 +109,17 @@ Match month_phrase(Cursor c, Date base) {
     if (!day.ok()) return std::nullopt;
     return day_match(c.p - start, day);
   }
+  // 本月20号, 这个月15号: that day of this month.
+  if (c.eat_any(U"本月", U"这个月", U"这月", U"当月")) {
+    if (c.peek() == ' ') ++c.p;
+    const NumberAt d = number_at(c.text, c.p);
+    if (!d) return std::nullopt;
+    c.p += d.length;
+    if (!c.eat_any(U"日", U"号")) return std::nullopt;
+    const Date day{base.year(), base.month(), std::chrono::day{static_cast<unsigned>(d.value)}};
+    if (!day.ok()) return std::nullopt;
+    return day_match(c.p - start, day);
+  }
   const NumberAt m = number_at(c.text, c.p);
   if (!m || m.value < 1 || m.value > 12) return std::nullopt;
   c.p += m.length;
@@ -337,6 +348,11 @@ Match fixed_phrase(Cursor c, Date base) {
       if (!first) return std::nullopt;
       std::size_t len = n;
       if (c.text.substr(c.p + len, 1) == U"节") ++len;
+      // "元旦晚会", "国庆专题": the holiday names a thing, not a day.
+      if (c.p + len < c.end && is_han(c.text[c.p + len]) &&
+          std::u32string_view(U"前后之以当那期假放长劳黄的").find(c.text[c.p + len]) == std::u32string_view::npos) {
+        return std::nullopt;
+      }
       for (std::u32string_view w : {U"后第一个工作日", U"后的第一个工作日", U"之后第一个工作日", U"后首个工作日"}) {
         if (c.p + len + w.size() <= c.end && starts_with_at(c.text, c.p + len, w)) {
           Date d = cal::add_days(*first, last_day);

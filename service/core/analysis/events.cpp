@@ -1,8 +1,10 @@
 #include "analysis/events.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "analysis/calendar.hpp"
 #include "analysis/due_dates.hpp"
@@ -31,6 +33,84 @@ constexpr Holiday kHolidays[] = {
     {U"christmas day", 12, 25}, {U"christmas eve", 12, 24}, {U"new year's eve", 12, 31},
 };
 // clang-format on
+
+// Festivals of the lunar calendar, by the Gregorian year they fall in (month, day); the 春节 holiday runs to 初六.
+struct LunarYear {
+  int year;
+  int spring[2];
+  int dragon_boat[2];
+  int qixi[2];
+  int mid_autumn[2];
+  int double_ninth[2];  // {0, 0}: not listed
+};
+constexpr LunarYear kLunarYears[] = {
+    {2024, {2, 10}, {6, 10}, {8, 10}, {9, 17}, {10, 11}}, {2025, {1, 29}, {5, 31}, {8, 29}, {10, 6}, {10, 29}},
+    {2026, {2, 17}, {6, 19}, {8, 19}, {9, 25}, {10, 18}}, {2027, {2, 6}, {6, 9}, {8, 8}, {9, 15}, {0, 0}},
+    {2028, {1, 26}, {5, 28}, {8, 26}, {10, 3}, {0, 0}},   {2029, {2, 13}, {6, 16}, {8, 16}, {9, 22}, {0, 0}},
+    {2030, {2, 3}, {6, 5}, {8, 5}, {9, 12}, {0, 0}},
+};
+
+void add_lunar_festivals(EventCalendar& cal, Date base) {
+  const auto day = [](int y, const int(&md)[2]) {
+    return Date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(md[0])},
+                std::chrono::day{static_cast<unsigned>(md[1])}};
+  };
+  // The first year whose festival is not over by the meeting's day.
+  const auto add = [&](std::initializer_list<std::u32string_view> keys, const int(LunarYear::*field)[2], int before,
+                       int lasts) {
+    for (const LunarYear& y : kLunarYears) {
+      if ((y.*field)[0] == 0) return;  // not listed from this year on
+      const Date first = cal::add_days(day(y.year, y.*field), before);
+      const Date last = cal::add_days(first, lasts);
+      if (std::chrono::sys_days{last} < std::chrono::sys_days{base}) continue;
+      for (std::u32string_view k : keys) {
+        Event e{std::u32string(k), first, Span{}};
+        if (lasts > 0) e.last = last;
+        cal.add(std::move(e));
+      }
+      return;
+    }
+  };
+  add({U"春节", U"过年"}, &LunarYear::spring, 0, 5);
+  add({U"除夕", U"大年三十"}, &LunarYear::spring, -1, 0);
+  add({U"元宵", U"元宵节"}, &LunarYear::spring, 14, 0);
+  add({U"端午", U"端午节"}, &LunarYear::dragon_boat, 0, 0);
+  add({U"七夕", U"七夕节"}, &LunarYear::qixi, 0, 0);
+  add({U"中秋", U"中秋节"}, &LunarYear::mid_autumn, 0, 0);
+  add({U"重阳", U"重阳节"}, &LunarYear::double_ninth, 0, 0);
+}
+
+std::u32string han_run_after(std::u32string_view text, std::size_t pos, std::size_t end);
+
+// "离开板还有九天", "距离开业只剩三天": the event is that many days after the meeting's day.
+void add_countdowns(std::u32string_view text, Date base, EventCalendar& cal) {
+  static const Lexicon lead{{U"离", 1}, {U"距离", 1}, {U"距", 1}};
+  static const Lexicon left{{U"还有", 1}, {U"只有", 1}, {U"就剩", 1}, {U"只剩", 1}, {U"仅剩", 1}, {U"还剩", 1}};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U'离' && text[i] != U'距') continue;
+    const LexHit l = lead.match_at(text, i);
+    if (!l) continue;
+    std::size_t p = i + l.length;
+    std::size_t q = p;
+    while (q < text.size() && q < p + kHanKeyMax && is_han(text[q]) && !left.match_at(text, q)) ++q;
+    const LexHit r = left.match_at(text, q);
+    if (!r || q - p < 2) continue;
+    std::size_t n_at = q + r.length;
+    const NumberAt n = number_at(text, n_at);
+    if (!n || n.value <= 0 || n.value > 366 || n_at + n.length >= text.size() || text[n_at + n.length] != U'天')
+      continue;
+    // "下周二 那离开板就剩四天了": counted from the day said just before, else from the meeting's.
+    Date from = base;
+    for (std::size_t k = i > 10 ? i - 10 : 0; k < i; ++k) {
+      if (const auto d = detail::chinese_date_at(text, k, i, base); d && !d->vague) {
+        from = d->date;
+        break;
+      }
+    }
+    const Span said{i, n_at + n.length + 1};
+    cal.add(Event{std::u32string(text.substr(p, q - p)), cal::add_days(from, n.value), said, true});
+  }
+}
 
 bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w) {
   return pos >= w.size() && s.substr(pos - w.size(), w.size()) == w;
@@ -212,7 +292,27 @@ std::size_t skip_time_of_day(std::u32string_view text, std::size_t p, std::size_
 struct Mention {
   Span span;
   Date date;
+  Date last{};  // "2月15日至2月23日": the range's last day
 };
+
+// "至2月23日", "到23日", "-23号" after a day: the last day of a range.
+std::optional<std::pair<std::size_t, Date>> range_end(std::u32string_view text, std::size_t p, std::size_t end,
+                                                      Date first) {
+  if (p >= end || !(text[p] == U'至' || text[p] == U'到' || text[p] == '-' || text[p] == '~' || text[p] == U'～'))
+    return std::nullopt;
+  const std::size_t q = p + 1;
+  if (const auto m = detail::chinese_date_at(text, q, end, first); m && m->granularity == "day" && !m->vague) {
+    if (std::chrono::sys_days{m->date} > std::chrono::sys_days{first}) return std::pair{q + m->length, m->date};
+    return std::nullopt;
+  }
+  if (const NumberAt n = number_at(text, q);
+      n && q + n.length < end && (text[q + n.length] == U'日' || text[q + n.length] == U'号')) {
+    const Date last{first.year(), first.month(), std::chrono::day{static_cast<unsigned>(n.value)}};
+    if (last.ok() && std::chrono::sys_days{last} > std::chrono::sys_days{first})
+      return std::pair{q + n.length + 1, last};
+  }
+  return std::nullopt;
+}
 
 std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view lower, Date base) {
   std::vector<Mention> out;
@@ -239,7 +339,12 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
         if (q < end && (text[q] == U'）' || text[q] == ')')) stop = q + 1;
       }
     }
-    if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date});
+    Date last{};
+    if (const auto r = range_end(text, stop, end, m->date)) {
+      last = r->second;
+      stop = r->first;
+    }
+    if (!m->vague && m->date.ok()) out.push_back(Mention{Span{i, stop}, m->date, last});
     i = stop;
   }
   return out;
@@ -328,6 +433,12 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
     }
     while (q > 0 && text[q - 1] == ' ') --q;
     std::u32string run = han_run_before(text, 0, q);
+    // "这个验收我跟监理约的是5月20号": the event is what comes before the one who booked it.
+    if (const std::size_t who = run.find(U'我'); who != std::u32string::npos && who >= 2) run.resize(who);
+    for (std::u32string_view w : {std::u32string_view(U"这个"), std::u32string_view(U"那个"),
+                                  std::u32string_view(U"这次"), std::u32string_view(U"那次")}) {
+      if (run.size() >= w.size() + 2 && run.compare(0, w.size(), w) == 0) run.erase(0, w.size());
+    }
     if (run.size() >= 2) return run;
     while (q > 0 && text[q - 1] == ' ') --q;
     if (q > 0 && is_latin(lower[q - 1])) {
@@ -396,6 +507,7 @@ std::vector<DayAsked> days_asked(std::u32string_view text) {
       {U"时间定了吗", 1}, {U"时间定了没", 1}, {U"时间定了没有", 1}, {U"时间定下来了吗", 1}, {U"时间确定了吗", 1},
       {U"时间是哪天", 1}, {U"时间是几号", 1}, {U"日期定了吗", 1}, {U"日期定了没", 1}, {U"日期确定了吗", 1},
       {U"日子定了吗", 1}, {U"是哪天", 1}, {U"是几号", 1}, {U"定在哪天", 1}, {U"定在几号", 1}, {U"是什么时候", 1},
+      {U"定了没有", 1}, {U"定了吗", 1}, {U"定了没", 1}, {U"定下来了吗", 1}, {U"确定了吗", 1}, {U"定下来没有", 1},
   };
   // clang-format on
   std::vector<DayAsked> out;
@@ -406,6 +518,21 @@ std::vector<DayAsked> days_asked(std::u32string_view text) {
     while (q > 0 && text[q - 1] == ' ') --q;
     if (q > 0 && text[q - 1] == U'的') --q;
     std::u32string run = han_run_before(text, 0, q);
+    // "那个义诊 场地定了没有": the event is named before what of it is asked.
+    for (std::u32string_view w :
+         {std::u32string_view(U"场地"), std::u32string_view(U"地点"), std::u32string_view(U"时间"),
+          std::u32string_view(U"日期"), std::u32string_view(U"日子")}) {
+      if (run == w) {
+        std::size_t r = q - w.size();
+        while (r > 0 && text[r - 1] == ' ') --r;
+        run = han_run_before(text, 0, r);
+        break;
+      }
+    }
+    for (std::u32string_view w : {std::u32string_view(U"那个"), std::u32string_view(U"这个")}) {
+      if (const std::size_t at = run.rfind(w); at != std::u32string::npos && run.size() > at + w.size() + 1)
+        run = run.substr(at + w.size());
+    }
     if (run.size() >= 2) out.push_back(DayAsked{std::move(run), i + h.length});
     i += h.length - 1;
   }
@@ -435,10 +562,14 @@ void EventCalendar::add(Event e) {
 }
 
 const Event* EventCalendar::nearest(const Key& k, std::size_t pos) const {
+  // Holidays come first and are dated nowhere: a day the meeting gives the same name wins ("春节是2月17号").
+  auto first = k.events.begin();
+  while (first != k.events.end() && events_[*first].defined.empty()) ++first;
+  if (first == k.events.end()) return &events_[k.events.front()];
   // Text order: the last one dated by pos.
-  const auto it = std::partition_point(k.events.begin(), k.events.end(),
-                                       [&](std::size_t i) { return events_[i].defined.end <= pos; });
-  return &events_[it == k.events.begin() ? k.events.front() : *std::prev(it)];
+  const auto it =
+      std::partition_point(first, k.events.end(), [&](std::size_t i) { return events_[i].defined.end <= pos; });
+  return &events_[it == first ? *first : *std::prev(it)];
 }
 
 EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from, std::size_t pos) const {
@@ -526,6 +657,19 @@ const Event* EventCalendar::latest_before(std::size_t pos, std::size_t within) c
   return pos - e.defined.end <= within ? &e : nullptr;
 }
 
+EventHit EventCalendar::abbreviated_before(std::u32string_view lower, std::size_t pos) const {
+  if (pos == 0 || !is_han(lower[pos - 1])) return {};
+  const char32_t c = lower[pos - 1];
+  const Event* best = nullptr;
+  for (std::size_t i : mentions_) {
+    const Event& e = events_[i];
+    if (e.key.size() < 3 || latin_key(e.key) || e.key[e.key.size() - 2] != c) continue;
+    if (best && e.defined.end > pos) break;  // text order: later ones only when none came before
+    best = &e;
+  }
+  return best ? EventHit{best, pos - 1, pos} : EventHit{};
+}
+
 bool EventCalendar::dates_event(Span s) const {
   const auto it = std::partition_point(announced_.begin(), announced_.end(),
                                        [&](std::size_t i) { return events_[i].defined.end <= s.start; });
@@ -537,6 +681,8 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
   for (const Holiday& h : kHolidays) {
     if (const auto d = cal::month_day(base, h.month, h.day)) cal.add(Event{std::u32string(h.key), *d, Span{}});
   }
+  add_lunar_festivals(cal, base);
+  add_countdowns(text, base, cal);
   const std::vector<DayAsked> asked = days_asked(text);
   std::size_t next_ask = 0;
   for (const Mention& m : date_mentions(text, lower, base)) {
@@ -551,10 +697,54 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
     // "周三", "下午": a time is no event.
     if (key && detail::chinese_date_at(*key, 0, key->size(), base)) key.reset();
     if (answered && key == answered->key) answered = nullptr;
+    // "一案定于6月26日开庭。": what happens on the day names it too ("开庭前一周").
+    {
+      const std::size_t q = skip_time_of_day(text, m.span.end, text.size(), true);
+      const std::u32string after = han_run_after(text, q, text.size());
+      const std::size_t stop = q + after.size();
+      static const Lexicon generic{{U"举行", 1}, {U"进行", 1}, {U"召开", 1}, {U"举办", 1}, {U"开始", 1},
+                                   {U"结束", 1}, {U"完成", 1}, {U"截止", 1}, {U"到期", 1}, {U"之前", 1}};
+      const LexHit g = generic.match_at(after, 0);
+      // "车展 四月十号开始": the words before the day name what starts on it.
+      if (g && g.length == after.size()) {
+        std::size_t b = m.span.start;
+        while (b > 0 && text[b - 1] == ' ') --b;
+        std::u32string before = han_run_before(text, 0, b);
+        if (before.size() >= 2 && (!key || before != *key)) {
+          Event a{std::move(before), m.date, m.span, false};
+          a.last = m.last;
+          cal.add(std::move(a));
+        }
+      }
+      if (after.size() >= 2 && after.size() <= 4 && (!key || after != *key) && !(g && g.length == after.size()) &&
+          (stop >= text.size() || is_punct(text[stop]) || text[stop] == '\n')) {
+        Event a{after, m.date, m.span, false};
+        a.last = m.last;
+        cal.add(std::move(a));
+      }
+    }
     if (key) {
       const bool by_noun = !noun.empty() && noun != head_word(*key);
-      cal.add(Event{std::move(*key), m.date, m.span, announced});
-      if (by_noun) cal.add(Event{std::move(noun), m.date, m.span, announced});
+      // "春节放假时间为2月15日至2月23日": the holiday itself, by its name alone too.
+      std::optional<std::u32string> holiday;
+      for (std::u32string_view w : {std::u32string_view(U"放假"), std::u32string_view(U"假期"),
+                                    std::u32string_view(U"休假"), std::u32string_view(U"长假")}) {
+        if (key->size() >= w.size() + 2 && ends_with_at(*key, key->size(), w))
+          holiday = key->substr(0, key->size() - w.size());
+      }
+      Event e{std::move(*key), m.date, m.span, announced};
+      e.last = m.last;
+      if (holiday) {
+        Event h = e;
+        h.key = std::move(*holiday);
+        cal.add(std::move(h));
+      }
+      cal.add(std::move(e));
+      if (by_noun) {
+        Event n{std::move(noun), m.date, m.span, announced};
+        n.last = m.last;
+        cal.add(std::move(n));
+      }
     }
     if (answered) cal.add(Event{answered->key, m.date, m.span, true});
   }

@@ -19,6 +19,9 @@ struct Event {
   Date date;
   Span defined;            // the date phrase that dates it (empty for a holiday)
   bool announced = false;  // said as the event's day ("定在", "（11月3号）", "is on"), not only beside it
+  Date last{};             // the last day of an event over several ("春节放假2月15日至2月23日"), if given
+  // The day "…后三天", "…后第一个工作日" count from: when it is over.
+  Date end_day() const { return last.ok() ? last : date; }
 };
 
 struct EventHit {
@@ -43,6 +46,9 @@ class EventCalendar {
   // The event dated last before pos and at most `within` code points before it ("the pour is on Friday,
   // book the pump the day before").
   const Event* latest_before(std::size_t pos, std::size_t within) const;
+  // The event a single character before pos stands for ("考前一周" after "期中考试是4月15号"): one the meeting dates
+  // whose name ends in a word that starts with lower[pos - 1], the one dated nearest before pos first.
+  EventHit abbreviated_before(std::u32string_view lower, std::size_t pos) const;
   // Whether the date phrase at s is the day of an event ("开标定在3月27号"), not a day to be due on.
   bool dates_event(Span s) const;
 

@@ -7,6 +7,7 @@
 #include "analysis/item_tails.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/record_fields.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
@@ -297,7 +298,14 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   for (const DuePhrase& d : dates) {
     if (d.span.start >= action.start) from_action.push_back(d);
   }
-  const auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  // "开幕前三天完成调试，务必保证开幕当天能用": a limit said before the action beats a mere day after it.
+  const auto limit = [](const DuePhrase& d) { return d.deadline && d.usable && !d.start; };
+  if (!from_action.empty() &&
+      std::all_of(from_action.begin(), from_action.end(), [](const DuePhrase& d) { return d.on_event; }) &&
+      std::any_of(dates.begin(), dates.end(), limit))
+    from_action.clear();
+  auto due = pick_due_date(from_action.empty() ? dates : from_action);
+  if (due) due = day_within_week(dates, *due);
   PriorityFind priority = find_priority(doc_, row ? row->content : u.span);
   if (row && priority.priority == "medium" && row->priority != 0)
     priority.priority = row->priority > 0 ? "high" : "low";
@@ -351,6 +359,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   facts.first_unit = sentence.first_unit;
   facts.spoken = has_pauses(doc_, u.span);
   facts.first_line = b.span.start == 0;
+  facts.dated_field = opens_with_dated_field(doc_, u.span, dates);
+  facts.title_line = is_title_line(doc_, b);
   if (bi + 1 < seg_.blocks.size() && b.speaker) {
     const Block& next = seg_.blocks[bi + 1];
     facts.reply_accepts = next.span.start < until_ && next.speaker && *next.speaker != *b.speaker &&
@@ -396,6 +406,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   f.owner = std::move(said);
   f.asked = facts.asked;
   f.open = facts.open_ask;
+  f.raises = features.has(TaskFeature::no_work);
   out_.push_back(std::move(f));
 }
 

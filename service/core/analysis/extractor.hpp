@@ -19,6 +19,7 @@ struct Found {
   std::optional<std::u32string> owner;  // as the text names it, before the roster reads it
   bool asked = false;                   // asked of someone other than the speaker
   bool open = false;                    // asked of nobody named ("你…", or no one): the one who answers takes it
+  bool raises = false;                  // no work said, only a matter raised ("杭总 三号墩的材料还差一半")
 };
 
 // A question that asks for a volunteer ("哪位来跟进？", "Who can take this?"), kept for the answer after it.

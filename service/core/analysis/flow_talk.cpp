@@ -31,7 +31,8 @@ const Lexicon& flow_verbs() {
       {U"过一下", 1}, {U"过一遍", 1}, {U"过下", 1}, {U"对一下", 1}, {U"讨论", 1}, {U"聊", 1}, {U"看一下", 1}, {U"看看", 1},
       {U"同步一下", 1}, {U"回顾", 1}, {U"介绍", 1}, {U"说一下", 1}, {U"讲一下", 1}, {U"开始", 2}, {U"碰一下", 1},
       {U"串一下", 1}, {U"进入", 1}, {U"go over", 1}, {U"go through", 1}, {U"start", 2}, {U"begin", 2}, {U"start with", 1}, {U"begin with", 1},
-      {U"get started", 1}, {U"review 一下", 1}, {U"review一下", 1}, {U"sync on", 1}, {U"开个短会", 1}, {U"开个会", 1},
+      {U"get started", 1}, {U"review 一下", 1}, {U"review一下", 1},
+      {U"sync 一下", 1}, {U"sync一下", 1}, {U"sync on", 1}, {U"开个短会", 1}, {U"开个会", 1},
       {U"说一下", 1}, {U"go through", 1},
       {U"kick off", 1}, {U"move on", 1}, {U"recap", 1}, {U"walk through", 1}, {U"discuss", 1}, {U"talk about", 1},
   };

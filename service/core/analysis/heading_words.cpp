@@ -21,7 +21,8 @@ const Lexicon& list_headers() {
       {U"待办", 1}, {U"待办事项", 1}, {U"待办清单", 1}, {U"行动项", 1}, {U"行动计划", 1}, {U"后续行动", 1}, {U"后续事项", 1}, {U"下一步", 1},
       {U"下一步计划", 1}, {U"跟进事项", 1}, {U"任务分配", 1}, {U"分工", 1}, {U"会后任务", 1}, {U"todo", 1}, {U"todos", 1}, {U"to do", 1},
       {U"to-do", 1}, {U"to-dos", 1}, {U"action items", 1}, {U"action item", 1}, {U"actions", 1}, {U"next steps", 1},
-      {U"follow-ups", 1}, {U"follow ups", 1}, {U"tasks", 1},
+      {U"follow-ups", 1}, {U"follow ups", 1}, {U"follow-up", 1}, {U"follow up", 1}, {U"follow-up actions", 1},
+      {U"follow-up items", 1}, {U"tasks", 1},
   };
   // clang-format on
   return lex;

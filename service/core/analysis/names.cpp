@@ -5,6 +5,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/words.hpp"
 
@@ -62,6 +63,13 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
   return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
 
+// "信息科可顺带…", "个贷部对存量客户…", "财务部下个月初…": what a unit, as subject, is followed by beyond what
+// follows a person.
+bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
+  static constexpr std::u32string_view kAfterUnit = U"可对于向从本下这今明每";
+  return after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 bool may_start_name(char32_t c) {
@@ -95,6 +103,13 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
         s && !suffix_continues(text, i + latin + gap)) {
       return latin + gap + s.length;
     }
+  }
+  // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
+  static constexpr std::u32string_view kNotFirstInUnit =
+      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从";
+  if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
+      !common_words().match_at(text, i)) {
+    return 0;
   }
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
@@ -136,6 +151,8 @@ std::size_t title_before(std::u32string_view text, std::size_t from, std::size_t
 constexpr std::u32string_view kWordSurnames =
     U"于项管支宣索党劳连习越须丰游权水云元平明成谈计强路经干解应家封曲富全仰秋能双通边农别向古易都国广东利师空后红相查"
     U"公羊井乌束米皮麻";
+
+bool may_be_surname(char32_t c) { return may_start_name(c) || kWordSurnames.find(c) != std::u32string_view::npos; }
 
 // Characters common in given names, so that a two-character label with such a surname reads as a name
 // ("项伟", "管红") while "明天" or "管理" do not.
@@ -256,6 +273,12 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
   if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  // "阿May", "阿K": 阿 and an English name or letter.
+  if (name.size() >= 2 && name.size() <= 8 && name[0] == U'阿' && is_upper(name[1]) &&
+      std::all_of(name.begin() + 1, name.end(), is_latin)) {
+    return true;
+  }
+  if (mixed_name(name) || mixed_name_length(name, 0) == name.size()) return true;  // "Anna 黄", "阿May"
   // "于海涛：", "项伟：": a surname that words share, with a given name that reads as one.
   if (all_han(name) && (name.size() == 2 || name.size() == 3) &&
       kWordSurnames.find(name[0]) != std::u32string_view::npos && !common_words().match_at(name, 0) &&
@@ -306,7 +329,9 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
 
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
   if (i >= text.size()) return 0;
-  if (const std::size_t known = book.known_at(text, i)) return known;
+  const std::size_t known = book.known_at(text, i);
+  if (const std::size_t mixed = mixed_name_length(text, i); mixed > known) return mixed;  // "Jenny 谭", "阿May"
+  if (known) return known;
   const char32_t c = text[i];
   if (is_han(c)) {
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
@@ -320,7 +345,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
       }
       if (followed_like_subject(text, i + len)) return len;
     }
-    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
+    if (const std::size_t unit = unit_name_length(text, i);
+        unit && (followed_like_subject(text, i + unit) || followed_like_unit_subject(text, i + unit))) {
+      return unit;
+    }
     return 0;
   }
   // "IT部", "QA 组": a unit named with capitals.

@@ -62,6 +62,8 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
 
 // Whether a full Han name can start with c (a surname's first character).
 bool may_start_name(char32_t c);
+// Also the surnames that everyday words start with (于, 项, 管…), where the context marks a name.
+bool may_be_surname(char32_t c);
 
 // Length of a department's or unit's name at text[i] (设备科, 人事部, 数学组), 0 when none.
 std::size_t unit_name_length(std::u32string_view text, std::size_t i);

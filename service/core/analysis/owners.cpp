@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/words.hpp"
@@ -65,7 +67,12 @@ std::size_t extend_tail(const Doc& doc, std::size_t p, std::size_t end, bool alw
 
 std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i;
-  while (j < end && j - i < 20 && !is_space(doc.text[j]) && !is_punct(doc.text[j])) ++j;
+  // "@dev.k", "@Sam.O": a handle with a dot inside is one name; a dot before a space ends the sentence.
+  while (j < end && j - i < 20 && !is_space(doc.text[j]) &&
+         (!is_punct(doc.text[j]) ||
+          (doc.text[j] == '.' && j > i && is_latin(doc.text[j - 1]) && j + 1 < end && is_latin(doc.text[j + 1])))) {
+    ++j;
+  }
   // "@C. Romano": an initial and a surname.
   if (j == i + 1 && is_upper(doc.text[i]) && j + 2 < end && doc.text[j] == '.' && doc.text[j + 1] == ' ' &&
       is_upper(doc.text[j + 2])) {
@@ -73,6 +80,16 @@ std::size_t at_name_length(const Doc& doc, std::size_t i, std::size_t end) {
     while (j < end && is_latin(doc.text[j])) ++j;
   }
   return j - i;
+}
+
+// "@3班 钱晓东", "@人事部 方主管": a class or unit mentioned, then the person in it after a space.
+Span person_after_mentioned_post(const Doc& doc, Span m, std::size_t end) {
+  if (m.end + 2 >= end || doc.text[m.end] != ' ') return {};
+  const std::size_t len = at_name_length(doc, m.end + 1, end);
+  if (len < 2) return {};
+  const std::u32string joined = doc.text.substr(m.start, m.end + 1 + len - m.start);
+  if (post_before_person(joined) != m.size() + 1) return {};
+  return Span{m.end + 1, m.end + 1 + len};
 }
 
 // "@解放路店-小潘": the person after the unit.
@@ -86,11 +103,25 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   }
   // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
   const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
+  if (const Span person = person_after_mentioned_post(doc, m, end); !person.empty()) return person;
   if (m.end + 1 < end && doc.text[m.end] == ' ' && is_han(doc.text[m.end + 1]) &&
       english_honorific_length(std::u32string(said) + U" ") == m.size() + 1) {
     m.end += 2;
   }
   return m;
+}
+
+// "传播组关婷起草…", "采购部佘宏牵头…": a unit written together with the person in it who does the work.
+Span person_after_unit_at(const Doc& doc, std::size_t i, std::size_t end, const NameBook& names) {
+  if (i >= end || !is_han(doc.text[i])) return {};
+  std::size_t unit = unit_name_length(doc.text, i);
+  if (unit == 0 || i + unit >= end || !is_han(doc.text[i + unit])) return {};
+  if (doc.text[i + unit] == U'的') ++unit;  // "体育组的万老师"
+  const std::size_t len = name_at(doc.text, i + unit, names);
+  if (len < 2 || i + unit + len > end || unit_name_length(doc.text, i + unit) == len) return {};
+  const std::u32string_view n = std::u32string_view(doc.text).substr(i + unit, len);
+  if (!plausible_han_name(n) && names.known_at(doc.text, i + unit) != len) return {};
+  return Span{i + unit, i + unit + len};
 }
 
 OwnerFind person(Span name, Span phrase, bool commitment) {
@@ -110,7 +141,11 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
     const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
     const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
     const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
-    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ");
+    // "the events team needs to send…", "Facilities should…": what a unit is asked or bound to do.
+    const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ") ||
+                           (unit_word && (rest.starts_with(U" needs to ") || rest.starts_with(U" need to ") ||
+                                          rest.starts_with(U" should ") || rest.starts_with(U" must ") ||
+                                          rest.starts_with(U" has to ") || rest.starts_with(U" is to ")));
     if (verb_next && (unit_word || (after_action && words <= 1))) return Span{from, q};
     if (q >= end || doc.text[q] != ' ') return {};
     p = q + 1;
@@ -120,11 +155,12 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
 
 // A name just before q (where 负责/牵头/跟进 starts): known names first, then the heuristic, longest first.
 std::size_t name_ending_at(const Doc& doc, std::size_t start, std::size_t q, const NameBook& names) {
-  if (const std::size_t known = names.known_ending_at(doc.text, start, q)) return known;
+  const std::size_t known = names.known_ending_at(doc.text, start, q);
   // "区文化馆负责…": a unit's whole name, longest first, before a name that hides inside it ("文化馆").
-  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3; --len) {
+  for (std::size_t len = std::min<std::size_t>(7, q - start); len >= 3 && len > known; --len) {
     if (unit_name_length(doc.text, q - len) == len) return len;
   }
+  if (known) return known;
   for (std::size_t len = 4; len >= 2; --len) {
     if (q < start + len) continue;
     if (plausible_han_name(std::u32string_view(doc.text).substr(q - len, len))) return len;
@@ -152,6 +188,42 @@ std::size_t co_owner_end(const Doc& doc, std::size_t p, std::size_t end, const N
   return std::min(p, end);
 }
 
+// "让小简六一儿童节前…", "请老邰明天…": after a word that hands over work, 小/老 and a surname name the one it
+// goes to whatever follows them.
+Span short_form_handed_work(const Doc& doc, std::size_t assigner, std::size_t at, std::size_t end) {
+  static constexpr std::u32string_view kHands = U"让请叫由派麻";
+  if (kHands.find(doc.text[assigner]) == std::u32string_view::npos || at + 2 > end) return {};
+  // "麻烦于工顺便…": a surname that words share, with a title, is still someone.
+  if (may_be_surname(doc.text[at])) {
+    if (const LexHit t = name_words::title_words().match_at(doc.text, at + 1); t && at + 1 + t.length <= end) {
+      return Span{at, at + 1 + t.length};
+    }
+  }
+  // "让阿K 这周四前…": 阿 and a letter or two.
+  if (doc.text[at] == U'阿' && is_upper(doc.text[at + 1])) {
+    std::size_t q = at + 1;
+    while (q < end && q < at + 5 && is_latin(doc.text[q])) ++q;
+    if (q == end || !is_latin(doc.text[q])) return Span{at, q};
+  }
+  if ((doc.text[at] != U'小' && doc.text[at] != U'老') ||
+      !plausible_han_name(std::u32string_view(doc.text).substr(at, 2))) {
+    return {};
+  }
+  if (at + 2 < end && (doc.text[at + 2] == U'心' || doc.text[at + 2] == U'时')) return {};
+  return Span{at, at + 2};
+}
+
+// "阎凤你安排 防疫站来的前一天分好群": the one spoken to arranges it; what follows the pause is no one handed
+// the work.
+bool arranged_by_addressee(const Doc& doc, std::size_t from, std::size_t i, std::size_t length) {
+  if (!starts_with_at(doc.text, i, U"安排") || i + length >= doc.text.size()) return false;
+  const char32_t after = doc.text[i + length];
+  if (!is_space(after) && !is_punct(after)) return false;
+  std::size_t b = i;
+  while (b > from && is_space(doc.text[b - 1])) --b;
+  return b > from && (doc.text[b - 1] == U'你' || doc.text[b - 1] == U'您');
+}
+
 bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
@@ -167,7 +239,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
-    if (const LexHit a = assigners().match_at(doc.lower, i); a && i + a.length < unit.end) {
+    if (const LexHit a = assigners().match_at(doc.lower, i);
+        a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
       // "交给我吧", "让我来": the speaker takes it.
@@ -186,6 +259,12 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
+      }
+      if (const std::size_t d = bare_department_at(doc.text, at, unit.end)) {  // "我让前台今天先把房锁上"
+        return person(Span{at, at + d}, Span{i, at + d}, a.tag == 1);
+      }
+      if (const Span s = short_form_handed_work(doc, i, at, unit.end); !s.empty()) {
+        return person(s, Span{i, s.end}, a.tag == 1);
       }
       // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
       if (a.tag == 1) {
@@ -258,6 +337,11 @@ bool may_speak_to(const Doc& doc, Span unit) {
 OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
   if (!may_speak_to(doc, unit)) return {};
   for (std::size_t i = unit.start; i < unit.end; ++i) {
+    if (const Span lower = lower_case_name_asked(doc, unit.start, i, unit.end); !lower.empty()) {
+      OwnerFind v = person(lower, lower, false);
+      v.vocative = true;
+      return v;
+    }
     if (!(is_han(doc.text[i]) || is_upper(doc.text[i])) || !set_off_before(doc, unit.start, i)) continue;
     if (is_latin(doc.text[i]) && i > unit.start && is_word_char(doc.text[i - 1])) continue;
     const std::size_t len = name_at(doc.text, i, names);
@@ -286,6 +370,20 @@ OwnerFind vocative_in(const Doc& doc, Span unit, const NameBook& names) {
   return {};
 }
 
+// "SEO 标签", "B2 仓库": a Latin word or number just before the space modifies the noun after it; a greeting or
+// filler ("ok 珊珊你…") does not.
+bool word_before_modifies(const Doc& doc, std::size_t from, std::size_t space) {
+  std::size_t e = space;
+  while (e > from && is_space(doc.text[e - 1])) --e;
+  std::size_t b = e;
+  while (b > from && is_word_char(doc.text[b - 1])) --b;
+  if (b == e) return false;
+  const std::u32string_view w = std::u32string_view(doc.lower).substr(b, e - b);
+  static const Lexicon kFillers{{U"ok", 1},  {U"okay", 1}, {U"hi", 1},     {U"hey", 1}, {U"hello", 1},
+                                {U"yes", 1}, {U"yeah", 1}, {U"thanks", 1}, {U"so", 1},  {U"and", 1}};
+  return kFillers.match_at(w, 0).length != w.size();
+}
+
 // "珊珊 你…", "那建国你抽空…", "的事思琪你负责": a two-character given name said just before 你, where no
 // surname marks it. Time words, fillers, connectors and groups before 你 are no names.
 OwnerFind given_name_before_you(const Doc& doc, Span unit) {
@@ -295,16 +393,23 @@ OwnerFind given_name_before_you(const Doc& doc, Span unit) {
     if (!is_han(doc.text[i]) || !is_han(doc.text[i + 1])) continue;
     const char32_t before = i > unit.start ? doc.text[i - 1] : U' ';
     if (!(is_space(before) || is_punct(before) || before == U'那' || before == U'事')) continue;
+    if (i > unit.start && is_space(before) && word_before_modifies(doc, unit.start, i - 1)) continue;  // "SEO 标签你…"
     std::size_t p = skip_spaces(doc.lower, i + 2, unit.end);
     // "思琪 那你这周…": 那 between the name and 你.
     if (p + 1 < unit.end && p > i + 2 && doc.text[p] == U'那' && doc.text[p + 1] == U'你') ++p;
+    // "项晴这个你来": the matter pointed at between the name and 你.
+    if (p + 2 < unit.end && (starts_with_at(doc.text, p, U"这个") || starts_with_at(doc.text, p, U"那个")) &&
+        doc.text[skip_spaces(doc.lower, p + 2, unit.end)] == U'你') {
+      p = skip_spaces(doc.lower, p + 2, unit.end);
+    }
     if (p >= unit.end || doc.text[p] != U'你' || (p + 1 < unit.end && doc.text[p + 1] == U'们')) continue;
     const std::u32string_view w = std::u32string_view(doc.text).substr(i, 2);
     if (kNotInNickname.find(w[0]) != std::u32string_view::npos ||
         kNotInNickname.find(w[1]) != std::u32string_view::npos || words::fillers().match_at(doc.lower, i) ||
         words::connectors().match_at(doc.lower, i) || words::replies().match_at(doc.lower, i) ||
         words::group_subjects().match_at(doc.lower, i) || words::action_cues().match_at(doc.lower, i) ||
-        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i)) {
+        name_words::common_words().match_at(doc.text, i) || unit_name_length(doc.text, i) ||
+        continues_latin_term(doc.text, unit.start, i)) {
       continue;
     }
     OwnerFind v = person(Span{i, i + 2}, Span{i, p + 1}, false);
@@ -489,7 +594,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     return r;
   }
   // "各病区护士长…", "每个组长…": everyone of a kind, no one owner.
+  // "每天要报一次…" says how often, not who.
+  static constexpr std::u32string_view kEveryTime = U"天周月年次日晚早回场星季";
   if ((doc.text[i] == U'各' || doc.text[i] == U'每') && i + 1 < end && is_han(doc.text[i + 1]) &&
+      !(doc.text[i] == U'每' && kEveryTime.find(doc.text[i + 1]) != std::u32string_view::npos) &&
       !words::group_subjects().match_at(doc.lower, i)) {
     return OwnerFind{OwnerKind::kGroup, {}, Span{i, i + 1}, false};
   }
@@ -509,6 +617,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const Span team = english_unit_at(doc, i, end, after_action); !team.empty()) {
     return person(team, Span{i, team.end}, true);
   }
+  // "后勤有空的时候去看一下", "前台今天先把房锁上": a department said without a unit word.
+  if (const std::size_t d = bare_department_at(doc.text, i, end)) return person(Span{i, i + d}, Span{i, i + d}, false);
   // "前端这边…", "测试那边…": a role, read as the one holding it when the meeting says who.
   if (const LexHit role = words::speaker_roles().match_at(doc.lower, i); role && is_han(doc.text[i])) {
     const std::size_t after = skip_spaces(doc.lower, i + role.length, end);
@@ -537,9 +647,13 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       starts_with_at(doc.lower, i, U"can you")) {
     return OwnerFind{OwnerKind::kAddressee, {}, {}, false};
   }
+  if (const Span in_unit = person_after_unit_at(doc, i, end, names); !in_unit.empty()) {
+    return subject_at(doc, in_unit.start, end, names);
+  }
   if (const std::size_t len = name_at(doc.text, i, names); len && i + len <= end) {
     const Span name{i, i + len};
-    const bool latin = is_latin(doc.text[i]);
+    // "QA 组这周内…": a unit named with capitals reads as a Chinese subject.
+    const bool latin = is_latin(doc.text[i]) && unit_name_length(doc.text, i) != len;
     // Co-owners ("张伟和李娜一起负责..."): the first is the owner, the others stay out of the title.
     if (const std::size_t joined = co_owner_end(doc, i + len, end, names); joined > i + len) {
       if (const LexHit h = after_subject().match_at(doc.lower, joined); h && latin && joined + h.length <= end) {
@@ -548,7 +662,10 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       const std::size_t tail = extend_tail(doc, joined, end, false);
       return person(name, Span{i, tail}, tail > joined);
     }
-    const bool known = names.known_at(doc.text, i) == len;
+    const bool known =
+        names.known_at(doc.text, i) == len ||
+        (latin && (given_name_before_chinese(doc.text, i, len, end) || mixed_name_length(doc.text, i) == len ||
+                   unit_name_length(doc.text, i) == len));                          // "QA 组这周内…"
     if (latin && !known && words::action_cues().match_at(doc.lower, i)) return {};  // "Send the deck"
     // "Owen the crash on older phones is a blocker", "Dan I need the numbers today": a name said to someone
     // before the matter itself.
@@ -599,6 +716,11 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       const std::size_t limit = std::min(end, i + len + 48);
       for (std::size_t q = i + len + 4; q < limit && doc.text[q] != ',' && doc.text[q] != '.'; ++q) {
         if (starts_with_at(doc.lower, q, U" will ")) return person(name, Span{i, q + 5}, true);
+        // "Mrs Doherty at the fisheries office says she'll send…": the promise passed on.
+        for (std::u32string_view says : {U" says she'll ", U" says he'll ", U" said she'll ", U" said he'll ",
+                                         U" says she will ", U" says he will "}) {
+          if (starts_with_at(doc.lower, q, says)) return person(name, Span{i, q + says.size() - 1}, true);
+        }
       }
     }
     if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
@@ -625,6 +747,61 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   }
   return {};
 }
+
+namespace {
+
+// "今天做登录页的适配", "今天下午去工地看样板": a line that opens with today and then work or going to it is
+// the speaker's own plan. Only for a whole unit: said after a comma ("…，明天上线") it is the same task's date.
+bool plan_for_today_at(const Doc& doc, std::size_t i, std::size_t end) {
+  static const Lexicon kToday{{U"今天", 1}, {U"今天上午", 1}, {U"今天下午", 1}, {U"今晚", 1},
+                              {U"上午", 1}, {U"下午", 1},     {U"晚上", 1}};
+  const LexHit when = kToday.match_at(doc.text, i);
+  if (!when) return false;
+  const std::size_t p = skip_spaces(doc.lower, i + when.length, end);
+  if (p + 1 < end && doc.text[p] == U'去' && is_han(doc.text[p + 1])) return true;
+  const LexHit v = p < end ? words::action_cues().match_at(doc.lower, p) : LexHit{};
+  return v && v.tag == words::kStrongVerb && !words::blockers().match_at(doc.lower, p);
+}
+
+// "oh great news ok last thing Mr Adebayo from the distributor will send…": in speech an honorific and a
+// capitalised name that promise something, past whatever fillers come first.
+OwnerFind honorific_subject_in(const Doc& doc, Span unit, const NameBook& names) {
+  for (std::size_t i = unit.start + 1; i + 4 < unit.end; ++i) {
+    if (doc.text[i - 1] != ' ' || !is_upper(doc.text[i])) continue;
+    const std::size_t h =
+        english_honorific_length(std::u32string_view(doc.text).substr(i, std::min<std::size_t>(8, unit.end - i)));
+    if (!h || i + h >= unit.end || !is_upper(doc.text[i + h])) continue;
+    const OwnerFind s = subject_at(doc, i, unit.end, names);
+    if (s.kind == OwnerKind::kPerson && s.commitment) return s;
+  }
+  return {};
+}
+
+// "Customer letters for the shutdown: Ms Laurent.": an item that ends by naming its owner after a colon,
+// someone the meeting lists.
+OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
+  std::size_t end = unit.end;
+  while (end > unit.start && (is_space(doc.text[end - 1]) || doc.text[end - 1] == '.' || doc.text[end - 1] == U'。'))
+    --end;
+  for (std::size_t c = end; c > unit.start + 2 && end - c < 24; --c) {
+    const char32_t ch = doc.text[c - 1];
+    if (ch != ':' && ch != U'：') continue;
+    const std::size_t at = skip_spaces(doc.lower, c, end);
+    std::size_t len = names.known_at(doc.text, at);
+    // "…: Ms Laurent": an honorific and a surname say it is a person even when no list names them.
+    if (const std::size_t h = english_honorific_length(std::u32string_view(doc.text).substr(at, end - at));
+        !len && h && at + h < end && is_upper(doc.text[at + h])) {
+      std::size_t q = at + h;
+      while (q < end && (is_latin(doc.text[q]) || doc.text[q] == '-' || doc.text[q] == '\'')) ++q;
+      if (q == end) len = end - at;
+    }
+    if (len && at + len == end) return person(Span{at, end}, Span{c - 1, end}, false);
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
@@ -664,10 +841,23 @@ OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& 
       if (const OwnerFind v = named_between_pauses(doc, unit, names); v.kind != OwnerKind::kNone) return v;
     }
   }
+  // "we need everyone trained before they go live Tom can you have the rota out…": the group is the setting,
+  // the one asked after it does the work.
+  if (found.kind == OwnerKind::kGroup && explicit_owner.kind != OwnerKind::kGroup) {
+    if (const OwnerFind v = vocative_in(doc, unit, names);
+        v.kind != OwnerKind::kNone && v.name.start >= found.phrase.end) {
+      return v;
+    }
+  }
   if (explicit_owner.kind == OwnerKind::kGroup && found.kind != OwnerKind::kPerson) return explicit_owner;
   if (found.kind == OwnerKind::kNone) {
+    if (const OwnerFind h = honorific_subject_in(doc, unit, names); h.kind != OwnerKind::kNone) return h;
+    if (const OwnerFind c = owner_after_colon(doc, unit, names); c.kind != OwnerKind::kNone) return c;
     // The object may come first: "回归测试用例我明天补齐", "会议纪要我来发".
     if (const OwnerFind inner = first_person_inside(doc, unit); inner.kind != OwnerKind::kNone) return inner;
+    if (plan_for_today_at(doc, skip_openers(doc, unit.start, unit.end), unit.end)) {
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{unit.start, unit.start}, false};
+    }
   }
   return found;
 }

@@ -14,7 +14,10 @@ const Lexicon& priorities() {
       {U"asap", kHigh}, {U"urgent", kHigh}, {U"urgently", kHigh}, {U"high priority", kHigh}, {U"top priority", kHigh},
       {U"immediately", kHigh}, {U"right away", kHigh}, {U"as soon as possible", kHigh}, {U"blocker", kHigh},
       {U"blocking", kHigh}, {U"不能再拖", kHigh}, {U"别再拖", kHigh}, {U"要紧", kHigh}, {U"安全隐患", kHigh},
-      {U"safety risk", kHigh}, {U"刻不容缓", kHigh},
+      {U"safety risk", kHigh}, {U"刻不容缓", kHigh}, {U"也急", kHigh}, {U"有点急", kHigh}, {U"挺急的", kHigh},
+      {U"a matter of urgency", kHigh}, {U"as a priority", kHigh},
+      {U"if you get a chance", kLow}, {U"if you get the chance", kLow}, {U"if anyone has a moment", kLow},
+      {U"if you have a moment", kLow},
       {U"不急", kLow}, {U"不着急", kLow}, {U"不用急", kLow}, {U"不赶", kLow}, {U"有空", kLow}, {U"有时间", kLow},
       {U"有时间的话", kLow}, {U"顺便", kLow}, {U"顺手", kLow}, {U"低优", kLow}, {U"低优先级", kLow}, {U"优先级低", kLow},
       {U"不强求", kLow}, {U"抽空", kLow}, {U"闲下来", kLow}, {U"p3", kLow}, {U"p4", kLow}, {U"when you have time", kLow},
@@ -51,6 +54,8 @@ const Lexicon& must_contexts() {
   // clang-format off
   static const Lexicon lex{
       {U"隐患", 1}, {U"安全", 1}, {U"今天", 1}, {U"今晚", 1}, {U"当天", 1}, {U"today", 1}, {U"tonight", 1},
+      // "两点前必须全部做好": a time of day with no day is today.
+      {U"点前", 1}, {U"点之前", 1}, {U"点半前", 1}, {U"点半之前", 1},
   };
   // clang-format on
   return lex;

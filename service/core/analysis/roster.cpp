@@ -1,10 +1,12 @@
 #include "analysis/roster.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -39,7 +41,7 @@ const Lexicon& attendee_labels() {
   static const Lexicon lex{
       {U"出席", 1}, {U"出席人", 1}, {U"出席人员", 1}, {U"参会", 1}, {U"参会人", 1}, {U"参会人员", 1}, {U"与会", 1},
       {U"与会人", 1}, {U"与会人员", 1}, {U"参加", 1}, {U"参加人员", 1}, {U"列席", 1}, {U"缺席", 1}, {U"请假", 1},
-      {U"主持", 1}, {U"主持人", 1}, {U"记录", 1}, {U"记录人", 1}, {U"抄送", 1}, {U"参与人", 1}, {U"参会者", 1},
+      {U"主持", 1}, {U"主持人", 1}, {U"记录", 1}, {U"记录人", 1}, {U"抄送", 1}, {U"参与人", 1}, {U"参与", 1}, {U"参与人员", 1}, {U"参会者", 1},
       {U"到会", 1}, {U"到场", 1}, {U"与会者", 1}, {U"出席者", 1}, {U"成员", 1}, {U"人员", 1},
       {U"present", 1}, {U"attendees", 1}, {U"attendee", 1}, {U"participants", 1}, {U"attending", 1}, {U"absent", 1},
       {U"apologies", 1}, {U"chair", 1}, {U"minutes", 1}, {U"note taker", 1}, {U"notes", 1}, {U"cc", 1},
@@ -110,7 +112,8 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
           if (!role.empty()) roster.add_role(role, inner);  // "出纳 小白（白雪）"
           cell.clear();
         } else {
-          roster.add_role(inner, name);
+          // "鲁佳禾（展览部）" says where she works: the department keeps its own name.
+          if (unit_name_length(inner, 0) != inner.size()) roster.add_role(inner, name);
           cell = name;
         }
       } else {
@@ -128,8 +131,9 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
         cell.clear();
       }
     }
-    if (!cell.empty() && cell.size() <= 20) roster.add(cell);
-    if (!role.empty() && !cell.empty() && !post_cell(cell)) roster.add_role(role, cell);  // "PM 夏雯"
+    if (!cell.empty() && cell.size() <= 20) roster.add(cell, true);  // an attendee list says each cell is someone
+    // "PM 夏雯"; "QA 组" is one unit, not a post and its holder.
+    if (!role.empty() && !cell.empty() && !post_cell(cell) && person_form(cell)) roster.add_role(role, cell);
     p = q;
   }
 }
@@ -161,11 +165,13 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   const std::size_t second = name_word_at(text, i + first + 1);
   if (!second) return 0;
   const std::size_t end = i + first + 1 + second;
+  if (text.substr(i, first) == text.substr(i + first + 1, second)) return 0;  // "Coco Coco": a name said twice
   if (end + 1 < text.size() && text[end] == ' ' && is_upper(text[end + 1])) return 0;
   if (end < text.size() && (is_latin(text[end]) || is_digit(text[end]))) return 0;
   if (!plausible_latin_name(text.substr(i, first)) || !plausible_latin_name(text.substr(i + first + 1, second))) {
     return 0;
   }
+  if (text.substr(i, first) == text.substr(i + first + 1, second)) return 0;  // "@Coco Coco 有空…": said twice
   return end - i;
 }
 
@@ -211,6 +217,34 @@ void read_role_of(const Doc& doc, std::size_t is, Roster& roster) {
   while (q < text.size() && is_latin(text[q])) ++q;
   if (q - p >= 2 && is_upper(text[p]) && plausible_latin_name(text.substr(p, q - p))) {
     roster.add_role(role, text.substr(p, q - p));
+  }
+}
+
+// "小葛你现在就打电话…" and, earlier, "今天葛欣然轮转到我们科了": a 小/老 form whose surname the roster does
+// not know yet, and the one full name with that surname said anywhere in the text, which then names them.
+void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
+  // surname → the one full name found so far ("" while none, "\n" once two differ).
+  std::unordered_map<char32_t, std::u32string> wanted;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if ((text[i] != U'小' && text[i] != U'老') || !may_start_name(text[i + 1])) continue;
+    if (i + 2 < text.size() && is_han(text[i + 2]) && full_han_name(text.substr(i + 1, 2))) continue;  // 小王琳
+    if (!roster.knows_surname(text.substr(i + 1, 1))) wanted.try_emplace(text[i + 1]);
+  }
+  if (wanted.empty()) return;
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const auto it = wanted.find(text[i]);
+    if (it == wanted.end() || it->second == U"\n") continue;
+    if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+    const std::u32string_view cand = text.substr(i, 3);
+    if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
+    if (it->second.empty()) {
+      it->second = cand;
+    } else if (it->second != cand) {
+      it->second = U"\n";
+    }
+  }
+  for (const auto& [surname, full] : wanted) {
+    if (!full.empty() && full != U"\n") roster.add(full);
   }
 }
 
@@ -260,11 +294,16 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
 }
 
 void Roster::add(std::u32string_view said, bool marked) {
-  const std::u32string name = without_title(said);
+  if (names_group(said)) return;
+  const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
+  if (marked && reduplicated_nickname(name)) {  // "QA 负责人珊珊"
+    full_.emplace(name, name);
+    return;
+  }
   if (full_han_name(name) || (marked && name_shaped(name))) {
     full_.emplace(name, name);
     short_.erase(name);
@@ -295,6 +334,8 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::u32string_view last = std::u32string_view(given).substr(given.size() - 1);
     add_short_form(joined(U"小", last), name);
     add_short_form(joined(U"阿", last), name);
+    add_short_form(joined(last, U"哥"), name);  // "浩哥" for 王浩
+    add_short_form(joined(last, U"姐"), name);
     return;
   }
   if (mixed_name(name)) {  // "Ray 刘": "Ray" is him
@@ -333,6 +374,13 @@ void Roster::add(std::u32string_view said, bool marked) {
   }
 }
 
+void Roster::add_spoken(std::u32string_view said) {
+  const std::u32string written = capitalised_name(said);
+  if (written == said) return;
+  if (!full_.contains(written) && !short_.contains(written)) full_.emplace(written, written);
+  add_short_form(std::u32string(said), full_.contains(written) ? written : short_.at(written));
+}
+
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > (is_latin(role[0]) ? 20u : 8u) || n.empty()) return;
@@ -356,7 +404,8 @@ std::u32string Roster::resolve(std::u32string_view said) const {
 }
 
 std::u32string Roster::resolve_name(std::u32string_view said) const {
-  const std::u32string name = without_title(said);
+  if (names_group(said)) return {};  // "各门店", "@channel": the whole group, no one owner
+  const std::u32string name = without_title(person_of(said));
   if (full_.contains(name)) return name;
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
@@ -411,7 +460,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
   // Speakers ("张伟（前端）：" was read as 张伟) and the owners of items and table rows.
   for (const Block& b : seg.blocks) {
     if (b.speaker) roster.add(*b.speaker, true);
-    if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()));
+    if (b.item_owner) roster.add(text.substr(b.item_owner->start, b.item_owner->size()), true);
   }
   // @mentions and full names said with a title ("胡雅琴老师").
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -428,8 +477,14 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       i += len - 1;
       continue;
     }
+    // "QA 负责人珊珊", "主播甜甜": a doubled nickname after a post.
+    if (i + 2 <= text.size() && reduplicated_nickname(text.substr(i, 2)) && title_before(text, 0, i) &&
+        (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
+      roster.add(text.substr(i, 2), true);
+      continue;
+    }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
-    static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求";
+    static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求的";
     if (!is_han(text[i]) || !may_start_name(text[i])) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
@@ -470,6 +525,17 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       if ((after_break && title_words().match_at(text, i + len)) || listed || bare || self_titled) {
         roster.add(cand);
         break;
+      }
+    }
+  }
+  add_full_names_of_short_forms(text, roster);
+  // "priya can you…": a name of lower-case speech, written with its capital wherever it owns something.
+  for (const Block& b : seg.blocks) {
+    const std::size_t from = std::min(b.body, b.span.end);
+    for (std::size_t i = from; i < b.span.end; ++i) {
+      if (text[i] < 'a' || text[i] > 'z' || (i > from && text[i - 1] != ' ')) continue;  // no word starts here
+      if (const Span s = lower_case_name_asked(doc, from, i, b.span.end); !s.empty()) {
+        roster.add_spoken(text.substr(s.start, s.size()));
       }
     }
   }

@@ -17,12 +17,16 @@ class Roster {
   // A name as the text writes it; full names also register their short forms. marked: the context says it
   // is a name ("护士长罗雪梅"), so any name-shaped word counts as one.
   void add(std::u32string_view name, bool marked = false);
+  // "priya", "dr mensah": a name said in lower-case speech, to be written "Priya", "Dr Mensah".
+  void add_spoken(std::u32string_view said);
   // "张伟（前端）": the role names that person.
   void add_role(std::u32string_view role, std::u32string_view name);
   // "发言人3" is 费晓东: a generic speaker label that the meeting shows to be one person. A label shown to be
   // two people stays as said.
   void name_speaker(std::u32string_view label, std::u32string_view name);
   std::u32string resolve(std::u32string_view said) const;
+  // Whether a full name with this surname is known.
+  bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
 

@@ -9,12 +9,16 @@
 #include "analysis/doc_title.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
+#include "analysis/follow_ons.hpp"
+#include "analysis/owner_choice.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/speaker_names.hpp"
+#include "analysis/speech_tidy.hpp"
 #include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
+#include "analysis/urgency.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -22,9 +26,10 @@ namespace tessaly::analysis {
 namespace {
 
 struct Prepared {
-  Doc doc;
+  Doc doc;  // as read: spoken turns tidied
   Segmentation seg;
   Roster roster;
+  std::u32string written;  // the text as written, when tidying changed doc; quotes are cut from it
 };
 
 // Whether a turn's words open with work to do ("完善 latency 告警", "国庆后第一个工作日上交…"), not with a
@@ -36,6 +41,8 @@ bool opens_with_work(const Doc& doc, const Block& b, Date base) {
   const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
   if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
   while (p < b.span.end && is_space(doc.text[p])) ++p;
+  // "明天把二号机的皮带换掉": what 把 takes is the thing to be worked on.
+  if (doc.text[p] == U'把' && p + 1 < b.span.end && doc.text[p + 1] != U'握') return true;
   const LexHit v = words::action_cues().match_at(doc.lower, p);
   return v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
 }
@@ -62,6 +69,8 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
+  std::u32string written = p.doc.text;
+  if (tidy_speech(p.doc, p.seg, base)) p.written = std::move(written);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
   mark_own_reports(p.doc, p.seg);
@@ -125,7 +134,8 @@ void apply_turn_context(const Prepared& p, Date base, std::vector<Found>& found)
 // The tasks of the blocks that meet [from, to), each read only inside that range. The roster learns the owners
 // named on the way in place, not on a copy: each parse prepares its own.
 std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t to, Date base,
-                                      std::vector<CandidateTrace>* trace = nullptr) {
+                                      std::vector<CandidateTrace>* trace = nullptr,
+                                      std::vector<OwnerChoiceTrace>* owner_trace = nullptr) {
   std::vector<Found> found;
   std::vector<OpenAsk> asks;
   Extractor extractor(p.doc, p.seg, base, found, asks);
@@ -136,6 +146,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (b.span.end <= from || b.span.start >= to) continue;
     extractor.block(bi, Span{std::max(std::min(b.body, b.span.end), from), std::min(b.span.end, to)});
   }
+  join_follow_ons(p.doc, found);
   // Owners as the meeting knows them: full names for short forms, titles and roles. Owners named in full
   // anywhere in the meeting join the roster first.
   Roster& roster = p.roster;
@@ -146,14 +157,28 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
+  drop_tasks_found_twice(found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
     f.task.assignee_name = utf8::encode(*f.owner);
+    if (f.owner->empty()) f.owner.reset(), f.task.assignee_name.reset();  // a group owns nothing
   }
+  // The rules' owner is one candidate among everyone the task and its answers name; the owner model picks.
+  choose_owners(p.doc, p.seg, roster, to, found, owner_trace);
   apply_turn_context(p, base, found);
+  carry_urgency(p.doc, p.seg, from, found);
+  if (!p.written.empty()) {
+    for (Found& f : found) {
+      const auto start = static_cast<std::size_t>(f.task.evidence_start);
+      const auto end = static_cast<std::size_t>(f.task.evidence_end);
+      f.task.evidence_quote = utf8::encode(std::u32string_view(p.written).substr(start, end - start));
+    }
+  }
   std::vector<TaskCandidate> tasks;
   tasks.reserve(found.size());
   for (Found& f : found) {
@@ -197,6 +222,12 @@ class RuleAnalyzer final : public Analyzer {
 std::vector<CandidateTrace> trace_candidates(std::string_view text, Date base_date) {
   std::vector<CandidateTrace> trace;
   if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, &trace);
+  return trace;
+}
+
+std::vector<OwnerChoiceTrace> trace_owner_choices(std::string_view text, Date base_date) {
+  std::vector<OwnerChoiceTrace> trace;
+  if (auto p = prepare(text, base_date)) read_tasks(*p, 0, p->doc.text.size(), base_date, nullptr, &trace);
   return trace;
 }
 

@@ -5,6 +5,8 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
+#include "analysis/owner_forms.hpp"
+#include "analysis/mixed_script.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -77,6 +79,12 @@ bool short_name_form(std::u32string_view n) {
 bool unit_label(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 20) return false;
   if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
+  if (const std::size_t space = n.rfind(U' ');
+      space != std::u32string_view::npos && space >= 2 &&
+      std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(space), is_han) &&
+      latin_post(n.substr(space + 1))) {
+    return true;  // "供应商 TAM", "运维 DBA"
+  }
   // "Support team", "Facilities desk": an English unit of one or two words.
   if (is_upper(n[0]) && std::count(n.begin(), n.end(), U' ') <= 2) {
     for (std::u32string_view e : {U" team", U" department", U" desk", U" office"}) {
@@ -99,6 +107,8 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
+  if (const std::size_t k = post_before_person(n)) return n.substr(k);
   // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
   if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
     return n.substr(dash + 3);
@@ -106,6 +116,8 @@ std::u32string without_unit(const std::u32string& n) {
   const std::size_t cut = n.find_last_of(U" -·－—");
   if (cut != std::u32string::npos && cut >= 2 && cut + 1 < n.size() &&
       std::all_of(n.begin(), n.begin() + static_cast<std::ptrdiff_t>(cut), [](char32_t c) { return is_han(c); })) {
+    // "供应商 TAM", "运维 DBA": a post in capitals names no one apart from its unit.
+    if (latin_post(std::u32string_view(n).substr(cut + 1))) return n;
     return n.substr(cut + 1);
   }
   // "HR Jenny", "QA Tom": a post in capitals before an English name.
@@ -272,7 +284,8 @@ Segmentation segment_text(const Doc& doc) {
           // "虹桥店-小满": the person after the store.
           const std::u32string cell = str(text, b.row.owner);
           if (const std::u32string person = without_unit(cell);
-              person.size() < cell.size() && cell.find_first_of(U"-－·") != std::u32string::npos) {
+              person.size() < cell.size() &&
+              (cell.find_first_of(U"-－·") != std::u32string::npos || post_before_person(cell) > 0)) {
             b.item_owner = Span{b.row.owner.end - person.size(), b.row.owner.end};
           }
         }

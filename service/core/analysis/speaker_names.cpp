@@ -1,8 +1,11 @@
 #include "analysis/speaker_names.hpp"
 
+#include <vector>
+
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/words.hpp"
 
@@ -158,6 +161,26 @@ bool takes_it_on(const Doc& doc, const Block& reply, const NameBook& names) {
          body.end - body.start <= 8;
 }
 
+// "振宇 你…", "项晴这个你来": 你 or 您 right after a name, a pointing word between allowed.
+bool spoken_to_right_after(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  if (starts_with_at(doc.text, p, U"这个") || starts_with_at(doc.text, p, U"那个")) p += 2;
+  while (p < end && is_space(doc.text[p])) ++p;
+  return p < end && (doc.text[p] == U'你' || doc.text[p] == U'您') && !starts_with_at(doc.text, p + 1, U"们");
+}
+
+// Where the phrases of a spoken turn start: after each pause or mark ("好 最后 Vicky 有空的话…").
+std::vector<std::size_t> pause_starts(const Doc& doc, Span body) {
+  std::vector<std::size_t> starts{body.start};
+  for (std::size_t i = body.start + 1; i < body.end && starts.size() < 24; ++i) {
+    const char32_t before = doc.text[i - 1];
+    if ((is_space(before) || is_punct(before)) && !is_space(doc.text[i]) && !is_punct(doc.text[i])) {
+      starts.push_back(i);
+    }
+  }
+  return starts;
+}
+
 // The person a turn opens by addressing: "小费 你…", "@王磊 …", "Rachel, can you…", "家豪 接口你这边…吗".
 std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, const NameBook& names) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
@@ -167,9 +190,22 @@ std::u32string addressee(const Doc& doc, const Block& b, const Block& reply, con
     // Someone spoken to or handed the work further in ("暑假 的 值班 表 滕老师 你 负责…", "王总让蒋丽娟…"):
     // only when the reply takes it on.
     OwnerFind inner = find_owner(doc, body, {body.start}, names);
+    // "好 最后 Vicky 有空的话顺便…" / "好的": a phrase after a pause names the one who only accepts, unless
+    // the reply says who it is itself ("大家好 我是车晓宇").
+    bool phrase_owner = false;
+    if (inner.kind != OwnerKind::kPerson) {
+      inner = find_owner(doc, body, pause_starts(doc, body), names);
+      phrase_owner = inner.kind == OwnerKind::kPerson;
+    }
     // "…review 一下 Q4 的 pipeline Kelvin 你先说一下": someone spoken to further in, whatever the subject.
     if (inner.kind != OwnerKind::kPerson) inner = spoken_to_in(doc, body, names);
-    if (inner.kind != OwnerKind::kPerson || inner.name.empty() || !takes_it_on(doc, reply, names)) return {};
+    if (inner.kind != OwnerKind::kPerson || inner.name.empty()) return {};
+    // "振宇 你 by end of month 能 update 完吗": whoever is spoken to answers next, whatever they say.
+    if (!spoken_to_right_after(doc, inner.name.end, body.end)) {
+      if (!takes_it_on(doc, reply, names)) return {};
+      const Span reply_body{std::min(reply.body, reply.span.end), reply.span.end};
+      if (phrase_owner && (!self_name(doc, reply).empty() || reply_body.size() > 12)) return {};
+    }
     return std::u32string(std::u32string_view(doc.text).substr(inner.name.start, inner.name.size()));
   }
   // "陶老师 我这边…", "孙律，我先汇报一下": a title form set off at the start is said to the one who answers.
@@ -259,6 +295,11 @@ struct SpokenName {
 
 SpokenName spoken_english_name(const Doc& doc, const Block& b) {
   const Span body{std::min(b.body, b.span.end), b.span.end};
+  for (std::size_t i = body.start; i < body.end; ++i) {
+    if (const Span lower = lower_case_name_asked(doc, body.start, i, body.end); !lower.empty()) {
+      return SpokenName{std::u32string(std::u32string_view(doc.text).substr(lower.start, lower.size())), true};
+    }
+  }
   for (std::size_t i = body.start + 2; i < body.end; ++i) {
     if (!is_upper(doc.text[i]) || doc.text[i - 1] != ' ' || !is_latin(doc.text[i - 2]) || is_upper(doc.text[i - 2])) {
       continue;

@@ -41,6 +41,8 @@ const Lexicon& heading_roles() {
       {U"owner", tag(R::kOwner)}, {U"owners", tag(R::kOwner)}, {U"assignee", tag(R::kOwner)}, {U"who", tag(R::kOwner)},
       {U"responsible", tag(R::kOwner)}, {U"dri", tag(R::kOwner)}, {U"lead", tag(R::kOwner)}, {U"assigned to", tag(R::kOwner)},
       {U"action owner", tag(R::kOwner)}, {U"person", tag(R::kOwner)},
+      {U"处理人", tag(R::kOwner)}, {U"负责科室", tag(R::kOwner)}, {U"责任科室", tag(R::kOwner)},
+      {U"responsible person", tag(R::kOwner)}, {U"pic", tag(R::kOwner)}, {U"poc", tag(R::kOwner)}, {U"担当", tag(R::kOwner)},
       {U"配合", tag(R::kSupport)}, {U"配合人", tag(R::kSupport)}, {U"配合单位", tag(R::kSupport)},
       {U"配合部门", tag(R::kSupport)}, {U"协助", tag(R::kSupport)}, {U"协办", tag(R::kSupport)},
       {U"support", tag(R::kSupport)}, {U"supporting", tag(R::kSupport)}, {U"helper", tag(R::kSupport)},
@@ -164,7 +166,10 @@ bool group_cell(const Doc& doc, Span cell) {
   const char32_t c = doc.text[cell.start];
   if ((c == U'各' || c == U'每') && cell.size() >= 2 && is_han(doc.text[cell.start + 1])) return true;
   const LexHit h = words::group_subjects().match_at(doc.lower, cell.start);
-  return h && h.tag != 0;
+  if (h && h.tag != 0) return true;
+  // "anyone", "whoever": whoever has time, nobody in particular.
+  static const Lexicon anyone{{U"anyone", 1}, {U"anybody", 1}, {U"whoever", 1}, {U"任何人", 1}, {U"谁有空", 1}};
+  return static_cast<bool>(anyone.match_at(doc.lower, cell.start));
 }
 
 int priority_word(const Doc& doc, Span cell) {

@@ -25,7 +25,7 @@ const Lexicon& task_feature_words() {
       // a meeting moved ("改到", "moved to")
       {U"改到", tag(F::reschedule)}, {U"同一时间", tag(F::reschedule)}, {U"next review", tag(F::reschedule)},
       {U"next meeting", tag(F::reschedule)}, {U"改为", tag(F::reschedule)}, {U"改成", tag(F::reschedule)},
-      {U"推迟到", tag(F::reschedule)}, {U"顺延", tag(F::reschedule)}, {U"moved to", tag(F::reschedule)},
+      {U"推迟到", tag(F::reschedule)}, {U"改在", tag(F::reschedule)}, {U"顺延", tag(F::reschedule)}, {U"moved to", tag(F::reschedule)},
       {U"postponed", tag(F::reschedule)}, {U"rescheduled", tag(F::reschedule)},
       // a notice passed on ("告示：请…", "reminder for all: …")
       {U"告示", tag(F::notice)}, {U"念一下", tag(F::notice)}, {U"的通知", tag(F::notice)}, {U"通知邮件", tag(F::notice)},
@@ -38,7 +38,14 @@ const Lexicon& task_feature_words() {
       {U"评估中", tag(F::in_progress)}, {U"进行中", tag(F::in_progress)}, {U"待定", tag(F::in_progress)},
       {U"waiting on", tag(F::in_progress)}, {U"waiting for", tag(F::in_progress)},
       {U"in progress", tag(F::in_progress)}, {U"tbc", tag(F::in_progress)}, {U"tbd", tag(F::in_progress)},
-      {U"still", tag(F::in_progress)}, {U"on track", tag(F::in_progress)},
+      {U"still", tag(F::in_progress)}, {U"on track", tag(F::in_progress)}, {U"进展正常", tag(F::in_progress)},
+      {U"进度正常", tag(F::in_progress)}, {U"在整理", tag(F::in_progress)}, {U"在做", tag(F::in_progress)},
+      {U"在调", tag(F::in_progress)}, {U"在写", tag(F::in_progress)}, {U"在改", tag(F::in_progress)},
+      {U"在推进", tag(F::in_progress)}, {U"i'm working on", tag(F::in_progress)},
+      // a duty that recurs as it always has ("每月5日 | 常规工作", "every Friday | routine")
+      {U"常规工作", tag(F::routine)}, {U"常规要求", tag(F::routine)}, {U"例行工作", tag(F::routine)}, {U"常规", tag(F::routine)},
+      {U"例行", tag(F::routine)}, {U"按惯例", tag(F::routine)}, {U"照常", tag(F::routine)}, {U"routine", tag(F::routine)},
+      {U"as usual", tag(F::routine)}, {U"as always", tag(F::routine)}, {U"business as usual", tag(F::routine)},
       // how a spoken meeting opens ("今天开个碰头会", "this is the launch readiness check")
       {U"开个会", tag(F::opening)}, {U"我们开始吧", tag(F::opening)}, {U"我们开始 ", tag(F::opening)}, {U"我们 开始", tag(F::opening)},
       {U"今天主要", tag(F::opening)}, {U"今天 主要", tag(F::opening)}, {U"今天是", tag(F::opening)},

@@ -146,6 +146,8 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::later_unit, !c.first_unit);
   f.set(F::spoken, c.spoken);
   f.set(F::first_line, c.first_line);
+  f.set(F::title_line, c.title_line);
+  f.set(F::dated_field, c.dated_field);
   f.set(F::reply_accepts, c.reply_accepts);
   for (std::size_t i = c.unit.start; i < c.unit.end;) {  // the lexical features, in one pass
     const LexHit h = task_feature_words().match_at(doc.lower, i);
@@ -178,10 +180,10 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   // little evidence for (the meetings it learns from are not every kind of text, and a missing date or a short
   // line is no reason to drop a task).
   bool against = false;
-  for (const F k : {F::done,       F::proposal,     F::opinion,        F::standing_rule, F::heading_line,
-                    F::all_labels, F::list_heading, F::due_start_only, F::due_far,       F::due_past,
-                    F::no_work,    F::clock_time,   F::figures,        F::bracket_title, F::lets,
-                    F::greeting,   F::reschedule,   F::notice,         F::in_progress,   F::opening}) {
+  for (const F k : {F::done,         F::proposal,       F::opinion,    F::standing_rule, F::heading_line, F::all_labels,
+                    F::list_heading, F::due_start_only, F::due_far,    F::due_past,      F::no_work,      F::clock_time,
+                    F::figures,      F::bracket_title,  F::lets,       F::greeting,      F::reschedule,   F::notice,
+                    F::in_progress,  F::opening,        F::title_line, F::dated_field,   F::routine}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);

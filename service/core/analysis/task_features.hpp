@@ -27,7 +27,7 @@ namespace tessaly::analysis {
   X(high) X(low)                                                                                               \
   X(hedged) X(question) X(opinion) X(standing_rule) X(done) X(done_future) X(flow_nearby) X(heading_line)      \
   X(all_labels) X(list_heading) X(proposal) X(clock_time) X(bracket_title) X(lets) X(greeting) X(reschedule)   \
-  X(figures) X(notice) X(in_progress) X(opening)                                                               \
+  X(figures) X(notice) X(in_progress) X(opening) X(title_line) X(dated_field) X(routine)                                  \
   X(list_item) X(table_row) X(speaker_turn) X(no_speaker) X(first_unit) X(later_unit) X(first_line)            \
   X(reply_accepts) X(spoken) X(we_subject)                                                                     \
   X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                              \
@@ -93,6 +93,8 @@ struct CandidateFacts {
   bool first_unit = false;
   bool spoken = false;
   bool first_line = false;     // the meeting's first line: mostly its title
+  bool dated_field = false;    // "更新：5月27日": the record's own day
+  bool title_line = false;     // the record's title ("华东区销售周会 10月13日")
   bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
   bool status_report = false;  // one's own work under way, reported ("我在整理…，进展正常")
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "analysis/mixed_script.hpp"
 #include "analysis/owners.hpp"
+#include "analysis/spoken_verbs.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -49,8 +51,15 @@ CueScan scan_cues(const Doc& doc, Span s) {
   bool first = true;
   const Lexicon& cues = words::action_cues();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = cues.match_at(doc.lower, i);
+    LexHit h = cues.match_at(doc.lower, i);
+    if (!h) h = LexHit{verb_before_once_length(doc.lower, i), words::kWeakVerb};  // "sync 一下", "对一下"
     if (!h || i + h.length > s.end) {
+      if (const std::size_t spoken = h ? 0 : spoken_verb_at(doc, i, s.end)) {
+        if (first) scan.first_cue = i, first = false;
+        scan.weak_verb = true;
+        i += spoken;
+        continue;
+      }
       ++i;
       continue;
     }

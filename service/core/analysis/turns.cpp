@@ -10,6 +10,7 @@
 #include "analysis/owner_words.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
+#include "analysis/turn_close.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -62,16 +63,51 @@ bool moves_on(const Doc& doc, Span s) {
     if (!f) break;
     p += f.length;
   }
-  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p));
+  // "next Wednesday is tight…" names a day; "next, the budget" moves on.
+  const Date any{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+  return p < s.end && static_cast<bool>(next.match_at(doc.lower, p)) &&
+         !detail::english_date_at(doc.lower, p, s.end, any) && !detail::chinese_date_at(doc.text, p, s.end, any);
 }
 
 bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
   if (opens_with_acceptance(doc, s) && s.size() <= kShortReply && !moves_on(doc, s)) return true;
-  return s.size() <= kShortReply && !dates.empty() && !moves_on(doc, s);
+  // "next Wednesday is tight with the hearing on Monday could we say next Thursday": a counter-offer gives
+  // its reason, so it may run longer.
+  const std::size_t most = pushes_back(doc, s) ? 2 * kShortReply : kShortReply;
+  return s.size() <= most && !dates.empty() && !moves_on(doc, s);
 }
 
 bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
   return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
+}
+
+std::size_t after_spaces(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  return p;
+}
+
+bool reply_sets_about(const Doc& doc, std::size_t p, std::size_t end) {
+  static const Lexicon lex{{U"就", 1},   {U"一早就", 1}, {U"一早", 1},     {U"马上", 1},  {U"先", 1},
+                           {U"立刻", 1}, {U"立马", 1},   {U"一上班就", 1}, {U"一上班", 1}};
+  const std::size_t q = after_spaces(doc, p, end);
+  const LexHit h = lex.match_at(doc.lower, q);
+  return h && q + h.length < end;
+}
+
+bool delivers_answer(const Doc& doc, std::size_t p, std::size_t end) {
+  // clang-format off
+  static const Lexicon lex{
+      {U"回复你", 1}, {U"回复您", 1}, {U"答复你", 1}, {U"答复您", 1}, {U"给你答复", 1}, {U"给您答复", 1}, {U"回你", 1},
+      {U"回您", 1}, {U"告诉你", 1}, {U"告诉您", 1}, {U"给你回话", 1}, {U"给您回话", 1}, {U"给你回复", 1},
+      {U"给您回复", 1}, {U"回个话", 1}, {U"get back to you", 1}, {U"let you know", 1}, {U"come back to you", 1},
+  };
+  // clang-format on
+  std::size_t q = after_spaces(doc, p, end);
+  for (std::u32string_view w : {std::u32string_view(U"之前"), std::u32string_view(U"前"), std::u32string_view(U"再")}) {
+    if (starts_with_at(doc.text, q, w)) q = after_spaces(doc, q + w.size(), end);
+  }
+  const LexHit h = lex.match_at(doc.lower, q);
+  return h && q + h.length <= end;
 }
 
 // The day finally agreed in a reply: its last deadline, else its last date. A reply that only names an earlier
@@ -79,10 +115,7 @@ bool same_person(const Roster& roster, const std::optional<std::u32string>& a, c
 // deadline, a counter-offer ("周四要出差，明天行吗？") or a later day is the day agreed.
 std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates,
                                      const TaskCandidate& t) {
-  static const Lexicon offers{{U"吗", 1},         {U"?", 1},         {U"？", 1},       {U"来不及", 1}, {U"有点紧", 1},
-                              {U"有点赶", 1},     {U"有点难", 1},    {U"不行", 1},     {U"改", 1},     {U"instead", 1},
-                              {U"to be safe", 1}, {U"how about", 1}, {U"could we", 1}, {U"can we", 1}};
-  const bool offer = static_cast<bool>(offers.find(doc.lower, reply));
+  const bool offer = pushes_back(doc, reply);
   // "年底前收回来" answered "我下午就打": a day inside a month-long limit is when the work starts; inside a
   // week ("这周内" answered "周四下午吧") it is the day agreed.
   const bool day_asked = t.due_date && (t.due_granularity == domain::DueGranularity::day ||
@@ -93,7 +126,13 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
     if (!d.usable || d.start) continue;
     // "开标定在3月27号" after "开标前一周…": the event's day, from which the asked day was counted.
     if (d.event_day && t.due_date) continue;
-    if (day_asked && !offer && !d.deadline && std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
+    const bool earlier = t.due_date && std::chrono::sys_days{d.date} <= std::chrono::sys_days{*t.due_date};
+    // "我明天一早就打电话催" against "这周内": when the one asked sets about it, not when it is done.
+    if (earlier && t.due_is_limit && !offer && !d.deadline && reply_sets_about(doc, d.span.end, reply.end)) continue;
+    // "明天回复你", "明天给你答复": the answer itself, promised for that day.
+    const bool answers = delivers_answer(doc, d.span.end, reply.end);
+    if (day_asked && !offer && !d.deadline && !answers &&
+        std::chrono::sys_days{d.date} < std::chrono::sys_days{*t.due_date}) {
       continue;
     }
     any = d;
@@ -101,15 +140,25 @@ std::optional<DuePhrase> last_agreed(const Doc& doc, Span reply, const std::vect
   }
   // "这周内有点紧 下周三吧": a counter-offer names the rejected day first and the one offered last.
   if (offer) return any;
-  return limit ? limit : any;
+  if (limit) return day_within_week(dates, *limit);  // "这周内可以，周五给你"
+  return any;
 }
 
+void set_due(const DuePhrase& d, TaskCandidate& t) {
+  t.due_date = d.date;
+  t.due_granularity = granularity_of(d.granularity);
+  t.due_is_limit = d.deadline;
+}
+
+void take_cues(const Doc& doc, Span reply, TaskCandidate& t);
+
 void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates, TaskCandidate& t) {
-  if (const auto agreed = last_agreed(doc, reply, dates, t)) {
-    t.due_date = agreed->date;
-    t.due_granularity = granularity_of(agreed->granularity);
-    t.due_is_limit = agreed->deadline;
-  }
+  if (const auto agreed = last_agreed(doc, reply, dates, t)) set_due(*agreed, t);
+  take_cues(doc, reply, t);
+}
+
+// The reply's urgency, and the evidence reaching through it.
+void take_cues(const Doc& doc, Span reply, TaskCandidate& t) {
   const domain::TaskPriority said = priority_of(find_priority(doc, reply).priority);
   if (said == domain::TaskPriority::high ||
       (said == domain::TaskPriority::low && t.priority == domain::TaskPriority::medium))
@@ -122,9 +171,39 @@ void apply_reply(const Doc& doc, Span reply, const std::vector<DuePhrase>& dates
   }
 }
 
+// The asker's turn b after a reply: its words up to new work of its own settle f's day and urgency
+// (asker_close_kind); the tasks inside those words are absorbed.
+CloseKind take_close(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base,
+                     const std::vector<std::size_t>& own_tasks, const Block& b, std::vector<Found>& found,
+                     std::vector<bool>& absorbed, Found& f) {
+  const Span body = body_of(b);
+  Span close = body;
+  for (std::size_t j : own_tasks) {
+    const Found& g = found[j];
+    const auto start = static_cast<std::size_t>(g.task.evidence_start);
+    // New work in the close ("好。小李，培训安排你周三前发我") is a request of its own.
+    const bool own =
+        (g.owner && !same_person(roster, g.owner, f.owner)) || start > words_start(doc, body) + kShortClose;
+    if (own) close.end = std::min(close.end, start);
+  }
+  close = trim(doc.text, close);
+  if (close.empty() || moves_on(doc, close) || close.size() > kShortReply) return CloseKind::kNone;
+  const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
+  const CloseKind kind = asker_close_kind(doc, close, close_dates, f.task);
+  if (kind == CloseKind::kNone) return kind;
+  if (const auto day = close_day(kind, close_dates, f.task)) set_due(*day, f.task);
+  take_cues(doc, close, f.task);
+  for (std::size_t j : own_tasks) {
+    if (static_cast<std::size_t>(found[j].task.evidence_start) < close.end) absorbed[j] = true;
+  }
+  return kind;
+}
+
 // "我来跟吧", "I'll take it": the answer to a call for a volunteer.
 bool volunteers(const Doc& doc, Span s) {
   const std::size_t p = words_start(doc, s);
+  // "I can take it": "i can" both accepts and promises; read as a promise first.
+  if (const LexHit fp = owner_words::first_person().match_at(doc.lower, p); fp && fp.tag == 1) return true;
   std::size_t q = p;
   if (const LexHit h = acceptances().match_at(doc.lower, q); h && h.tag == 1) {
     q += h.length;
@@ -142,23 +221,31 @@ bool volunteers(const Doc& doc, Span s) {
   return false;
 }
 
-// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it"): no new work in it.
-// One that opens with "另外" / "顺便" / "also" adds work of its own.
-bool absorbable(const Doc& doc, const TaskCandidate& t) {
+// "另外…", "顺便…", "also…": work of its own, said on the way. Anywhere in its words: "我来整理，顺便把错误码也
+// 补上" adds the error codes.
+bool adds_work(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
+  const auto end = static_cast<std::size_t>(t.evidence_end);
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
-  // Anywhere in its words: "我来整理，顺便把错误码也补上" adds the error codes.
+  return static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
+         words::priorities().match_at(doc.lower, start).tag == words::kLow;
+}
+
+// A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it", "yeah end of the month should be
+// fine"): no new work in it.
+bool absorbable(const Doc& doc, const Found& f) {
+  const TaskCandidate& t = f.task;
+  const auto start = static_cast<std::size_t>(t.evidence_start);
   const auto end = static_cast<std::size_t>(t.evidence_end);
-  const bool adds = static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
-                    words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  const bool adds = adds_work(doc, t);
   // "I'll look at it first thing", "我来弄": the work is the request's, named by a pronoun or not at all.
   const std::string& q = t.evidence_quote;
   const bool pronoun = q.find(" it") != std::string::npos || q.find(" that") != std::string::npos ||
                        q.find(" this") != std::string::npos;
   // A promise of the one who answers ("sure, I'll have a draft by Monday") is the request taken on.
   const bool promise = static_cast<bool>(owner_words::first_person().find(doc.lower, Span{start, end}));
-  return (utf8::length(t.title) <= 6 || pronoun || promise) && !adds;
+  return (utf8::length(t.title) <= 6 || pronoun || promise || f.raises) && !adds;
 }
 
 // Whether anyone speaks under the owner's name (transcripts often label speakers "发言人3" instead).
@@ -218,23 +305,39 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
                  !same_person(roster, g.owner, f.owner);
         };
         // "必须 今天 修好" / "对 这个 总务科 马上 去 修": a request to nobody by name that the next turn, agreeing,
-        // hands to someone is that one's task.
-        if (f.open && !by_block[bi].empty() && agrees(doc, body)) {
+        // hands to someone is that one's task; so is one that the person asked hands on ("那这个 小俞你盯一下").
+        // Only a short answer right after the request: a longer turn moves on to its own business.
+        const bool asked_one =
+            !f.open && bi == f.block + 1 && body.size() <= kShortReply && same_person(roster, b.speaker, f.owner);
+        if (((f.open && agrees(doc, body)) || asked_one) && !by_block[bi].empty()) {
           Found& g = found[by_block[bi].front()];
-          if (hands_on(g) && g.owner &&
+          const bool handed =
+              asked_one ? g.asked && !same_person(roster, g.owner, b.speaker) && !same_person(roster, g.owner, f.owner)
+                        : hands_on(g);
+          if (handed && g.owner &&
               static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, body) + kShortClose) {
             f.owner = g.owner;
             f.task.assignee_name = g.task.assignee_name;
             f.open = false;
             apply_reply(doc, body, find_due_dates(doc.text, doc.lower, body, base, &seg.events), f.task);
+            if (asked_one && g.task.due_date) {  // the day is the one said with the work handed on
+              f.task.due_date = g.task.due_date;
+              f.task.due_granularity = g.task.due_granularity;
+              f.task.due_is_limit = g.task.due_is_limit;
+            }
             if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
             absorbed[by_block[bi].front()] = true;
             replied = true;
             break;
           }
         }
+        // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        const auto takes_on = [&](std::size_t j) {
+          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
+                 !adds_work(doc, found[j].task);
+        };
         for (std::size_t j : by_block[bi]) {
-          if (hands_on(found[j]) || !absorbable(doc, found[j].task)) {
+          if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
             settle.end = std::min(settle.end, static_cast<std::size_t>(found[j].task.evidence_start));
           }
         }
@@ -261,17 +364,44 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         apply_reply(doc, settle, settle_dates, f.task);
         for (std::size_t j : by_block[bi])
-          absorbed[j] = j != k && !hands_on(found[j]) && absorbable(doc, found[j].task);
+          absorbed[j] = j != k && !hands_on(found[j]) && (absorbable(doc, found[j]) || takes_on(j));
         replied = true;
         continue;
       }
-      // "今天辛苦大家" closes the meeting, not the request: the asker's close accepts ("行，周五", "可以").
-      if (replied && same_person(roster, b.speaker, asker) && body.size() <= kShortClose && by_block[bi].empty() &&
-          opens_with_acceptance(doc, body) && settles(doc, body, dates)) {
-        apply_reply(doc, body, dates, f.task);  // the asker's closing "可以" / "那就周四"
+      // The asker's close: "可以", "那就周四", "行 下周三 但是这个要抓紧", or a counter the one asked then takes.
+      if (replied && same_person(roster, b.speaker, asker)) {
+        const CloseKind kind = take_close(doc, seg, roster, base, by_block[bi], b, found, absorbed, f);
+        if (kind == CloseKind::kCounters) continue;  // the one asked may take the new day
       }
       break;
     }
+  }
+
+  // "这个我来安排 年底前全部做完" / "年底前有点晚 二十五号之前做完" / "行 二十五号之前": a promise made in answer,
+  // its day pushed back on by the one who asked and taken by the one who promised.
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    const std::size_t bi = f.block;
+    if (absorbed[k] || f.asked || f.open || bi == 0 || bi + 1 >= blocks.size() || !f.task.due_date) continue;
+    const Block& b = blocks[bi];
+    const Block& before = blocks[bi - 1];
+    const Block& next = blocks[bi + 1];
+    if (next.span.start >= until || !b.speaker || !before.speaker || !next.speaker ||
+        !same_person(roster, f.owner, b.speaker) || same_person(roster, b.speaker, before.speaker) ||
+        !same_person(roster, next.speaker, before.speaker) || (k + 1 < found.size() && found[k + 1].block == bi)) {
+      continue;
+    }
+    if (!pushes_back(doc, body_of(next))) continue;
+    if (take_close(doc, seg, roster, base, by_block[bi + 1], next, found, absorbed, f) != CloseKind::kCounters)
+      continue;
+    if (bi + 2 >= blocks.size() || blocks[bi + 2].span.start >= until ||
+        !same_person(roster, blocks[bi + 2].speaker, b.speaker))
+      continue;
+    const Span answer = body_of(blocks[bi + 2]);
+    const auto answer_dates = find_due_dates(doc.text, doc.lower, answer, base, &seg.events);
+    if (by_block[bi + 2].size() > 1 || !settles(doc, answer, answer_dates)) continue;
+    apply_reply(doc, answer, answer_dates, f.task);
+    for (std::size_t j : by_block[bi + 2]) absorbed[j] = absorbable(doc, found[j]);
   }
 
   // Calls for a volunteer, and requests to nobody by name, answered in the next turn.
@@ -314,6 +444,18 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
       if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
+      } else if (!by_block[bi + 1].empty()) {
+        // "好 那宇航你 12月20号之前定下来", "ok but it has to be done before Tuesday": the asker, closing, sets the
+        // volunteer's day or urgency as the close opens. That is the task agreed, not a second one.
+        const std::size_t j = by_block[bi + 1].front();
+        const Found& g = found[j];
+        const bool same_work =
+            (!g.owner || g.owner->empty() || same_person(roster, g.owner, f.owner)) && !adds_work(doc, g.task);
+        if (same_work && static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, close) + kShortClose) {
+          const Span said{close.start, static_cast<std::size_t>(g.task.evidence_end)};
+          apply_reply(doc, said, find_due_dates(doc.text, doc.lower, said, base, &seg.events), f.task);
+          absorbed[j] = true;
+        }
       }
     }
     for (std::size_t j : by_block[bi]) absorbed[j] = true;

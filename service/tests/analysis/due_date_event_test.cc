@@ -55,6 +55,32 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"甲：答辩时间定了吗\n乙：学院通知是五月二十号\n甲：答辩前三天把PPT发我", "2026-05-04", "2026-05-17"},
       {"甲：验收是哪天\n乙：下周四\n甲：验收前一天把现场清干净", "2026-05-04", "2026-05-13"},
       {"复查我约的是6月3号上午 复查前一天提醒病人空腹", "2026-05-25", "2026-06-02"},
+      // After a holiday given as a range is after its last day; a day the meeting gives beats the calendar's.
+      {"春节放假时间为2月15日至2月23日。\n春节后第一个工作日前交票据", "2026-02-02", "2026-02-24"},
+      {"春节前一周清消防通道 春节是2月17号", "2026-01-20", "2026-02-10"},
+      // The event named by what happens on its day, by who booked it, or by the question that asked its day.
+      {"一案定于6月26日开庭。\n要求在开庭前一周完成证据目录", "2026-06-08", "2026-06-19"},
+      {"这个验收我跟监理约的是5月20号 验收前一天给我一个清单", "2026-05-12", "2026-05-19"},
+      {"甲：下个月那个义诊 场地定了没有\n乙：定了 五月九号在滨湖公园\n甲：报名表在义诊前三天准备好", "2026-04-22",
+       "2026-05-06"},
+      {"还有车展 四月十号开始 一共五天\n车展前三天把名单给我", "2026-03-28", "2026-04-07"},
+      {"预展定在5月20日。\n预展开幕前一周完成媒体邀请", "2026-04-28", "2026-05-13"},
+      // A countdown dates the event, from the day said before it if there is one.
+      {"离开板还有九天\n开板前两天把初级道压好", "2026-12-03", "2026-12-10"},
+      {"下周二 那离开板就剩四天了\n开板前一周做一次考核", "2026-12-03", "2026-12-05"},
+      // A count said before 前 ("三天前") after the event's name.
+      {"听证会定于6月17日上午举行。\n在听证会三天前通知客户", "2026-06-08", "2026-06-14"},
+      {"重阳节前一周给我看节目单", "2026-09-15", "2026-10-11"},
+      // One character standing for the event the meeting dates.
+      {"期中考试是4月15号\n复习卷能不能在考前一周印出来", "2026-03-11", "2026-04-08"},
+      // A holiday's name inside an event's is no day of its own.
+      {"元旦晚会定在12月30号下午 各班的节目在晚会前三天报到团委", "2026-12-20", "2026-12-27"},
+      // Lunar festivals have their days, this year's or, once over, next year's.
+      {"七夕前两天把花束订好", "2026-08-01", "2026-08-17"},
+      {"春节后第一个工作日交报表", "2026-01-10", "2026-02-23"},
+      {"中秋前一周发月饼", "2026-10-10", "2027-09-08"},
+      // Counted from when something is done, with its day said after.
+      {"客户说验收完三个工作日内要把赔付单给他们 验收是这周三", "2026-12-14", "2026-12-21"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meeting);
@@ -69,6 +95,8 @@ TEST(DueDatesFromEvents, AnEventWithoutADayGivesNone) {
       {"验房当天拍照存档", "2026-03-09", nullptr},
       {"评审前两天提交材料", "2026-03-09", nullptr},
       {"收到样品后三个工作日内出报告", "2026-03-09", nullptr},
+      {"整改完三天内提交报告", "2026-03-09", nullptr},
+      {"期中考试是4月15号\n班前会改到七点四十", "2026-03-11", nullptr},  // "班前会" counts from nothing
       {"设备到了以后三天内装好", "2026-03-09", nullptr},
       {"the day before the demo, check the room", "2026-03-09", nullptr},
       {"周六晚上闭店后换陈列", "2026-03-09", "2026-03-14"},    // "闭店后" counts nothing: the day said stays

@@ -113,6 +113,28 @@ const std::vector<Case>& cases() {
       {"完成了1/2", "2026-03-11", nullptr, nullptr},
       {"周报", "2026-03-11", nullptr, nullptr},
       {"Monthly review", "2026-03-11", nullptr, nullptr},
+      {"本月20号", "2026-05-06", "2026-05-20", "day"},
+      {"这个月15号前", "2026-06-08", "2026-06-15", "day"},
+      // A time of day as a limit with no day is the meeting's own day; after a day it belongs to that day.
+      {"一点半前弄好", "2026-03-11", "2026-03-11", "day"},
+      {"两点 之前 做好", "2026-03-11", "2026-03-11", "day"},
+      {"14:00前到位", "2026-03-11", "2026-03-11", "day"},
+      {"before 2pm", "2026-03-11", "2026-03-11", "day"},
+      {"by noon", "2026-03-11", "2026-03-11", "day"},
+      {"before lunch", "2026-03-11", "2026-03-11", "day"},
+      {"tomorrow by 5pm", "2026-03-11", "2026-03-12", "day"},
+      {"Friday before noon", "2026-03-11", "2026-03-13", "day"},
+      {"两点半开会", "2026-03-11", nullptr, nullptr},      // a time, no limit
+      {"每天两点前报数", "2026-03-11", nullptr, nullptr},  // a routine
+      {"checkout until 2 pm", "2026-03-11", nullptr, nullptr},
+      // The day the meeting ends is no day anything is due.
+      {"好 今天就到这", "2026-03-11", nullptr, nullptr},
+      {"行 今天先这样 散会", "2026-03-11", nullptr, nullptr},
+      {"that's all for today", "2026-03-11", nullptr, nullptr},
+      // A day inside the week limit is the day meant; a possessive day says when only after "in", "at"...
+      {"本周内签完，5月29日", "2026-05-27", "2026-05-29", "day"},
+      {"remind them in tomorrow's tutor time", "2026-03-11", "2026-03-12", "day"},
+      {"send today's figures", "2026-03-11", nullptr, nullptr},
   };
   return table;
 }

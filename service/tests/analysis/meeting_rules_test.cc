@@ -289,6 +289,43 @@ TEST(MeetingRules, AgreementOverTurnsIsOneTask) {
   expect_invariants(handed, d);
 }
 
+TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
+  struct Case {
+    const char* minutes;
+    std::size_t tasks;
+    const char* owner;               // of the first task
+    std::optional<std::string> due;  // of the first task
+  };
+  const std::vector<Case> table = {
+      // "I can" both accepts and volunteers
+      {"Speaker 1 00:00:10\nok the badge printer for the front desk who can take that\nSpeaker 3 00:00:20\nI can take "
+       "it",
+       1, "Speaker 3", std::nullopt},
+      // the asker's close sets the volunteer's day
+      {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 那冯宇你 "
+       "12月20号之前定下来",
+       1, "冯宇", "2026-12-20"},
+      // the one asked accepts and says how they take it on
+      {"彭慧 00:00:30\n图书到了以后 分拣和贴标签需要人手 一帆你那边能不能招十个志愿者\n贺一帆 00:00:45\n"
+       "可以 我在公众号发个招募 那个 这周五之前发出去",
+       1, "贺一帆", "2026-12-04"},
+      // a close that hands over more work on the way is a second task
+      {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 冯宇 "
+       "有空的话顺便把通讯录也更新一下 不急",
+       2, "冯宇", "2026-12-31"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-12-03"));
+    expect_invariants(c.minutes, a);
+    ASSERT_EQ(a.tasks.size(), c.tasks);
+    EXPECT_EQ(a.tasks[0].assignee_name, std::optional<std::string>(c.owner));
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+  }
+}
+
 TEST(MeetingRules, TextsThatAreNoTasks) {
   const std::vector<const char*> table = {
       "出席：张伟、李娜、王芳",       "Present: Ana Lima, Tom Baker",

@@ -33,13 +33,16 @@ TEST(TaskModel, KeepsPlainTasksWithoutDateOrSpeaker) {
 TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
   expect_no_tasks(
       {
-          "【仓储协调群】5月8日",                               // a chat's header with its date
-          "5月7日 22:41 库存同步任务失败，23:05 告警恢复",      // an incident's time line
-          "本月共完成培训42人次，完成率96%",                    // a report in figures
-          "各位早，周四下午区里来检查消防通道",                 // an announcement
-          "下周的质量例会改到周三上午",                         // a meeting moved
-          "let's start with the quarterly numbers",             // meeting flow
-          "Good morning all, the auditors arrive on Thursday",  // an announcement
+          "【仓储协调群】5月8日",                                        // a chat's header with its date
+          "5月7日 22:41 库存同步任务失败，23:05 告警恢复",               // an incident's time line
+          "本月共完成培训42人次，完成率96%",                             // a report in figures
+          "各位早，周四下午区里来检查消防通道",                          // an announcement
+          "下周的质量例会改到周三上午",                                  // a meeting moved
+          "let's start with the quarterly numbers",                      // meeting flow
+          "Good morning all, the auditors arrive on Thursday",           // an announcement
+          "我在整理上季度的客诉数据，进展正常",                          // work under way, reported
+          "全体护士：继续按每周一交班前核对药品的要求执行（常规工作）",  // a duty as always
+          "下周二的部门例会改在三楼会议室",                              // a meeting moved
       },
       day("2026-05-06"));
 }
@@ -60,6 +63,26 @@ TEST(TaskModel, ATimeToSpareIsALowKeyTaskNotACondition) {
   expect_no_tasks(
       {"要是供应商不发货，就请韦涛去现场催一下。", "If the permit comes through, Omar will book the crane."},
       day("2026-05-06"));
+}
+
+TEST(TaskModel, TheRecordsTitleAndDateLinesAreNoTasks) {
+  // Each minutes holds one task, on its last line; the lines above only name or date the record.
+  const std::vector<std::string> table = {
+      "仓储部 周度复盘 跟进表（5月6日）\n1. 韦涛周五前提交盘点报告",
+      "Depot Ops Review - Wednesday 6 May\nAction: Omar to book the crane by Friday.",
+      "华南片区店长周会\n更新日期：5月6日（周三）  汇总：运营部 曹颖\n1. 韦涛周五前提交盘点报告",
+      "Notes\nDate: Wed 6 May   Chair: P. Lindgren\nAction: Omar to book the crane by Friday.",
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const std::string& minutes : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_GT(minutes.find(a.tasks[0].evidence_quote), minutes.rfind('\n'));
+  }
+  // A first line that says something is no title.
+  const std::string said = "曹主任负责联系消防检测公司。\n韦涛：包装线的改造我来跟进。";
+  EXPECT_EQ(analyzer->analyze(said, day("2026-05-06")).tasks.size(), 2u);
 }
 
 TEST(TaskModel, ConfidenceIsAChanceAndHedgesStayUnsure) {

@@ -1,0 +1,558 @@
+#include "analysis/owner_choice.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
+#include "analysis/names.hpp"
+#include "analysis/owner_model.hpp"
+#include "analysis/owner_words.hpp"
+#include "analysis/owners.hpp"
+#include "analysis/turns.hpp"
+#include "analysis/words.hpp"
+#include "common/utf8.hpp"
+
+namespace tessaly::analysis {
+namespace {
+
+constexpr std::array<std::string_view, kOwnerFeatureCount> kNames = {
+#define TESSALY_NAME(name) #name,
+    TESSALY_OWNER_FEATURES(TESSALY_NAME)
+#undef TESSALY_NAME
+};
+
+const std::array<double, kOwnerFeatureCount>& weights() {
+  static const auto table = [] {
+    std::array<double, kOwnerFeatureCount> w{};
+    for (std::size_t k = 0; k < owner_model::kWeightCount; ++k) {
+      const auto it = std::find(kNames.begin(), kNames.end(), owner_model::kWeights[k].feature);
+      if (it != kNames.end()) w[static_cast<std::size_t>(it - kNames.begin())] = owner_model::kWeights[k].weight;
+    }
+    return w;
+  }();
+  return table;
+}
+
+// What may follow a name that makes it the one who does the work, helps, owns something or only speaks.
+const Lexicon& leads() {
+  static const Lexicon lex{{U"负责", 1},   {U"牵头", 1}, {U"主责", 1}, {U"主导", 1}, {U"跟进", 1},
+                           {U"来", 1},     {U"去", 1},   {U"先", 1},   {U"盯", 1},   {U"对接", 1},
+                           {U" will ", 1}, {U" to ", 1}, {U"'ll ", 1}, {U" can ", 1}};
+  return lex;
+}
+const Lexicon& assists() {
+  static const Lexicon lex{{U"配合", 1}, {U"协助", 1}, {U"帮忙", 1}, {U"支持", 1}, {U"协同", 1}};
+  return lex;
+}
+const Lexicon& reporters() {
+  static const Lexicon lex{{U"说", 1},     {U"要求", 1},    {U"提出", 1},   {U"表示", 1},       {U"同意", 1},
+                           {U"希望", 1},   {U"让", 1},      {U"想", 1},     {U"讲", 1},         {U"反映", 1},
+                           {U"问", 1},     {U"建议", 1},    {U"那边让", 1}, {U"强调", 1},       {U" asked ", 1},
+                           {U" said ", 1}, {U" wants ", 1}, {U" says ", 1}, {U" suggested ", 1}};
+  return lex;
+}
+const Lexicon& here_words() {
+  static const Lexicon lex{{U"这边", 1}, {U"那边", 1}, {U"你们", 1}, {U"组", 1}, {U"班组", 1}};
+  return lex;
+}
+const Lexicon& we_words() {
+  static const Lexicon lex{{U"我们", 1}, {U"咱们", 1}, {U"we ", 1}, {U"we'll ", 1}, {U"let's ", 1}};
+  return lex;
+}
+
+constexpr std::u32string_view kAssignBefore = U"由让请派叫麻烦@＠";
+constexpr std::u32string_view kObjectBefore = U"跟和与给找问向对同帮替等催把被";
+
+std::size_t skip_spaces(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  return p;
+}
+
+bool contains_any(const Doc& doc, Span s, std::u32string_view chars) {
+  return std::u32string_view(doc.text).substr(s.start, s.size()).find_first_of(chars) != std::u32string_view::npos;
+}
+
+bool says_you(const Doc& doc, Span s) {
+  if (contains_any(doc, s, U"你您")) return true;
+  const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
+  return l.starts_with(U"you ") || l.find(U" you ") != std::u32string_view::npos ||
+         l.find(U"can you") != std::u32string_view::npos;
+}
+
+// 我 acting ("我来", "我明天…"), not 我们; or an English "I".
+bool says_first_person(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (doc.text[i] == U'我') {
+      // "报给我", "发我", "交到我这里": the one the work goes to, not the one who does it.
+      std::size_t q = i;
+      while (q > s.start && is_space(doc.text[q - 1])) --q;
+      const bool object = q > s.start && std::u32string_view(U"给发跟找问向和诉知让帮替").find(doc.text[q - 1]) !=
+                                             std::u32string_view::npos;
+      // "我们", "我的", "我觉得", "我被…卡住了": no one who acts.
+      const bool not_acting = i + 1 < s.end && (std::u32string_view(U"们的觉认感想猜是也被说").find(doc.text[i + 1]) !=
+                                                    std::u32string_view::npos ||
+                                                starts_with_at(doc.text, i + 1, U"这里"));
+      if (!object && !not_acting) return true;
+      continue;
+    }
+    if (doc.lower[i] == 'i' && (i == s.start || !is_word_char(doc.lower[i - 1])) &&
+        (starts_with_at(doc.lower, i, U"i ") || starts_with_at(doc.lower, i, U"i'll ") ||
+         starts_with_at(doc.lower, i, U"ill "))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool finds(const Doc& doc, const Lexicon& lex, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (const LexHit h = lex.match_at(doc.lower, i); h && i + h.length <= s.end) return true;
+  }
+  return false;
+}
+
+bool promises(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (const LexHit h = owner_words::first_person().match_at(doc.lower, i); h && h.tag == 1) return true;
+  }
+  return false;
+}
+
+// A name said where a phrase may start: at the start, after a pause, a mark, 的 or 那个/这个.
+bool set_off(const Doc& doc, std::size_t from, std::size_t i) {
+  if (i == from) return true;
+  const char32_t c = doc.text[i - 1];
+  if (is_space(c) || is_punct(c) || c == U'的') return true;
+  return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
+}
+
+struct Builder {
+  const Doc& doc;
+  const Roster& roster;
+  std::vector<OwnerCandidate> out;
+
+  // The candidate for a name, added when new. An index, not a reference: adding moves the others.
+  std::size_t at(const std::optional<std::u32string>& name) {
+    std::optional<std::u32string> key;
+    if (name && !name->empty()) key = roster.resolve(*name);
+    if (key && key->empty()) key.reset();
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      if (out[k].name == key) return k;
+    }
+    out.emplace_back().name = std::move(key);
+    return out.size() - 1;
+  }
+
+  struct How {
+    bool known = false;
+    bool unit = false;
+    bool role = false;
+  };
+
+  // One name said at n inside s, with what stands around it.
+  bool outside = false;  // the names being read stand in the task's sentence but outside its words
+
+  void add_name(Span s, Span n, std::u32string said, How how, bool reply, bool first, const Found& f) {
+    OwnerCandidate& cand = out[at(said)];
+    if (outside) {
+      cand.set(OwnerFeature::named_outside);
+    } else {
+      if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
+      cand.set(OwnerFeature::named);
+    }
+    cand.set(how.known ? OwnerFeature::named_known : OwnerFeature::named_guess);
+    if (how.unit || unit_name_length(said, 0) == said.size()) cand.set(OwnerFeature::named_unit);
+    if (how.role) cand.set(OwnerFeature::named_role);
+    if (is_latin(doc.text[n.start])) cand.set(OwnerFeature::named_latin);
+    if (title_form(said)) cand.set(OwnerFeature::named_title_form);
+    if (reply) cand.set(OwnerFeature::named_in_reply);
+    cand.set(first ? OwnerFeature::named_first : OwnerFeature::named_later);
+    if (n.start == skip_spaces(doc, s.start, s.end)) cand.set(OwnerFeature::named_at_start);
+    if (set_off(doc, s.start, n.start)) cand.set(OwnerFeature::named_set_off);
+    if (f.asked) cand.set(OwnerFeature::named_asked);
+    if (f.open) cand.set(OwnerFeature::named_open);
+    std::size_t p = skip_spaces(doc, n.end, s.end);
+    // "项晴这个你来", "小俞 那这个你盯一下": a pointer to the matter between the name and 你.
+    for (std::u32string_view w : {std::u32string_view(U"那这个"), std::u32string_view(U"这个"),
+                                  std::u32string_view(U"那个"), std::u32string_view(U"这件事")}) {
+      if (starts_with_at(doc.text, p, w)) {
+        const std::size_t q = skip_spaces(doc, p + w.size(), s.end);
+        if (q < s.end && (doc.text[q] == U'你' || doc.text[q] == U'您')) p = q;
+        break;
+      }
+    }
+    if (p < s.end) {
+      const char32_t next = doc.text[p];
+      if (next == U'你' || next == U'您' || starts_with_at(doc.lower, p, U"you ") ||
+          starts_with_at(doc.lower, p, U"can you") || starts_with_at(doc.lower, p, U"could you") ||
+          starts_with_at(doc.lower, p, U"would you")) {
+        cand.set(OwnerFeature::then_you);
+      }
+      if (leads().match_at(doc.lower, p) || leads().match_at(doc.lower, n.end)) cand.set(OwnerFeature::then_lead);
+      if (assists().match_at(doc.lower, p)) cand.set(OwnerFeature::then_assist);
+      if (next == U'的') cand.set(OwnerFeature::then_de);
+      if (reporters().match_at(doc.lower, p) || reporters().match_at(doc.lower, n.end)) {
+        cand.set(OwnerFeature::then_said);
+      }
+      if (next == U'，' || next == ',' || next == U'、' || next == U'：' || next == ':') {
+        cand.set(OwnerFeature::then_comma);
+      }
+      if (here_words().match_at(doc.lower, p)) cand.set(OwnerFeature::then_here);
+      if (const LexHit v = words::action_cues().match_at(doc.lower, p);
+          v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
+        cand.set(OwnerFeature::then_verb);
+      }
+    }
+    std::size_t q = n.start;
+    while (q > s.start && is_space(doc.text[q - 1])) --q;
+    if (q > s.start) {
+      const char32_t prev = doc.text[q - 1];
+      const bool assign = kAssignBefore.find(prev) != std::u32string_view::npos ||
+                          (q >= s.start + 2 &&
+                           (starts_with_at(doc.text, q - 2, U"交给") || starts_with_at(doc.text, q - 2, U"安排"))) ||
+                          (q >= s.start + 4 && starts_with_at(doc.lower, q - 4, U"ask "));
+      if (assign) cand.set(OwnerFeature::before_assign);
+      if (!assign && kObjectBefore.find(prev) != std::u32string_view::npos) cand.set(OwnerFeature::before_object);
+      if (prev == U'按' || prev == U'据' || prev == U'像') cand.set(OwnerFeature::before_said);
+      // "各医疗组", "每个班组", "各个护理小组": everyone of a kind, no one owner.
+      const bool each =
+          prev == U'各' || prev == U'每' ||
+          (q >= s.start + 2 && (starts_with_at(doc.text, q - 2, U"各个") || starts_with_at(doc.text, q - 2, U"每个")));
+      if (each) cand.set(OwnerFeature::after_each);
+    }
+  }
+
+  // Every person, post and department named in s; returns how many were found. A name inside another is
+  // taken only as its end ("采购部佘宏" → 佘宏, "由车队" → 车队), never as its start.
+  std::size_t names_in(Span s, const NameBook& book, bool reply, const Found& f) {
+    std::size_t count = 0;
+    std::size_t covered = s.start;
+    for (std::size_t i = s.start; i < s.end; ++i) {
+      const char32_t c = doc.text[i];
+      if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
+      How how;
+      std::size_t len = book.known_at(doc.text, i);
+      how.known = len > 0;
+      // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
+      if (!len && (kAssignBefore.find(c) != std::u32string_view::npos ||
+                   kObjectBefore.find(c) != std::u32string_view::npos || c == U'的' || c == U'是' || c == U'在')) {
+        continue;
+      }
+      if (!len) {
+        len = unit_name_length(doc.text, i);
+        how.unit = len > 0;
+      }
+      if (!len && is_han(c)) {
+        len = words::speaker_roles().match_at(doc.lower, i).length;
+        how.role = len > 0;
+      }
+      if (!len) len = name_at(doc.text, i, book);
+      if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
+      add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
+               count == 0, f);
+      ++count;
+      covered = std::max(covered, i + len);
+    }
+    // "项晴这个你来", "珊珊 QA 那边的测试计划…你排一下": a name-shaped word set off before the one spoken to.
+    for (std::size_t y = s.start; y < s.end; ++y) {
+      if (doc.text[y] != U'你' && doc.text[y] != U'您') continue;
+      std::size_t q = y;
+      while (q > s.start && is_space(doc.text[q - 1])) --q;
+      for (std::u32string_view w : {std::u32string_view(U"这个"), std::u32string_view(U"那个")}) {
+        if (q >= s.start + w.size() && starts_with_at(doc.text, q - w.size(), w)) q -= w.size();
+      }
+      while (q > s.start && is_space(doc.text[q - 1])) --q;
+      for (std::size_t len = 3; len >= 2; --len) {
+        if (q < s.start + len) continue;
+        const std::u32string_view w = std::u32string_view(doc.text).substr(q - len, len);
+        if (!std::all_of(w.begin(), w.end(), is_han) || !set_off(doc, s.start, q - len)) continue;
+        // "明天 你…", "下午你…": a time said before 你 is no name.
+        const bool time_word =
+            std::u32string_view(U"天周月号年点晚早午前后内").find(w.back()) != std::u32string_view::npos;
+        if (!time_word && !name_words::common_words().match_at(w, 0) &&
+            (name_shaped(w) || title_form(w) || plausible_han_name(w))) {
+          add_name(s, Span{q - len, q}, std::u32string(w), How{}, reply, count == 0, f);
+          ++count;
+          break;
+        }
+      }
+    }
+    // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
+    for (std::u32string_view ask : {std::u32string_view(U" can you "), std::u32string_view(U" could you "),
+                                    std::u32string_view(U" would you ")}) {
+      const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
+      for (std::size_t at_ask = l.find(ask); at_ask != std::u32string_view::npos; at_ask = l.find(ask, at_ask + 1)) {
+        const std::size_t e = s.start + at_ask;
+        std::size_t b = e;
+        while (b > s.start && is_latin(doc.lower[b - 1])) --b;
+        if (b == e || is_upper(doc.text[b]) ||
+            (b > s.start && !is_space(doc.text[b - 1]) && !is_punct(doc.text[b - 1])))
+          continue;
+        const std::u32string_view word = std::u32string_view(doc.lower).substr(b, e - b);
+        static const Lexicon kNotNames{{U"so", 1},     {U"ok", 1},   {U"okay", 1},   {U"and", 1},     {U"um", 1},
+                                       {U"uh", 1},     {U"then", 1}, {U"also", 1},   {U"who", 1},     {U"what", 1},
+                                       {U"maybe", 1},  {U"but", 1},  {U"hey", 1},    {U"right", 1},   {U"yeah", 1},
+                                       {U"please", 1}, {U"or", 1},   {U"anyone", 1}, {U"someone", 1}, {U"how", 1},
+                                       {U"when", 1},   {U"if", 1},   {U"that", 1},   {U"this", 1},    {U"it", 1},
+                                       {U"now", 1},    {U"well", 1}, {U"great", 1},  {U"thanks", 1},  {U"one", 1}};
+        if (word.size() < 2 || kNotNames.match_at(doc.lower, b).length == word.size()) continue;
+        std::size_t from = b;
+        // "dr mensah": an honorific before the name.
+        if (b >= s.start + 3) {
+          std::size_t h = b - 1;
+          while (h > s.start && is_latin(doc.lower[h - 1])) --h;
+          const std::u32string_view hon = std::u32string_view(doc.lower).substr(h, b - 1 - h);
+          if (hon == U"dr" || hon == U"mr" || hon == U"ms" || hon == U"mrs" || hon == U"miss") from = h;
+        }
+        std::u32string said(std::u32string_view(doc.text).substr(from, e - from));
+        for (std::size_t k = 0; k < said.size(); ++k) {
+          if (is_latin(said[k]) && (k == 0 || said[k - 1] == ' ') && said[k] >= 'a') said[k] -= 32;
+        }
+        add_name(s, Span{from, e}, std::move(said), How{}, reply, count == 0, f);
+        ++count;
+      }
+    }
+    return count;
+  }
+};
+
+// What the name itself looks like, for every candidate: a speaker of the meeting, a full Han name, a title
+// form, a department, an English name, or something no person is called ("3班", "channel", "梁某劳").
+void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>& speakers) {
+  if (!c.name) return;
+  const std::u32string& n = *c.name;
+  if (speakers.contains(n)) c.set(OwnerFeature::shape_speaker);
+  if (full_han_name(n)) c.set(OwnerFeature::shape_full_han);
+  if (title_form(n)) c.set(OwnerFeature::shape_title_form);
+  if (unit_name_length(n, 0) == n.size()) c.set(OwnerFeature::shape_unit);
+  if (is_upper(n.front())) c.set(OwnerFeature::shape_latin_cap);
+  if (n.front() >= 'a' && n.front() <= 'z') c.set(OwnerFeature::shape_lower);
+  if (std::any_of(n.begin(), n.end(), is_digit)) c.set(OwnerFeature::shape_digit);
+  if (n.size() > 6) c.set(OwnerFeature::shape_long);
+  if (is_generic_label(n)) c.set(OwnerFeature::shape_generic);
+  if (n.size() >= 2 && std::all_of(n.begin(), n.end(), is_upper)) c.set(OwnerFeature::shape_acronym);
+}
+
+// Each other candidate's kind against the kind of the rules' choice, so that the model can learn, say, that a
+// speaker who says 我 beats an empty choice but not a person the speaker named.
+void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t cascade,
+                              const std::unordered_set<std::u32string>& speakers) {
+  using F = OwnerFeature;
+  const OwnerCandidate& c = out[cascade];
+  const bool flags[] = {!c.name.has_value(), c.has(F::cascade_speaker), c.has(F::cascade_reply_speaker),
+                        c.has(F::named),     c.has(F::item_owner),      c.has(F::cascade_only)};
+  constexpr std::size_t kFlags = sizeof(flags) / sizeof(flags[0]);
+  static constexpr F kinds[] = {F::speaker, F::reply_speaker, F::named,       F::item_owner,
+                                F::nobody,  F::prev_speaker,  F::next_speaker};
+  static constexpr F first = F::speaker_vs_nobody;  // the kind-against-flag block, kinds by flags
+  static_assert(static_cast<std::size_t>(F::next_speaker_vs_only) ==
+                static_cast<std::size_t>(first) + std::size(kinds) * kFlags - 1);
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    OwnerCandidate& o = out[k];
+    describe_shape(o, speakers);
+    if (k == cascade) continue;
+    for (std::size_t ki = 0; ki < std::size(kinds); ++ki) {
+      if (!o.has(kinds[ki])) continue;
+      for (std::size_t fi = 0; fi < kFlags; ++fi) {
+        if (flags[fi]) o.features.set(static_cast<std::size_t>(first) + ki * kFlags + fi);
+      }
+    }
+    // "技术员小解" and "小解", "文化馆" and "区文化馆": the same one written shorter or longer.
+    if (o.name && c.name && o.name->size() < c.name->size() && c.name->find(*o.name) != std::u32string::npos) {
+      o.set(F::part_of_cascade);
+    }
+    if (o.name && c.name && o.name->size() > c.name->size() && o.name->find(*c.name) != std::u32string::npos) {
+      o.set(F::holds_cascade);
+    }
+    if (o.has(F::then_you) && (flags[1] || flags[2])) o.set(F::you_named_vs_speaker);
+    if ((o.has(F::speaker_first_person) || o.has(F::reply_first_person)) && flags[0]) o.set(F::first_person_vs_none);
+  }
+}
+
+Span part_of(const Block& b, Span ev, std::size_t until) {
+  const std::size_t start = std::max(std::min(b.body, b.span.end), ev.start);
+  const std::size_t end = std::min({b.span.end, ev.end, until});
+  return start < end ? Span{start, end} : Span{start, start};
+}
+
+}  // namespace
+
+std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? kNames[i] : std::string_view(); }
+
+std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
+                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                             std::size_t until) {
+  Builder b{doc, roster, {}};
+  const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
+                std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
+  const bool in_block = f.block < seg.blocks.size();
+  const Block* own = in_block ? &seg.blocks[f.block] : nullptr;
+  const Span own_part = own ? part_of(*own, ev, until) : ev;
+
+  const std::size_t cascade = b.at(f.owner);
+  b.out[cascade].set(OwnerFeature::cascade);
+  if (!b.out[cascade].name) b.out[cascade].set(OwnerFeature::cascade_nobody);
+
+  const std::size_t nobody = b.at(std::nullopt);
+  b.out[nobody].set(OwnerFeature::nobody);
+  if (finds(doc, words::group_subjects(), own_part) || contains_any(doc, own_part, U"各每")) {
+    b.out[nobody].set(OwnerFeature::nobody_group);
+  }
+  if (f.asked) b.out[nobody].set(OwnerFeature::nobody_asked);
+  if (f.open) b.out[nobody].set(OwnerFeature::nobody_open);
+
+  const std::size_t own_names = b.names_in(own_part, seg.names, false, f);
+
+  // "…必须马上整改，由综合科负责，今天下班前完成": the rest of the sentence, when the task's words stop short of it.
+  if (own) {
+    const std::size_t body = std::min(own->body, own->span.end);
+    std::size_t before = own_part.start;
+    while (before > body && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) --before;
+    std::size_t after = own_part.end;
+    const std::size_t stop = std::min(own->span.end, until);
+    while (after < stop && !is_sentence_end(doc.text[after]) && !is_line_break(doc.text[after])) ++after;
+    b.outside = true;
+    if (before < own_part.start) b.names_in(Span{before, own_part.start}, seg.names, false, f);
+    if (after > own_part.end) b.names_in(Span{own_part.end, after}, seg.names, false, f);
+    b.outside = false;
+  }
+
+  if (own && own->speaker) {
+    const std::size_t si = b.at(*own->speaker);
+    b.out[si].set(OwnerFeature::speaker);
+    if (is_generic_label(*own->speaker)) b.out[si].set(OwnerFeature::speaker_generic);
+    if (says_first_person(doc, own_part)) b.out[si].set(OwnerFeature::speaker_first_person);
+    if (promises(doc, own_part)) b.out[si].set(OwnerFeature::speaker_promise);
+    if (says_you(doc, own_part)) b.out[si].set(OwnerFeature::speaker_you);
+    if (finds(doc, we_words(), own_part)) b.out[si].set(OwnerFeature::speaker_we);
+    if (f.block > 0 && seg.blocks[f.block - 1].speaker && seg.blocks[f.block - 1].speaker != own->speaker &&
+        opens_with_acceptance(doc, Span{std::min(own->body, own->span.end), own->span.end})) {
+      b.out[si].set(OwnerFeature::speaker_reply_turn);
+    }
+    if (own_names == 0) b.out[si].set(OwnerFeature::speaker_no_names);
+    if (f.asked) b.out[si].set(OwnerFeature::speaker_asked);
+    if (f.open) b.out[si].set(OwnerFeature::speaker_open);
+    if (own->speaker_owns || own->list_item) b.out[si].set(OwnerFeature::speaker_list);
+    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*own->speaker)) {
+      b.out[cascade].set(OwnerFeature::cascade_speaker);
+    }
+  }
+  if (own_names == 0) b.out[nobody].set(OwnerFeature::nobody_no_names);
+
+  if (own && own->item_owner) {
+    const Span io = *own->item_owner;
+    b.out[b.at(std::u32string(std::u32string_view(doc.text).substr(io.start, io.size())))].set(
+        OwnerFeature::item_owner);
+  }
+
+  // The turns the evidence reaches into: the answers that settle it.
+  bool first_reply = true;
+  for (std::size_t bi = f.block + 1; in_block && bi < seg.blocks.size(); ++bi) {
+    const Block& r = seg.blocks[bi];
+    if (r.span.start >= ev.end || r.span.start >= until) break;
+    const Span part = part_of(r, ev, until);
+    const std::size_t named = b.names_in(part, seg.names, true, f);
+    if (!r.speaker || (own && r.speaker == own->speaker)) continue;
+    const std::size_t si = b.at(*r.speaker);
+    b.out[si].set(OwnerFeature::reply_speaker);
+    if (first_reply) b.out[si].set(OwnerFeature::reply_first);
+    first_reply = false;
+    const Span body{std::min(r.body, r.span.end), std::min(r.span.end, until)};
+    if (opens_with_acceptance(doc, body)) b.out[si].set(OwnerFeature::reply_accepts);
+    if (says_first_person(doc, part)) b.out[si].set(OwnerFeature::reply_first_person);
+    if (promises(doc, part)) b.out[si].set(OwnerFeature::reply_promise);
+    if (named > 0) b.out[si].set(OwnerFeature::reply_names);
+    if (says_you(doc, part)) b.out[si].set(OwnerFeature::reply_you);
+    if (f.asked) b.out[si].set(OwnerFeature::reply_asked);
+    if (f.open) b.out[si].set(OwnerFeature::reply_open);
+    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*r.speaker)) {
+      b.out[cascade].set(OwnerFeature::cascade_reply_speaker);
+    }
+  }
+
+  // Whoever spoke just before (the one a 你 may answer) and just after (the one asked may answer next).
+  if (own && own->speaker && f.block > 0) {
+    const Block& prev = seg.blocks[f.block - 1];
+    if (prev.speaker && prev.speaker != own->speaker) {
+      const std::size_t pi = b.at(*prev.speaker);
+      b.out[pi].set(OwnerFeature::prev_speaker);
+      if (says_you(doc, own_part)) b.out[pi].set(OwnerFeature::prev_you);
+    }
+  }
+  if (own && own->speaker && f.block + 1 < seg.blocks.size()) {
+    const Block& next = seg.blocks[f.block + 1];
+    if (next.speaker && next.speaker != own->speaker && next.span.start < until) {
+      const std::size_t ni = b.at(*next.speaker);
+      const Span body{std::min(next.body, next.span.end), std::min(next.span.end, until)};
+      b.out[ni].set(OwnerFeature::next_speaker);
+      if (opens_with_acceptance(doc, body)) b.out[ni].set(OwnerFeature::next_accepts);
+      if (says_first_person(doc, body)) b.out[ni].set(OwnerFeature::next_first_person);
+      if (says_you(doc, own_part)) b.out[ni].set(OwnerFeature::next_you);
+    }
+  }
+
+  // "闫立强：那 那这个 小俞你盯一下": the next turn may hand the task on though the task's words end before it.
+  if (own && f.block + 1 < seg.blocks.size()) {
+    const Block& next = seg.blocks[f.block + 1];
+    if (next.speaker && next.speaker != own->speaker && next.span.start >= ev.end && next.span.start < until) {
+      b.outside = true;
+      b.names_in(Span{std::min(next.body, next.span.end), std::min(next.span.end, until)}, seg.names, true, f);
+      b.outside = false;
+    }
+  }
+
+  // Nothing but the rules names the cascade's owner (an owner field, a hand-over in the turns).
+  OwnerCandidate& chosen = b.out[cascade];
+  std::bitset<kOwnerFeatureCount> own_kinds = chosen.features;
+  own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade));
+  own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_nobody));
+  own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_speaker));
+  own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_reply_speaker));
+  if (own_kinds.none()) chosen.set(OwnerFeature::cascade_only);
+  describe_against_cascade(b.out, cascade, speakers);
+  return std::move(b.out);
+}
+
+std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
+  const auto& w = weights();
+  std::size_t best = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    OwnerCandidate& c = candidates[k];
+    c.score = 0;
+    for (std::size_t i = 0; i < kOwnerFeatureCount; ++i) {
+      if (c.features.test(i)) c.score += w[i];
+    }
+    const bool rules = c.has(OwnerFeature::cascade);
+    if (c.score > candidates[best].score + 1e-9 ||
+        (rules && c.score > candidates[best].score - 1e-9 && !candidates[best].has(OwnerFeature::cascade))) {
+      best = k;
+    }
+  }
+  return best;
+}
+
+void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
+                   std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
+  if (found.empty()) return;
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : seg.blocks) {
+    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+  }
+  for (Found& f : found) {
+    std::vector<OwnerCandidate> candidates = owner_candidates(doc, seg, roster, speakers, f, until);
+    const std::size_t best = choose_owner(candidates);
+    const std::optional<std::u32string>& name = candidates[best].name;
+    if (name != f.owner) {
+      f.owner = name;
+      f.task.assignee_name = name ? std::optional<std::string>(utf8::encode(*name)) : std::nullopt;
+    }
+    if (trace) {
+      trace->push_back(OwnerChoiceTrace{
+          Span{static_cast<std::size_t>(f.task.evidence_start), static_cast<std::size_t>(f.task.evidence_end)},
+          std::move(candidates), best});
+    }
+  }
+}
+
+}  // namespace tessaly::analysis

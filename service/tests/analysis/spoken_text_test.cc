@@ -1,0 +1,99 @@
+// Transcribed speech: no punctuation, one-character verbs, fillers, words said twice and words taken back.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis_test_util.hpp"
+
+namespace tessaly::analysis::test {
+namespace {
+
+struct SpokenCase {
+  const char* turn;
+  std::optional<std::string> owner;
+  std::optional<std::string> due;
+};
+
+// Each turn holds exactly one task, with this owner and due date.
+void expect_one_task(const std::vector<SpokenCase>& table) {
+  const auto analyzer = make_rule_analyzer();
+  for (const SpokenCase& c : table) {
+    SCOPED_TRACE(c.turn);
+    const Analysis a = analyzer->analyze(c.turn, day("2026-03-11"));
+    expect_invariants(c.turn, a);
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, c.owner);
+    const std::optional<std::string> due =
+        a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt;
+    EXPECT_EQ(due, c.due);
+  }
+}
+
+TEST(SpokenText, OneCharacterVerbsOfWork) {
+  expect_one_task({
+      {"发言人1 00:00:05\n嗯 各车间 周四之前把设备点检表交到我这", std::nullopt, "2026-03-12"},
+      {"发言人1 00:00:05\n各个门店 明天下班前把盘点结果报给财务", std::nullopt, "2026-03-12"},
+      {"发言人1 00:00:05\n大家月底之前把自己的考勤都核一下", std::nullopt, "2026-03-31"},
+      {"发言人1 00:00:05\n各班组长 周五前把过期的物料清掉", std::nullopt, "2026-03-13"},
+      {"发言人1 00:00:05\n各位老师 周五前把家长回执收回来", std::nullopt, "2026-03-13"},
+      {"发言人1 00:00:05\n各班组 这周内把新的安全规程都学一遍", std::nullopt, "2026-03-15"},
+      {"发言人1 00:00:05\n小邱你把门口的指示牌贴好 周日之前吧", "小邱", "2026-03-15"},
+  });
+  // "收到" and "拿到" tell what came in, not what to do.
+  expect_no_tasks({"发言人2 00:00:10\n嗯 样品我昨天收到了", "发言人2 00:00:10\n报价单上周就拿到了",
+                   "发言人2 00:00:10\n这个方案看上去还行"},
+                  day("2026-03-11"));
+}
+
+TEST(SpokenText, TheWordSaidLastHolds) {
+  expect_one_task({
+      // Days taken back.
+      {"发言人1 00:00:05\n小周 那个样品 周五 哦不对 下周二之前寄给客户", "小周", "2026-03-17"},
+      {"发言人1 00:00:05\n小周你把报价单 周一 不对 周二之前发给客户", "小周", "2026-03-17"},
+      {"Speaker 1 00:00:05\nMaya can you send the slides to the client this Friday, sorry, Thursday", "Maya",
+       "2026-03-12"},
+      {"Speaker 1 00:00:05\nJo please book the room by wednesday no wait thursday", "Jo", "2026-03-12"},
+      {"Speaker 1 00:00:05\nJo could you send the report to the bank by monday I mean tuesday", "Jo", "2026-03-17"},
+      // People taken back.
+      {"发言人1 00:00:05\n这个 小王 不对 小李 你来跟一下 周五之前给我", "小李", "2026-03-13"},
+      {"Speaker 1 00:00:05\nTom sorry Priya can you call the supplier by Friday", "Priya", "2026-03-13"},
+      // A withdrawal with one word on one side only takes nothing back.
+      {"Speaker 1 00:00:05\nsorry Jo can you book the room by Friday", "Jo", "2026-03-13"},
+  });
+}
+
+TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
+  expect_one_task({
+      {"发言人1 00:00:05\n小周 小周你把报价单周五之前发给客户", "小周", "2026-03-13"},
+      {"发言人1 00:00:05\n那个 小周 嗯 你 你这周五之前把报价单发给客户", "小周", "2026-03-13"},
+      {"Speaker 1 00:00:05\nTom um can you uh book the room by Friday", "Tom", "2026-03-13"},
+      {"Speaker 2 00:00:05\nyeah I'll I'll send the invoice on Monday", "Speaker 2", "2026-03-16"},
+  });
+  // The quote is the text as written; the title reads as meant.
+  const std::string text = "Speaker 1 00:00:05\nJo can you uh book the the meeting room for friday";
+  const Analysis a = make_rule_analyzer()->analyze(text, day("2026-03-11"));
+  expect_invariants(text, a);
+  ASSERT_EQ(a.tasks.size(), 1u);
+  EXPECT_EQ(a.tasks[0].evidence_quote, "Jo can you uh book the the meeting room for friday");
+  EXPECT_EQ(a.tasks[0].title, "Book the meeting room");
+}
+
+// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to.
+TEST(SpokenText, TheOneAskedHandsItOn) {
+  expect_one_task({
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n那这个 小温你跟一下\n"
+       "温丽 00:01:25\n好的",
+       "温丽", "2026-03-13"},
+      {"Speaker 1 00:01:10\nPaul the landlord wants the signed lease back before Friday\nPaul Reed 00:01:20\nok Nina "
+       "can you sort that out today\nNina 00:01:25\nsure",
+       "Nina", "2026-03-11"},
+      // Taken on, not handed on.
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n好 这个我来跟",
+       "贾志明", "2026-03-13"},
+  });
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
