@@ -5,8 +5,8 @@
 
 #include "analysis/lexicon.hpp"
 #include "analysis/line_prefix.hpp"
-#include "analysis/owner_forms.hpp"
 #include "analysis/mixed_script.hpp"
+#include "analysis/owner_forms.hpp"
 
 namespace tessaly::analysis {
 namespace {
