@@ -419,7 +419,8 @@ Segmentation segment_text(const Doc& doc) {
         if (const auto nc = name_colon_at(text, b.body, ls.end)) {
           const std::u32string n = str(text, nc->name);
           const std::u32string person = without_unit(n);
-          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n)) {
+          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n) ||
+              short_name_form(n)) {
             b.item_owner = nc->name;
             b.body = nc->body;
           } else if (person.size() < n.size() && plausible_speaker(person, false)) {
