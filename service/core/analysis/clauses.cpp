@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/words.hpp"
@@ -71,7 +72,8 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
-    } else if (pauses && is_space(c) && i > start && (is_han(doc.text[i - 1]) || is_word_char(doc.text[i - 1])) &&
+    } else if (pauses && is_space(c) && i > start &&
+               (is_han(doc.text[i - 1]) || (is_word_char(doc.text[i - 1]) && pause_after_latin(doc.lower, start, i))) &&
                i + 1 < sentence.end) {
       std::size_t next = i;
       while (next < sentence.end && is_space(doc.text[next])) ++next;
