@@ -113,7 +113,10 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     const OwnerFind subject = cues.any() ? subject_at(doc, clause.start, clause.end, names) : OwnerFind{};
     // "X牵头，Y配合": the one who helps shares X's task rather than owning one.
     const bool helps = subject.kind == OwnerKind::kPerson && helper_words().match_at(doc.lower, subject.name.end);
-    const bool own_subject = subject.kind != OwnerKind::kNone && !subject.vocative && !helps;
+    // "…，由信息科负责更新显示屏": a clause that hands its work to someone by 由 has its own owner too.
+    const bool handed = cues.any() && subject.kind == OwnerKind::kNone && doc.text[clause.start] == U'由' &&
+                        find_owner(doc, clause, {clause.start}, names).kind == OwnerKind::kPerson;
+    const bool own_subject = (subject.kind != OwnerKind::kNone && !subject.vocative && !helps) || handed;
     if (open && current_has_cue && cues.any() && own_subject) {
       units.push_back(current);
       open = false;
