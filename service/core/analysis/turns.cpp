@@ -442,7 +442,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
-      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && !closes_meeting(doc, close) &&
+          settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
       } else if (!by_block[bi + 1].empty()) {
         // "好 那宇航你 12月20号之前定下来", "ok but it has to be done before Tuesday": the asker, closing, sets the
