@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
@@ -196,9 +198,9 @@ std::optional<EventPhrase> event_phrase_at(std::u32string_view text, std::u32str
 // "听证会三天前", "开业一周前": a count of days before the event named just before it.
 std::optional<EventPhrase> count_before_event(std::u32string_view text, std::u32string_view lower, std::size_t from,
                                               std::size_t i, std::size_t end, const EventCalendar& events) {
+  static const CharSet kNumerals{U"一二两三四五六七八九十"};
   const char32_t c = text[i];
-  if (!is_digit(c) && std::u32string_view(U"一二两三四五六七八九十").find(c) == std::u32string_view::npos)
-    return std::nullopt;
+  if (!is_digit(c) && !kNumerals.contains(c)) return std::nullopt;
   const NumberAt n = number_at(text, i);
   if (!n || n.value <= 0 || n.value > 60) return std::nullopt;
   std::size_t p = i + n.length;
@@ -287,11 +289,11 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
   };
   for (std::size_t i = s.start; i < end;) {
     // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
-    static constexpr std::u32string_view kEventHeads = U"前之以后当那";
+    static const CharSet kEventHeads{U"前之以后当那"};
     const char32_t ci = lower[i];
-    const bool may_count = kEventHeads.find(ci) != std::u32string_view::npos ||
-                           ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
-                            i > s.start && !is_word_char(lower[i - 1]));
+    const bool may_count =
+        kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
+                                     i > s.start && !is_word_char(lower[i - 1]));
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
@@ -399,6 +401,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     // What may follow: a time of day ("早上9点", "下午3点半") and a limit ("前", "之前", "内").
     for (int guard = 0; guard < 4; ++guard) {
       std::size_t after = phrase.span.end;
+      if (const std::size_t eod = end_of_day_after(lower, after, end)) {  // "周五 EOD 前"
+        phrase.span.end = after + eod;
+        continue;
+      }
       while (after < end && lower[after] == ' ' && after + 1 < end && !is_latin(lower[after + 1])) ++after;
       if (const LexHit h = limit_after().match_at(text, after); h && after + h.length <= end) {
         phrase.span.end = after + h.length;

@@ -4,6 +4,7 @@
 
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/item_tails.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/record_fields.hpp"
@@ -151,6 +152,7 @@ void Extractor::block(std::size_t bi, Span range) {
     table_row(bi);
     return;
   }
+  const std::size_t first_found = out_.size();
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
     SentenceFacts facts;
@@ -202,6 +204,7 @@ void Extractor::block(std::size_t bi, Span range) {
       first_unit = false;
     }
   }
+  join_item_tails(doc_, out_, first_found);
 }
 
 void Extractor::table_row(std::size_t bi) {
