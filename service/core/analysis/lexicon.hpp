@@ -40,6 +40,11 @@ class Lexicon {
     if (i >= text.size() || !may_start(text[i])) return {};
     return match_from(text, i);
   }
+  // False where no entry can start: callers that try several positions may ask this of all of them first.
+  bool may_start(char32_t c) const {
+    const std::size_t bit = c & (kFilterBits - 1);
+    return (first_filter_[bit / 64] >> (bit % 64)) & 1;
+  }
   // First match inside s (the match must end inside s as well).
   LexFound find(std::u32string_view text, Span s) const;
   bool contains(std::u32string_view word) const;
@@ -55,10 +60,6 @@ class Lexicon {
     std::vector<Entry> singles;
   };
   static constexpr std::size_t kFilterBits = 4096;
-  bool may_start(char32_t c) const {
-    const std::size_t bit = c & (kFilterBits - 1);
-    return (first_filter_[bit / 64] >> (bit % 64)) & 1;
-  }
   LexHit match_from(std::u32string_view text, std::size_t i) const;
   void add(const Entry& e);
   void sort_buckets();

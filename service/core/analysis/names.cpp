@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "analysis/char_set.hpp"
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -42,10 +43,15 @@ bool not_in_given_name(char32_t c) {
   return c < 0x10000 ? table.test(c) : kNotInGivenName.find(c) != std::u32string_view::npos;
 }
 
+// The first characters of the compound surnames.
+bool starts_compound(char32_t c) {
+  static const CharSet starts{U"欧司上诸东皇尉公慕令"};
+  return starts.contains(c);
+}
+
 std::size_t surname_length(std::u32string_view name) {
-  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
   if (name.empty()) return 0;
-  if (kCompoundStarts.find(name[0]) == std::u32string_view::npos) return is_surname_char(name[0]) ? 1 : 0;
+  if (!starts_compound(name[0])) return is_surname_char(name[0]) ? 1 : 0;
   for (std::u32string_view compound : kCompoundSurnames) {
     if (name.substr(0, compound.size()) == compound) return compound.size();
   }
@@ -72,10 +78,7 @@ bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
-bool may_start_name(char32_t c) {
-  static constexpr std::u32string_view kCompoundStarts = U"欧司上诸东皇尉公慕令";
-  return is_surname_char(c) || kCompoundStarts.find(c) != std::u32string_view::npos;
-}
+bool may_start_name(char32_t c) { return is_surname_char(c) || starts_compound(c); }
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
 bool suffix_continues(std::u32string_view text, std::size_t at) {
@@ -92,8 +95,7 @@ bool suffix_continues(std::u32string_view text, std::size_t at) {
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
-  static constexpr std::u32string_view kNotInUnit =
-      U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排";
+  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
   if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
   std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
   while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
@@ -104,22 +106,27 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
       return latin + gap + s.length;
     }
   }
+  if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static constexpr std::u32string_view kNotFirstInUnit =
-      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从";
-  if (i < text.size() && kNotFirstInUnit.find(text[i]) != std::u32string_view::npos &&
-      !common_words().match_at(text, i)) {
+  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
+  // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
+  if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
+  const Lexicon& suffixes = unit_suffixes();
+  if (!suffixes.may_start(text[i + 2]) && (i + 3 >= text.size() || !suffixes.may_start(text[i + 3])) &&
+      (i + 4 >= text.size() || !suffixes.may_start(text[i + 4]))) {
     return 0;
   }
+  const LexHit common = common_words().match_at(text, i);
+  if (kNotFirstInUnit.contains(text[i]) && !common) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     // "安全组": a known word before the unit word may end in a character that function words use.
-    const bool word = common_words().match_at(text, i).length == len;
-    if (!is_han(c) || (kNotInUnit.find(c) != std::u32string_view::npos && !word)) break;
+    const bool word = common.length == len;
+    if (!is_han(c) || (kNotInUnit.contains(c) && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = unit_suffixes().match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+    if (const LexHit s = suffixes.match_at(text, i + len); s && !suffix_continues(text, i + len)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
-      if (!common_words().match_at(text, i) || !may_start_name(text[i]) || len > 2) return len + s.length;
+      if (!common || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
     }
   }
@@ -334,7 +341,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
   if (known) return known;
   const char32_t c = text[i];
   if (is_han(c)) {
+    // Asked at every Han character: where no name can start (plausible_han_name's first test), skip the lengths.
+    const bool may_begin = may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大';
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
+      if (!may_begin) break;
       if (i + len > text.size()) break;
       const std::u32string_view cand = text.substr(i, len);
       if (!plausible_han_name(cand)) continue;

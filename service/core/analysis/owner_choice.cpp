@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
+#include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owner_model.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/owners.hpp"
@@ -142,15 +146,81 @@ bool set_off(const Doc& doc, std::size_t from, std::size_t i) {
   return i >= from + 2 && (starts_with_at(doc.text, i - 2, U"那个") || starts_with_at(doc.text, i - 2, U"这个"));
 }
 
+// What names_in reads at each position of a meeting (the length of the name there and how it was known), kept
+// across its tasks: neighbouring tasks share their words, and every turn is read again as the answer to the task
+// before it, so reading each position afresh made long meetings several times slower.
+class NameSpots {
+ public:
+  struct Spot {
+    std::size_t length = 0;
+    std::size_t guess = 0;  // a name the book does not know; whether it counts depends on the words before it
+    bool known = false;
+    bool unit = false;
+    bool role = false;
+  };
+
+  Spot at(const Doc& doc, const NameBook& book, std::size_t i) {
+    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
+    std::uint32_t& v = spots_[i];
+    if (v == 0) v = pack(read(doc, book, i));
+    return Spot{(v >> 4) & 0x3fff, v >> 18, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+  }
+
+ private:
+  static Spot read(const Doc& doc, const NameBook& book, std::size_t i) {
+    const char32_t c = doc.text[i];
+    Spot spot;
+    spot.length = book.known_at(doc.text, i);
+    spot.known = spot.length > 0;
+    // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
+    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
+    if (!spot.length && kLinks.contains(c)) return Spot{};
+    if (!spot.length) {
+      spot.length = unit_name_length(doc.text, i);
+      spot.unit = spot.length > 0;
+    }
+    if (!spot.length && is_han(c)) {
+      spot.length = words::speaker_roles().match_at(doc.lower, i).length;
+      spot.role = spot.length > 0;
+    }
+    if (!spot.length) spot.guess = name_at(doc.text, i, book);
+    return spot;
+  }
+  // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
+  static std::uint32_t pack(const Spot& s) {
+    const auto bits = [](std::size_t n) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, 0x3fff)); };
+    return bits(s.guess) << 18 | bits(s.length) << 4 | 8u | (s.known ? 1u : 0u) | (s.unit ? 2u : 0u) |
+           (s.role ? 4u : 0u);
+  }
+  std::vector<std::uint32_t> spots_;
+};
+
+// The roster's form of each name said, kept across the meeting's tasks: the same few people are named in task
+// after task, and resolving a name reads several of the roster's tables.
+class Resolved {
+ public:
+  explicit Resolved(const Roster& roster) : roster_(roster) {}
+  const std::u32string& operator()(const std::u32string& said) {
+    auto it = forms_.find(said);
+    if (it == forms_.end()) it = forms_.emplace(said, roster_.resolve(said)).first;
+    return it->second;
+  }
+
+ private:
+  const Roster& roster_;
+  std::unordered_map<std::u32string, std::u32string> forms_;
+};
+
 struct Builder {
   const Doc& doc;
-  const Roster& roster;
+  Resolved& resolve;
+  NameSpots& spots;
   std::vector<OwnerCandidate> out;
 
   // The candidate for a name, added when new. An index, not a reference: adding moves the others.
   std::size_t at(const std::optional<std::u32string>& name) {
     std::optional<std::u32string> key;
-    if (name && !name->empty()) key = roster.resolve(*name);
+    if (name && !name->empty()) key = resolve(*name);
     if (key && key->empty()) key.reset();
     for (std::size_t k = 0; k < out.size(); ++k) {
       if (out[k].name == key) return k;
@@ -246,43 +316,21 @@ struct Builder {
     std::size_t count = 0;
     std::size_t covered = s.start;
     std::size_t unit_end = static_cast<std::size_t>(-1);  // where the last unit name read ends
-    // Where a unit word (部, 科, 组…) starts, so that a unit's name is looked for only just before one.
-    std::size_t next_suffix = s.start;
-    const auto suffix_from = [&](std::size_t from) {
-      std::size_t j = from;
-      while (j < s.end && !name_words::unit_suffixes().match_at(doc.text, j)) ++j;
-      return j;
-    };
-    next_suffix = suffix_from(s.start);
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
       if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
-      How how;
-      std::size_t len = book.known_at(doc.text, i);
-      how.known = len > 0;
-      // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-      if (!len && (kAssignBefore.find(c) != std::u32string_view::npos ||
-                   kObjectBefore.find(c) != std::u32string_view::npos || c == U'的' || c == U'是' || c == U'在')) {
-        continue;
-      }
-      if (next_suffix < i + 2) next_suffix = suffix_from(i + 2);
-      if (!len && (next_suffix <= i + 4 || is_upper(c) || c == U'办' || c == U'委')) {
-        len = unit_name_length(doc.text, i);
-        how.unit = len > 0;
-      }
-      if (!len && is_han(c)) {
-        len = words::speaker_roles().match_at(doc.lower, i).length;
-        how.role = len > 0;
-      }
+      const NameSpots::Spot spot = spots.at(doc, book, i);
+      const How how{spot.known, spot.unit, spot.role};
+      std::size_t len = spot.length;
       // Only a surname, 小 or 老 starts a Han name that the book does not know.
       // Inside running Han text a name the book does not know starts only after a word that leads to one
       // ("让滕悦", "传播组关婷", "那个小乔"), not in the middle of a word.
-      const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
-                            kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
-                            kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
-                            set_off(doc, s.start, i);
-      if (!len && leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) {
-        len = name_at(doc.text, i, book);
+      if (!len && spot.guess) {
+        const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
+                              kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                              kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                              set_off(doc, s.start, i);
+        if (leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = spot.guess;
       }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
@@ -319,39 +367,14 @@ struct Builder {
       }
     }
     // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
-    for (std::u32string_view ask : {std::u32string_view(U" can you "), std::u32string_view(U" could you "),
-                                    std::u32string_view(U" would you ")}) {
-      const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
-      for (std::size_t at_ask = l.find(ask); at_ask != std::u32string_view::npos; at_ask = l.find(ask, at_ask + 1)) {
-        const std::size_t e = s.start + at_ask;
-        std::size_t b = e;
-        while (b > s.start && is_latin(doc.lower[b - 1])) --b;
-        if (b == e || is_upper(doc.text[b]) ||
-            (b > s.start && !is_space(doc.text[b - 1]) && !is_punct(doc.text[b - 1])))
-          continue;
-        const std::u32string_view word = std::u32string_view(doc.lower).substr(b, e - b);
-        static const Lexicon kNotNames{{U"so", 1},     {U"ok", 1},   {U"okay", 1},   {U"and", 1},     {U"um", 1},
-                                       {U"uh", 1},     {U"then", 1}, {U"also", 1},   {U"who", 1},     {U"what", 1},
-                                       {U"maybe", 1},  {U"but", 1},  {U"hey", 1},    {U"right", 1},   {U"yeah", 1},
-                                       {U"please", 1}, {U"or", 1},   {U"anyone", 1}, {U"someone", 1}, {U"how", 1},
-                                       {U"when", 1},   {U"if", 1},   {U"that", 1},   {U"this", 1},    {U"it", 1},
-                                       {U"now", 1},    {U"well", 1}, {U"great", 1},  {U"thanks", 1},  {U"one", 1}};
-        if (word.size() < 2 || kNotNames.match_at(doc.lower, b).length == word.size()) continue;
-        std::size_t from = b;
-        // "dr mensah": an honorific before the name.
-        if (b >= s.start + 3) {
-          std::size_t h = b - 1;
-          while (h > s.start && is_latin(doc.lower[h - 1])) --h;
-          const std::u32string_view hon = std::u32string_view(doc.lower).substr(h, b - 1 - h);
-          if (hon == U"dr" || hon == U"mr" || hon == U"ms" || hon == U"mrs" || hon == U"miss") from = h;
-        }
-        std::u32string said(std::u32string_view(doc.text).substr(from, e - from));
-        for (std::size_t k = 0; k < said.size(); ++k) {
-          if (is_latin(said[k]) && (k == 0 || said[k - 1] == ' ') && said[k] >= 'a') said[k] -= 32;
-        }
-        add_name(s, Span{from, e}, std::move(said), How{}, reply, count == 0, f);
-        ++count;
-      }
+    for (std::size_t i = s.start; i < s.end; ++i) {
+      if (doc.text[i] < 'a' || doc.text[i] > 'z' || (i > s.start && doc.text[i - 1] != ' ')) continue;
+      const Span lower = lower_case_name_asked(doc, s.start, i, s.end);
+      if (lower.empty()) continue;
+      add_name(s, lower, capitalised_name(std::u32string_view(doc.text).substr(lower.start, lower.size())), How{},
+               reply, count == 0, f);
+      ++count;
+      i = lower.end;
     }
     return count;
   }
@@ -420,10 +443,12 @@ Span part_of(const Block& b, Span ev, std::size_t until) {
 
 std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? kNames[i] : std::string_view(); }
 
-std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
-                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                             std::size_t until) {
-  Builder b{doc, roster, {}};
+namespace {
+
+std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg,
+                                          const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                          std::size_t until, NameSpots& spots, Resolved& resolve) {
+  Builder b{doc, resolve, spots, {}};
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
@@ -477,7 +502,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
     if (f.asked) b.out[si].set(OwnerFeature::speaker_asked);
     if (f.open) b.out[si].set(OwnerFeature::speaker_open);
     if (own->speaker_owns || own->list_item) b.out[si].set(OwnerFeature::speaker_list);
-    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*own->speaker)) {
+    if (f.owner && resolve(*f.owner) == resolve(*own->speaker)) {
       b.out[cascade].set(OwnerFeature::cascade_speaker);
     }
   }
@@ -509,7 +534,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
     if (says_you(doc, part)) b.out[si].set(OwnerFeature::reply_you);
     if (f.asked) b.out[si].set(OwnerFeature::reply_asked);
     if (f.open) b.out[si].set(OwnerFeature::reply_open);
-    if (f.owner && roster.resolve(*f.owner) == roster.resolve(*r.speaker)) {
+    if (f.owner && resolve(*f.owner) == resolve(*r.speaker)) {
       b.out[cascade].set(OwnerFeature::cascade_reply_speaker);
     }
   }
@@ -563,6 +588,16 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
   return std::move(b.out);
 }
 
+}  // namespace
+
+std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation& seg, const Roster& roster,
+                                             const std::unordered_set<std::u32string>& speakers, const Found& f,
+                                             std::size_t until) {
+  NameSpots spots;
+  Resolved resolve(roster);
+  return candidates_of(doc, seg, speakers, f, until, spots, resolve);
+}
+
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   const auto& w = weights();
   std::size_t rules = 0;
@@ -570,6 +605,7 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     OwnerCandidate& c = candidates[k];
     c.score = 0;
+    // Only the few features a candidate has, in the same order as a loop over all of them would add them.
     for (std::size_t i = c.features._Find_first(); i < kOwnerFeatureCount; i = c.features._Find_next(i)) {
       c.score += w[i];
     }
@@ -584,12 +620,14 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
                    std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
   if (found.empty()) return;
+  Resolved resolve(roster);
   std::unordered_set<std::u32string> speakers;
   for (const Block& b : seg.blocks) {
-    if (b.speaker) speakers.insert(roster.resolve(*b.speaker));
+    if (b.speaker) speakers.insert(resolve(*b.speaker));
   }
+  NameSpots spots;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = owner_candidates(doc, seg, roster, speakers, f, until);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, resolve);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {

@@ -2,15 +2,25 @@
 
 #include <string_view>
 
+#include "analysis/char_set.hpp"
+#include "analysis/lexicon.hpp"
+
 namespace tessaly::analysis {
 namespace {
 
 // Verbs of work that speakers say as one character. 说, 讲 and 聊 stay out: "我说一下" opens a report.
-constexpr std::u32string_view kVerbs =
-    U"报交传送递寄收清过查核对填签贴撕换装拆调印拿找买订排记备测审扫搬洗擦补改写做弄搞整理跟催盯问约算抄录领挂学续带";
+const CharSet& verbs() {
+  static const CharSet set{
+      U"报交传送递寄收清过查核对填签贴撕换装拆调印拿找买订排记备测审扫搬洗擦补改写做弄搞整理跟催盯问约算抄录领挂学续"
+      U"带"};
+  return set;
+}
 // Where the thing goes: "交到", "报给".
 constexpr std::u32string_view kTowards = U"到给";
-constexpr std::u32string_view kTowardsVerbs = U"报交传送递寄贴挂搬转发";
+const CharSet& towards_verbs() {
+  static const CharSet set{U"报交传送递寄贴挂搬转发"};
+  return set;
+}
 // What becomes of it: "清掉", "收齐", "贴好", "收回来".
 constexpr std::u32string_view kResults = U"掉齐好";
 // "补上", "续上", "带上": 上 after these says the thing is added, not where it goes ("看上去").
@@ -22,15 +32,45 @@ bool at(const Doc& doc, std::size_t i, std::size_t end, std::u32string_view word
   return i + word.size() <= end && std::u32string_view(doc.text).substr(i, word.size()) == word;
 }
 
+// "could someone tidy the shared drive", "can you uh sort the rota": the word after a spoken request is its
+// verb, whether or not the list knows it.
+std::size_t asked_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
+  static const Lexicon asks{{U"can you", 1},     {U"could you", 1},     {U"would you", 1},    {U"will you", 1},
+                            {U"can someone", 1}, {U"could someone", 1}, {U"can somebody", 1}, {U"could somebody", 1},
+                            {U"can anyone", 1},  {U"could anyone", 1}};
+  static const Lexicon skip{{U"please", 1}, {U"also", 1}, {U"just", 1}, {U"maybe", 1}, {U"quickly", 1}};
+  static const Lexicon no_verb{{U"be", 1},    {U"not", 1},  {U"tell", 1},    {U"remind", 1}, {U"see", 1},
+                               {U"think", 1}, {U"hear", 1}, {U"believe", 1}, {U"imagine", 1}};
+  if (i > 0 && is_word_char(doc.lower[i - 1])) return 0;
+  const LexHit h = asks.match_at(doc.lower, i);
+  if (!h) return 0;
+  std::size_t p = i + h.length;
+  for (int guard = 0; guard < 4; ++guard) {
+    std::size_t q = p;
+    while (q < end && doc.lower[q] == ' ') ++q;
+    const LexHit s = skip.match_at(doc.lower, q);
+    if (!s) {
+      p = q;
+      break;
+    }
+    p = q + s.length;
+  }
+  std::size_t q = p;
+  while (q < end && is_latin(doc.lower[q])) ++q;
+  if (q == p || q > end || no_verb.match_at(doc.lower, p).length == q - p) return 0;
+  return q - i;
+}
+
 }  // namespace
 
 std::size_t spoken_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
   if (i + 1 >= end) return 0;
+  if (is_latin(doc.text[i])) return asked_verb_at(doc, i, end);
   const char32_t v = doc.text[i];
   const char32_t next = doc.text[i + 1];
   // "收到", "看到", "得到" say what happened: only verbs that move a thing somewhere take 到 or 给 here.
-  if (one_of(kTowardsVerbs, v) && one_of(kTowards, next)) return 2;
-  if (!one_of(kVerbs, v)) return 0;
+  if (towards_verbs().contains(v) && one_of(kTowards, next)) return 2;
+  if (!verbs().contains(v)) return 0;
   if (one_of(kResults, next) || (next == U'上' && one_of(kAddingVerbs, v))) return 2;
   for (std::u32string_view tail : {U"一下", U"一遍", U"一趟", U"一轮", U"回来", U"上来", U"出来"}) {
     if (at(doc, i + 1, end, tail)) return 1 + tail.size();
