@@ -96,9 +96,16 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
-  if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
+  if (i >= text.size()) return 0;
+  const char32_t first = text[i];
+  if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
+      (first == U'委' && starts_with_at(text, i, U"委员会"))) {
+    return 3;
+  }
   std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
-  while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  if (is_upper(first)) {
+    while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  }
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
     const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
     if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
