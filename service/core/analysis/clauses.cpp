@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/words.hpp"
@@ -71,7 +72,8 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
-    } else if (pauses && is_space(c) && i > start && (is_han(doc.text[i - 1]) || is_word_char(doc.text[i - 1])) &&
+    } else if (pauses && is_space(c) && i > start &&
+               (is_han(doc.text[i - 1]) || (is_word_char(doc.text[i - 1]) && pause_after_latin(doc.lower, start, i))) &&
                i + 1 < sentence.end) {
       std::size_t next = i;
       while (next < sentence.end && is_space(doc.text[next])) ++next;
@@ -111,7 +113,10 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     const OwnerFind subject = cues.any() ? subject_at(doc, clause.start, clause.end, names) : OwnerFind{};
     // "X牵头，Y配合": the one who helps shares X's task rather than owning one.
     const bool helps = subject.kind == OwnerKind::kPerson && helper_words().match_at(doc.lower, subject.name.end);
-    const bool own_subject = subject.kind != OwnerKind::kNone && !subject.vocative && !helps;
+    // "…，由信息科负责更新显示屏": a clause that hands its work to someone by 由 has its own owner too.
+    const bool handed = cues.any() && subject.kind == OwnerKind::kNone && doc.text[clause.start] == U'由' &&
+                        find_owner(doc, clause, {clause.start}, names).kind == OwnerKind::kPerson;
+    const bool own_subject = (subject.kind != OwnerKind::kNone && !subject.vocative && !helps) || handed;
     if (open && current_has_cue && cues.any() && own_subject) {
       units.push_back(current);
       open = false;

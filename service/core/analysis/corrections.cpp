@@ -1,5 +1,7 @@
 #include "analysis/corrections.hpp"
 
+#include <algorithm>
+
 #include "analysis/disfluencies.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
@@ -47,6 +49,20 @@ bool opens_with_someone(const Doc& doc, Span t, const NameBook& names) {
 }
 
 }  // namespace
+
+bool opens_with_withdrawal(const Doc& doc, Span s) {
+  // Said first in a turn, "wait" and "actually" take back too.
+  static const Lexicon openings{{U"actually wait", 1}, {U"actually no", 1}, {U"wait", 1},
+                                {U"hang on", 1},       {U"等一下", 1},      {U"等等", 1}};
+  std::size_t p = s.start;
+  while (p < s.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+  const LexHit h = openings.match_at(doc.lower, p);
+  const LexHit w = withdrawals().match_at(doc.lower, p);
+  const std::size_t length = std::max(h.length, w.length);
+  if (length == 0 || p + length > s.end) return false;
+  const std::size_t after = p + length;
+  return after == s.end || !(is_word_char(doc.text[after]) && is_word_char(doc.text[after - 1]));
+}
 
 void find_taken_back(const Doc& doc, Span s, Date base, const NameBook& names, std::vector<Span>& out) {
   std::vector<SpokenToken> tokens;

@@ -15,4 +15,8 @@ namespace tessaly::analysis {
 // counts only between two words of one kind (two days, two people), so "sorry" and "不对" elsewhere stay.
 void find_taken_back(const Doc& doc, Span s, Date base, const NameBook& names, std::vector<Span>& out);
 
+// A turn that opens by taking back what was agreed ("actually wait no we need it by Wednesday", "不对 还是周三吧"):
+// a counter to the answer before it, however long it runs on.
+bool opens_with_withdrawal(const Doc& doc, Span s);
+
 }  // namespace tessaly::analysis

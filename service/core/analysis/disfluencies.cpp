@@ -83,7 +83,10 @@ void find_hesitations(const Doc& doc, Span s, std::vector<Span>& out) {
     if (!t.after_pause || !tokens[k + 1].after_pause || !hesitation(doc, t.span)) continue;
     // In English talk without marks "um" often stands where a sentence ends ("thanks Nadia um Owen the
     // crash…"): it goes only where the words around it hold together ("can you uh book", "Tom um can you").
-    if (!t.han && (tokens[k + 1].han || !(words_go_on(doc, tokens[k - 1].span) || asks_on(doc, tokens[k + 1].span)))) {
+    // "Lena uh Lena please…": between a word and its repetition it is a false start too.
+    const bool restart = view(doc, tokens[k - 1].span) == view(doc, tokens[k + 1].span);
+    if (!t.han && !restart &&
+        (tokens[k + 1].han || !(words_go_on(doc, tokens[k - 1].span) || asks_on(doc, tokens[k + 1].span)))) {
       continue;
     }
     out.push_back(t.span);

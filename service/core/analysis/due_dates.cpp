@@ -5,6 +5,7 @@
 
 #include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
 
 namespace tessaly::analysis {
@@ -74,6 +75,18 @@ bool ends_meeting(std::u32string_view lower, Span phrase, std::size_t day_start,
     if (const LexHit h = before.match_at(lower, day_start - back); h && h.length == back) return true;
   }
   return false;
+}
+
+// "before it goes to the change board on 30 July", "before the July billing run on 1 July": the day of the
+// event something is due before. on_at: where the "on" before the day starts.
+bool before_event_on(std::u32string_view lower, std::size_t from, std::size_t on_at) {
+  if (!starts_with_at(lower, on_at, U"on")) return false;
+  const std::size_t start = on_at > from + 60 ? on_at - 60 : from;
+  const std::u32string_view clause = lower.substr(start, on_at - start);
+  const std::size_t b = clause.rfind(U"before ");
+  if (b == std::u32string_view::npos || (b > 0 && is_word_char(clause[b - 1]))) return false;
+  // Within the same clause: no stop, comma or semicolon between.
+  return clause.substr(b).find_first_of(U".,;") == std::u32string_view::npos;
 }
 
 struct EventPhrase {
@@ -355,7 +368,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       while (gap < i && lower[gap] == ' ') ++gap;
       if (h && gap == i) {
         phrase.span.start = from;
-        phrase.deadline = phrase.deadline || h.tag != 3;
+        phrase.deadline = phrase.deadline || h.tag != 3 || before_event_on(lower, s.start, from);
         break;
       }
     }
@@ -388,12 +401,28 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     // What may follow: a time of day ("早上9点", "下午3点半") and a limit ("前", "之前", "内").
     for (int guard = 0; guard < 4; ++guard) {
       std::size_t after = phrase.span.end;
+      if (const std::size_t eod = end_of_day_after(lower, after, end)) {  // "周五 EOD 前"
+        phrase.span.end = after + eod;
+        continue;
+      }
       while (after < end && lower[after] == ' ' && after + 1 < end && !is_latin(lower[after + 1])) ++after;
       if (const LexHit h = limit_after().match_at(text, after); h && after + h.length <= end) {
         phrase.span.end = after + h.length;
         phrase.deadline = phrase.deadline || h.tag == 1;
         if (h.tag == 1) break;
         continue;
+      }
+      // "tomorrow at the latest", "by Friday latest": a limit said after the day.
+      {
+        std::size_t q = after;
+        if (q < end && lower[q] == ',') ++q;
+        while (q < end && lower[q] == ' ') ++q;
+        static const Lexicon latest{{U"at the latest", 1}, {U"latest", 1}, {U"at the very latest", 1}};
+        if (const LexHit h = latest.match_at(lower, q); h && q + h.length <= end && q > phrase.span.end) {
+          phrase.span.end = q + h.length;
+          phrase.deadline = true;
+          break;
+        }
       }
       if (const std::size_t t = detail::english_time_after(lower, phrase.span.end, end)) {
         // "tomorrow by 5pm", "Friday before noon": the day's own time.
@@ -469,6 +498,18 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     out.push_back(phrase);
   }
   return out;
+}
+
+std::optional<DuePhrase> own_cell_date(std::u32string_view text, const std::vector<DuePhrase>& phrases) {
+  const auto cell_edge = [&](std::size_t p, int step) {
+    while (p > 0 && p < text.size() && text[step < 0 ? p - 1 : p] == ' ') p += step;
+    if (step < 0) return p == 0 || text[p - 1] == '|' || text[p - 1] == U'｜';
+    return p >= text.size() || text[p] == '|' || text[p] == U'｜' || text[p] == '\n';
+  };
+  for (const DuePhrase& d : phrases) {
+    if (d.usable && !d.start && cell_edge(d.span.start, -1) && cell_edge(d.span.end, 1)) return d;
+  }
+  return std::nullopt;
 }
 
 DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen) {

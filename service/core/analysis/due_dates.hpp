@@ -53,6 +53,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
 
+// "| 完成报价 | 蒋琳 | 3月27日 | 务必本周签完 |": in a table row the day that fills a cell of its own is the
+// row's due date, whatever the notes beside it say.
+std::optional<DuePhrase> own_cell_date(std::u32string_view text, const std::vector<DuePhrase>& phrases);
+
 // "本周内签完 … 5月29日", "这周内可以，周五给你": a day inside the week chosen as the limit is the day meant.
 DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase& chosen);
 

@@ -4,6 +4,7 @@
 
 #include "analysis/candidate_values.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/item_tails.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/record_fields.hpp"
@@ -151,6 +152,7 @@ void Extractor::block(std::size_t bi, Span range) {
     table_row(bi);
     return;
   }
+  const std::size_t first_found = out_.size();
   bool first_unit = true;
   for (const Span& sentence : split_sentences(doc_.text, range)) {
     SentenceFacts facts;
@@ -202,6 +204,7 @@ void Extractor::block(std::size_t bi, Span range) {
       first_unit = false;
     }
   }
+  join_item_tails(doc_, out_, first_found);
 }
 
 void Extractor::table_row(std::size_t bi) {
@@ -303,6 +306,16 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
     from_action.clear();
   auto due = pick_due_date(from_action.empty() ? dates : from_action);
   if (due) due = day_within_week(dates, *due);
+  if (!row || !row->has_due_column) {
+    if (const Span line{std::min(b.body, b.span.end), b.span.end};
+        std::u32string_view(doc_.text).substr(line.start, line.size()).find(U'|') != std::u32string_view::npos) {
+      // A table read without a due column: the day that fills a cell of its own is the row's.
+      if (auto cell = own_cell_date(doc_.text, find_due_dates(doc_.text, doc_.lower, line, base_, &seg_.events))) {
+        cell->deadline = true;
+        due = cell;
+      }
+    }
+  }
   PriorityFind priority = find_priority(doc_, row ? row->content : u.span);
   if (row && priority.priority == "medium" && row->priority != 0)
     priority.priority = row->priority > 0 ? "high" : "low";

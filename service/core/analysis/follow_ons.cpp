@@ -11,7 +11,8 @@
 namespace tessaly::analysis {
 namespace {
 
-constexpr std::size_t kOpening = 12;  // how far into an answer its hand-out may start ("等不了 这个你…")
+constexpr std::size_t kOpening = 12;       // how far into an answer its hand-out may start ("等不了 这个你…")
+constexpr std::size_t kLongestLabel = 24;  // "(Marisol Ortega: …": a name before the colon
 
 // Words that point back to what was just said.
 const Lexicon& back_references() {
@@ -111,6 +112,16 @@ bool points_at_matter(const Doc& doc, Span opening) {
   return false;
 }
 
+// "…by Monday? (Marisol: yes, Monday works.)": minutes put the answer in brackets after the request.
+bool answers_in_brackets(const Doc& doc, const Found& g) {
+  const Span ev = evidence_of(g);
+  if (ev.empty() || (doc.text[ev.start] != '(' && doc.text[ev.start] != U'（')) return false;
+  for (std::size_t i = ev.start + 1; i < ev.end && i <= ev.start + kLongestLabel; ++i) {
+    if (doc.text[i] == ':' || doc.text[i] == U'：') return opens_with_acceptance(doc, Span{i + 1, ev.end});
+  }
+  return false;
+}
+
 void join(const Doc& doc, Found& f, const Found& g) {
   f.task.evidence_end = std::max(f.task.evidence_end, g.task.evidence_end);
   f.task.evidence_quote = utf8::encode(
@@ -146,7 +157,7 @@ void join_follow_ons(const Doc& doc, std::vector<Found>& found) {
       Found& f = kept.back();
       const bool after = f.block == g.block && g.task.evidence_start >= f.task.evidence_end;
       if (after && ((hands_over(doc, g) && (!f.owner || f.owner->empty())) || remarks_on_priority(doc, f, g) ||
-                    points_back(doc, f, g))) {
+                    points_back(doc, f, g) || answers_in_brackets(doc, g))) {
         join(doc, f, g);
         continue;
       }
@@ -176,6 +187,11 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
     g.task.evidence_quote = utf8::encode(
         std::u32string_view(doc.text).substr(static_cast<std::size_t>(g.task.evidence_start),
                                              static_cast<std::size_t>(g.task.evidence_end - g.task.evidence_start)));
+    if (!g.task.due_date && f.task.due_date) {  // "客户说周五之前要看到质检报告" / "那这个 小温你跟一下"
+      g.task.due_date = f.task.due_date;
+      g.task.due_granularity = f.task.due_granularity;
+      g.task.due_is_limit = f.task.due_is_limit;
+    }
     if (f.task.priority == domain::TaskPriority::high) g.task.priority = f.task.priority;
     joined[k] = true;
   }
@@ -199,10 +215,6 @@ void drop_tasks_found_twice(std::vector<Found>& found) {
   for (Found& g : found) {
     if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end) {
       Found& f = kept[widest];
-      if (!f.task.assignee_name && g.task.assignee_name) {
-        f.owner = g.owner;
-        f.task.assignee_name = g.task.assignee_name;
-      }
       if (!f.task.due_date && g.task.due_date) {
         f.task.due_date = g.task.due_date;
         f.task.due_granularity = g.task.due_granularity;

@@ -17,7 +17,8 @@ void join_follow_ons(const Doc& doc, std::vector<Found>& found);
 // by the one it was put to, or by anyone pointing back at it ("那这个 小俞你盯一下"), handing the work out, is
 // that task's start: the task's evidence starts where the matter was raised. Owners as the roster reads them.
 // A task whose evidence lies inside another's is that task found twice ("好 我来牵头 周四前给您" inside the request
-// it answers): it goes, and what it names that the other leaves open (owner, due date, urgency) stays.
+// it answers): it goes, and the due date or urgency it names that the other leaves open stays; its owner does
+// not, since a fragment's owner is often a word misread ("if you get a minute").
 // found is ordered by where the evidence starts.
 void drop_tasks_found_twice(std::vector<Found>& found);
 

@@ -8,6 +8,7 @@
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/roster.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -163,6 +164,83 @@ std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
   if (kOneCharacterVerbs.find(lower[i]) == std::u32string_view::npos) return 0;
   const std::size_t len = once_at(i + 1);
   return len && !(lower[i] == U'过' && lower[i + len - 1] == U'下') ? len : 0;
+}
+
+LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end) {
+  static const Lexicon kLabels{{U"优先级", 1}, {U"priority", 1}, {U"prio", 1}, {U"紧急程度", 1}};
+  // clang-format off
+  static const Lexicon kValues{
+      {U"high", words::kHigh}, {U"highest", words::kHigh}, {U"urgent", words::kHigh}, {U"p0", words::kHigh},
+      {U"高", words::kHigh}, {U"最高", words::kHigh}, {U"紧急", words::kHigh},
+      {U"low", words::kLow}, {U"lowest", words::kLow}, {U"p3", words::kLow}, {U"低", words::kLow},
+      {U"medium", 0}, {U"normal", 0}, {U"p2", 0}, {U"中", 0}, {U"一般", 0}, {U"普通", 0},
+  };
+  // clang-format on
+  const LexHit label = kLabels.match_at(lower, i);
+  if (!label) return {};
+  std::size_t p = i + label.length;
+  while (p < end && (lower[p] == ' ' || lower[p] == ':' || lower[p] == U'：' || lower[p] == U'是' || lower[p] == '=')) {
+    ++p;
+  }
+  const LexHit value = p < end ? kValues.match_at(lower, p) : LexHit{};
+  // "优先级高" is said in the words' own list; a value in the other script or after a mark is read here.
+  if (!value || p + value.length > end) return {};
+  if (is_han(lower[p]) && p + value.length < end && is_han(lower[p + value.length])) return {};  // "优先级中等偏下"
+  return LexHit{p + value.length - i, value.tag};
+}
+
+std::size_t end_of_day_after(std::u32string_view lower, std::size_t i, std::size_t end) {
+  static const Lexicon kEndOfDay{{U"eod", 1}, {U"cob", 1}, {U"end of day", 1}, {U"end of the day", 1}};
+  std::size_t p = i;
+  while (p < end && lower[p] == ' ') ++p;
+  const LexHit h = kEndOfDay.match_at(lower, p);
+  return h && p + h.length <= end ? p + h.length - i : 0;
+}
+
+std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view lower, std::size_t from, std::size_t end) {
+  static constexpr std::u32string_view kBeforeObject = U"给发找跟让对问帮替向和叫交";
+  // "我让小蔡看一下" hands the work on; "我私发你" still speaks to someone.
+  static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说让请叫派找";
+  end = std::min(end, text.size());
+  if (text.substr(from, end - from).find_first_of(U"你您") != std::u32string_view::npos) return 0;
+  for (std::size_t p = from; p < end; ++p) {
+    const char32_t c = text[p];
+    if (const LexHit v = words::action_cues().match_at(lower, p);
+        v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb || v.tag == words::kRequest)) {
+      return 0;
+    }
+    if (c != U'我' || p + 1 >= end || !is_han(text[p + 1])) continue;
+    if (p > from && kBeforeObject.find(text[p - 1]) != std::u32string_view::npos) return 0;
+    return kNotActing.find(text[p + 1]) == std::u32string_view::npos ? p : 0;
+  }
+  return 0;
+}
+
+bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t i) {
+  std::size_t w = i;
+  while (w > from && is_word_char(lower[w - 1])) --w;
+  if (w == i || !is_latin(lower[w]) || openers().match_at(lower, w).length == i - w) return true;
+  std::size_t next = i;
+  while (next < lower.size() && lower[next] == ' ') ++next;
+  // "booth 的话…", "release notes 我今天写好": the English words are the matter the Chinese words go on with.
+  return next >= lower.size() || (lower[next] != U'的' && lower[next] != U'我');
+}
+
+std::size_t name_before_post_length(std::u32string_view label) {
+  const std::size_t dash = label.find_first_of(U"-－·");
+  if (dash == std::u32string_view::npos || dash < 2 || label.size() - dash - 1 < 2 || label.size() - dash - 1 > 4) {
+    return 0;
+  }
+  const std::u32string_view name = label.substr(0, dash);
+  const std::u32string_view post = label.substr(dash + 1);
+  if (!std::all_of(post.begin(), post.end(), is_han) || plausible_han_name(post) || post[0] == U'阿' ||
+      post[0] == U'小' || post[0] == U'老') {
+    return 0;
+  }
+  const bool latin = is_upper(name[0]) &&
+                     std::any_of(name.begin(), name.end(), [](char32_t c) { return c >= 'a' && c <= 'z'; }) &&
+                     plausible_latin_name(name);
+  return latin || mixed_name_length(name, 0) == name.size() ? dash : 0;
 }
 
 }  // namespace tessaly::analysis

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "analysis/lexicon.hpp"
+
 namespace tessaly::analysis {
 
 // "Kelvin", "Amy", "Ken": a common English given name, capitalised, as a nickname at work. Words that are also
@@ -30,5 +32,27 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
 // Length of a verb of work said the Chinese way at lower[i]: an English verb or a one-character Chinese one
 // before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none.
 std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
+
+// Where the speaker's 我 stands as the subject of the work in text[from, end), before any verb of work, in a
+// part that speaks to nobody ("@郝宇 staging 环境的测试数据我周五前补齐"); 0 when none ("@方姐 今天必须做完，
+// 下午我要验房", "@小周 周五前发我", "@小蔡 单号我私发你了"). After an @mention, in chats of either script.
+std::size_t speaker_acts_after(std::u32string_view text, std::u32string_view lower, std::size_t from, std::size_t end);
+
+// Whether the space at lower[i] after a Latin word is a pause in speech. Mixed text spaces English words off
+// from Chinese ones, so before 的 or the speaker's 我 it goes on with the English words as its matter
+// ("booth 的话我来", "release notes 我今天写好"); after a word that opens a reply ("ok 我来") it stays a pause.
+bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t i);
+
+// Length of the English or mixed-script name that a chat label or mention gives before its post
+// ("阿Fay-礼宾", "Stefan-销售"); 0 when none, as when the post comes first ("客房-Kiko", "IT-阿斌").
+std::size_t name_before_post_length(std::u32string_view label);
+
+// "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
+// tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
+LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);
+
+// Length of an English end of the working day said after a day ("周五 EOD 前", "明天 COB"), from lower[i]
+// over the spaces before it; 0 when none. The day keeps its date.
+std::size_t end_of_day_after(std::u32string_view lower, std::size_t i, std::size_t end);
 
 }  // namespace tessaly::analysis

@@ -113,6 +113,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
       return latin + gap + s.length;
     }
   }
+  if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
   static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.

@@ -9,6 +9,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/owner_model.hpp"
 #include "analysis/owner_words.hpp"
 #include "analysis/owners.hpp"
@@ -59,10 +60,25 @@ const Lexicon& here_words() {
   static const Lexicon lex{{U"这边", 1}, {U"那边", 1}, {U"你们", 1}, {U"组", 1}, {U"班组", 1}};
   return lex;
 }
+// "Tom please…", "Raj if you get a chance…", "Fergus that's your team": said to the one named.
+const Lexicon& pleas() {
+  static const Lexicon lex{{U"please", 1}, {U"if you", 1}, {U"that's your", 1}, {U"your", 1}, {U"请", 1}};
+  return lex;
+}
+// "技术部今天务必看一下", "人事部统一安排一下": when, or how, right before the work.
+const Lexicon& whens() {
+  static const Lexicon lex{{U"今天", 1},  {U"明天", 1},     {U"后天", 1},      {U"本周", 1}, {U"这周", 1}, {U"下周", 1},
+                           {U"月底", 1},  {U"马上", 1},     {U"尽快", 1},      {U"统一", 1}, {U"务必", 1}, {U"抓紧", 1},
+                           {U"today", 1}, {U"tomorrow", 1}, {U"this week", 1}, {U"by ", 1}};
+  return lex;
+}
 const Lexicon& we_words() {
   static const Lexicon lex{{U"我们", 1}, {U"咱们", 1}, {U"we ", 1}, {U"we'll ", 1}, {U"let's ", 1}};
   return lex;
 }
+
+constexpr std::size_t kNextTurnWords = 48;  // how much of the next turn may hand the task on
+constexpr std::size_t kSentenceReach = 24;  // how far either side of the task's words its sentence is read
 
 constexpr std::u32string_view kAssignBefore = U"由让请派叫麻烦@＠";
 constexpr std::u32string_view kObjectBefore = U"跟和与给找问向对同帮替等催把被";
@@ -137,6 +153,7 @@ class NameSpots {
  public:
   struct Spot {
     std::size_t length = 0;
+    std::size_t guess = 0;  // a name the book does not know; whether it counts depends on the words before it
     bool known = false;
     bool unit = false;
     bool role = false;
@@ -146,7 +163,7 @@ class NameSpots {
     if (spots_.empty()) spots_.assign(doc.text.size(), 0);
     std::uint32_t& v = spots_[i];
     if (v == 0) v = pack(read(doc, book, i));
-    return Spot{v >> 4, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+    return Spot{(v >> 4) & 0x3fff, v >> 18, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
   }
 
  private:
@@ -166,13 +183,14 @@ class NameSpots {
       spot.length = words::speaker_roles().match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
-    if (!spot.length) spot.length = name_at(doc.text, i, book);
+    if (!spot.length) spot.guess = name_at(doc.text, i, book);
     return spot;
   }
-  // Bit 3 marks a position as read; names are far shorter than the 28 bits left for their length.
+  // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
   static std::uint32_t pack(const Spot& s) {
-    return static_cast<std::uint32_t>(std::min<std::size_t>(s.length, 0x0fffffff) << 4) | 8u | (s.known ? 1u : 0u) |
-           (s.unit ? 2u : 0u) | (s.role ? 4u : 0u);
+    const auto bits = [](std::size_t n) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, 0x3fff)); };
+    return bits(s.guess) << 18 | bits(s.length) << 4 | 8u | (s.known ? 1u : 0u) | (s.unit ? 2u : 0u) |
+           (s.role ? 4u : 0u);
   }
   std::vector<std::uint32_t> spots_;
 };
@@ -266,6 +284,8 @@ struct Builder {
         cand.set(OwnerFeature::then_comma);
       }
       if (here_words().match_at(doc.lower, p)) cand.set(OwnerFeature::then_here);
+      if (pleas().match_at(doc.lower, p)) cand.set(OwnerFeature::then_please);
+      if (whens().match_at(doc.lower, p)) cand.set(OwnerFeature::then_when);
       if (const LexHit v = words::action_cues().match_at(doc.lower, p);
           v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         cand.set(OwnerFeature::then_verb);
@@ -295,15 +315,30 @@ struct Builder {
   std::size_t names_in(Span s, const NameBook& book, bool reply, const Found& f) {
     std::size_t count = 0;
     std::size_t covered = s.start;
+    std::size_t unit_end = static_cast<std::size_t>(-1);  // where the last unit name read ends
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
       if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
       const NameSpots::Spot spot = spots.at(doc, book, i);
       const How how{spot.known, spot.unit, spot.role};
-      const std::size_t len = spot.length;
+      std::size_t len = spot.length;
+      // Only a surname, 小 or 老 starts a Han name that the book does not know.
+      // Inside running Han text a name the book does not know starts only after a word that leads to one
+      // ("让滕悦", "传播组关婷", "那个小乔"), not in the middle of a word.
+      if (!len && spot.guess) {
+        const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
+                              kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                              kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
+                              set_off(doc, s.start, i);
+        if (leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = spot.guess;
+      }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
                count == 0, f);
+      // "市场部滕悦", "社区事务科易帆": a person right after their department.
+      if (!how.unit && i == unit_end && is_han(c))
+        out[at(std::u32string(std::u32string_view(doc.text).substr(i, len)))].set(OwnerFeature::after_unit);
+      if (how.unit) unit_end = std::max(unit_end, i + len);
       ++count;
       covered = std::max(covered, i + len);
     }
@@ -332,39 +367,14 @@ struct Builder {
       }
     }
     // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
-    for (std::u32string_view ask : {std::u32string_view(U" can you "), std::u32string_view(U" could you "),
-                                    std::u32string_view(U" would you ")}) {
-      const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
-      for (std::size_t at_ask = l.find(ask); at_ask != std::u32string_view::npos; at_ask = l.find(ask, at_ask + 1)) {
-        const std::size_t e = s.start + at_ask;
-        std::size_t b = e;
-        while (b > s.start && is_latin(doc.lower[b - 1])) --b;
-        if (b == e || is_upper(doc.text[b]) ||
-            (b > s.start && !is_space(doc.text[b - 1]) && !is_punct(doc.text[b - 1])))
-          continue;
-        const std::u32string_view word = std::u32string_view(doc.lower).substr(b, e - b);
-        static const Lexicon kNotNames{{U"so", 1},     {U"ok", 1},   {U"okay", 1},   {U"and", 1},     {U"um", 1},
-                                       {U"uh", 1},     {U"then", 1}, {U"also", 1},   {U"who", 1},     {U"what", 1},
-                                       {U"maybe", 1},  {U"but", 1},  {U"hey", 1},    {U"right", 1},   {U"yeah", 1},
-                                       {U"please", 1}, {U"or", 1},   {U"anyone", 1}, {U"someone", 1}, {U"how", 1},
-                                       {U"when", 1},   {U"if", 1},   {U"that", 1},   {U"this", 1},    {U"it", 1},
-                                       {U"now", 1},    {U"well", 1}, {U"great", 1},  {U"thanks", 1},  {U"one", 1}};
-        if (word.size() < 2 || kNotNames.match_at(doc.lower, b).length == word.size()) continue;
-        std::size_t from = b;
-        // "dr mensah": an honorific before the name.
-        if (b >= s.start + 3) {
-          std::size_t h = b - 1;
-          while (h > s.start && is_latin(doc.lower[h - 1])) --h;
-          const std::u32string_view hon = std::u32string_view(doc.lower).substr(h, b - 1 - h);
-          if (hon == U"dr" || hon == U"mr" || hon == U"ms" || hon == U"mrs" || hon == U"miss") from = h;
-        }
-        std::u32string said(std::u32string_view(doc.text).substr(from, e - from));
-        for (std::size_t k = 0; k < said.size(); ++k) {
-          if (is_latin(said[k]) && (k == 0 || said[k - 1] == ' ') && said[k] >= 'a') said[k] -= 32;
-        }
-        add_name(s, Span{from, e}, std::move(said), How{}, reply, count == 0, f);
-        ++count;
-      }
+    for (std::size_t i = s.start; i < s.end; ++i) {
+      if (doc.text[i] < 'a' || doc.text[i] > 'z' || (i > s.start && doc.text[i - 1] != ' ')) continue;
+      const Span lower = lower_case_name_asked(doc, s.start, i, s.end);
+      if (lower.empty()) continue;
+      add_name(s, lower, capitalised_name(std::u32string_view(doc.text).substr(lower.start, lower.size())), How{},
+               reply, count == 0, f);
+      ++count;
+      i = lower.end;
     }
     return count;
   }
@@ -463,9 +473,12 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   if (own) {
     const std::size_t body = std::min(own->body, own->span.end);
     std::size_t before = own_part.start;
-    while (before > body && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) --before;
+    const std::size_t reach = own_part.start > body + kSentenceReach ? own_part.start - kSentenceReach : body;
+    while (before > reach && !is_sentence_end(doc.text[before - 1]) && !is_line_break(doc.text[before - 1])) {
+      --before;
+    }
     std::size_t after = own_part.end;
-    const std::size_t stop = std::min(own->span.end, until);
+    const std::size_t stop = std::min({own->span.end, until, own_part.end + kSentenceReach});
     while (after < stop && !is_sentence_end(doc.text[after]) && !is_line_break(doc.text[after])) ++after;
     b.outside = true;
     if (before < own_part.start) b.names_in(Span{before, own_part.start}, seg.names, false, f);
@@ -552,7 +565,13 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     const Block& next = seg.blocks[f.block + 1];
     if (next.speaker && next.speaker != own->speaker && next.span.start >= ev.end && next.span.start < until) {
       b.outside = true;
-      b.names_in(Span{std::min(next.body, next.span.end), std::min(next.span.end, until)}, seg.names, true, f);
+      // Its first sentence: a hand-over comes first ("那这个，小俞你盯一下"), and a long turn stays cheap.
+      const std::size_t from = std::min(next.body, next.span.end);
+      std::size_t to = std::min({next.span.end, until, from + kNextTurnWords});
+      for (std::size_t j = from; j < to; ++j) {
+        if (is_sentence_end(doc.text[j])) to = j;
+      }
+      b.names_in(Span{from, to}, seg.names, true, f);
       b.outside = false;
     }
   }
@@ -581,6 +600,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
   const auto& w = weights();
+  std::size_t rules = 0;
   std::size_t best = 0;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     OwnerCandidate& c = candidates[k];
@@ -589,13 +609,12 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
     for (std::size_t i = c.features._Find_first(); i < kOwnerFeatureCount; i = c.features._Find_next(i)) {
       c.score += w[i];
     }
-    const bool rules = c.has(OwnerFeature::cascade);
-    if (c.score > candidates[best].score + 1e-9 ||
-        (rules && c.score > candidates[best].score - 1e-9 && !candidates[best].has(OwnerFeature::cascade))) {
-      best = k;
-    }
+    if (c.has(OwnerFeature::cascade)) rules = k;
+    if (c.score > candidates[best].score) best = k;
   }
-  return best;
+  // Another candidate wins only by the margin the training chose: where the meetings show no clear gain, the
+  // rules' choice stands.
+  return candidates.empty() || candidates[best].score > candidates[rules].score + owner_model::kMargin ? best : rules;
 }
 
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,

@@ -29,8 +29,8 @@ namespace tessaly::analysis {
   X(reply_you) X(reply_asked) X(reply_open)                                                                     \
   X(named) X(named_known) X(named_guess) X(named_unit) X(named_role) X(named_latin) X(named_title_form)        \
   X(named_in_reply) X(named_first) X(named_later) X(named_at_start) X(named_set_off) X(named_twice)           \
-  X(then_you) X(then_lead) X(then_assist) X(then_de) X(then_said) X(then_comma) X(then_verb) X(then_here)     \
-  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside) X(after_each)             \
+  X(then_you) X(then_lead) X(then_assist) X(then_de) X(then_said) X(then_comma) X(then_verb) X(then_here) X(then_please) X(then_when)     \
+  X(before_assign) X(before_object) X(before_said) X(named_asked) X(named_open) X(named_outside) X(after_each) X(after_unit)             \
   X(item_owner) X(prev_speaker) X(prev_you) X(next_speaker) X(next_accepts) X(next_first_person)              \
   X(next_you) X(shape_speaker) X(shape_full_han) X(shape_title_form) X(shape_unit) X(shape_latin_cap)        \
   X(shape_lower) X(shape_digit) X(shape_long) X(shape_generic) X(shape_acronym) X(you_named_vs_speaker) X(first_person_vs_none) X(part_of_cascade) X(holds_cascade)   \
@@ -79,7 +79,7 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
                                              const std::unordered_set<std::u32string>& speakers, const Found& f,
                                              std::size_t until);
 
-// Index of the best-scoring candidate; on a tie, the rules' choice.
+// Index of the best-scoring candidate, unless it beats the rules' choice by less than the trained margin.
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates);
 
 // Re-chooses the owner of every task in found.

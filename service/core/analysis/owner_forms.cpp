@@ -4,6 +4,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/roster.hpp"
 #include "analysis/words.hpp"
@@ -25,12 +26,35 @@ bool class_label(std::u32string_view s) {
                      [](char32_t c) { return is_digit(c) || kNumerals.find(c) != std::u32string_view::npos; });
 }
 
+// "数学宋老师", "语文组 王老师": the subject a teacher teaches.
+bool school_subject(std::u32string_view p) {
+  static const Lexicon kSubjects{{U"语文", 1}, {U"数学", 1}, {U"英语", 1}, {U"物理", 1}, {U"化学", 1},
+                                 {U"生物", 1}, {U"历史", 1}, {U"地理", 1}, {U"政治", 1}, {U"体育", 1},
+                                 {U"音乐", 1}, {U"美术", 1}, {U"科学", 1}, {U"道法", 1}};
+  return kSubjects.match_at(p, 0).length == p.size();
+}
+
+// "班主任", "车间主任", "客户经理": a post of a few characters that ends in a title.
+bool title_form_of_teacher(std::u32string_view rest) { return rest.size() == 3 && rest.ends_with(U"老师"); }
+
+bool compound_post(std::u32string_view p) {
+  if (p.size() < 3 || p.size() > 5 || !all_han(p)) return false;
+  for (std::size_t k = 1; k + 2 <= p.size(); ++k) {
+    if (name_words::title_words().match_at(p, k).length == p.size() - k) {
+      return !person_form(p.substr(0, k + 1)) && unit_name_length(p, 0) == 0;
+    }
+  }
+  return false;
+}
+
 // What may stand before a person as where they work or what they do.
 bool post_or_unit(std::u32string_view p, bool set_apart) {
   if (p.size() < 2 || p.size() > 8) return false;
   if (class_label(p)) return true;
   if (unit_name_length(p, 0) == p.size()) return true;        // 人事部, 传播组, IT部
   if (title_before(p, 0, p.size()) == p.size()) return true;  // 技术员, 护士长, 年级主任
+  if (compound_post(p)) return true;                          // 班主任, 客户经理
+  if (school_subject(p)) return true;                         // 数学 宋老师
   if (words::speaker_roles().contains(p)) return true;        // 前端, 运营
   if (!set_apart || !all_han(p) || p.size() > 6) return false;
   // Set apart by a space, any Han words that are not themselves someone ("行政总厨 骆师傅").
@@ -54,6 +78,15 @@ bool person_form(std::u32string_view s) {
 
 std::size_t post_before_person(std::u32string_view s) {
   if (s.size() < 3) return 0;
+  // "【区域】邵蔓", "[江北店]大周": where they work in brackets.
+  if (s[0] == U'【' || s[0] == U'[') {
+    const std::size_t close = s.find_first_of(U"】]");
+    if (close != std::u32string_view::npos && close >= 2 && close + 2 <= s.size() && close <= 10) {
+      std::size_t k = close + 1;
+      while (k < s.size() && s[k] == U' ') ++k;
+      if (k + 2 <= s.size()) return k;
+    }
+  }
   // Set apart: "人事部 方主管", "体育组的万老师", "3班 钱晓东".
   for (std::size_t k = 2; k + 2 <= s.size() && k <= 8; ++k) {
     if (s[k] != U' ' && s[k] != U'的') continue;
@@ -73,9 +106,31 @@ std::size_t post_before_person(std::u32string_view s) {
     const bool short_form = rest.size() == 2 && (rest[0] == U'小' || rest[0] == U'老' || rest[0] == U'阿');
     if (rest.size() > 4 || !(short_form || plausible_han_name(rest))) continue;
     const std::u32string_view p = s.substr(0, k);
-    if (unit_name_length(p, 0) == k || title_before(p, 0, k) == k || class_label(p)) return k;
+    if (unit_name_length(p, 0) == k || title_before(p, 0, k) == k || class_label(p) || compound_post(p) ||
+        (school_subject(p) && title_form_of_teacher(rest))) {
+      return k;
+    }
   }
   return 0;
+}
+
+const Lexicon& departments() {
+  static const Lexicon lex{{U"后勤", 1}, {U"前台", 1}, {U"行政", 1}, {U"人事", 1}, {U"保卫", 1}, {U"客服", 1},
+                           {U"物业", 1}, {U"门卫", 1}, {U"保安", 1}, {U"保洁", 1}, {U"礼宾", 1}, {U"安保", 1},
+                           {U"后厨", 1}, {U"总务", 1}, {U"质检", 1}, {U"机电", 1}, {U"劳务", 1}, {U"教务", 1},
+                           {U"医务", 1}, {U"网管", 1}, {U"运维", 1}, {U"仓管", 1}, {U"库管", 1}, {U"工程部门", 1}};
+  return lex;
+}
+
+std::size_t person_before_post(std::u32string_view s) {
+  const std::size_t dash = s.find_first_of(U"-－·—");
+  if (dash == std::u32string_view::npos || dash < 2 || dash + 2 > s.size()) return 0;
+  const std::u32string_view person = s.substr(0, dash);
+  const std::u32string_view post = s.substr(dash + 1);
+  const bool is_post = departments().match_at(post, 0).length == post.size() || post_or_unit(post, false) ||
+                       words::speaker_roles().contains(post);
+  const bool short_form = person.size() >= 2 && (person[0] == U'阿' || person[0] == U'小' || person[0] == U'老');
+  return is_post && (person_form(person) || short_form) && !post_or_unit(person, false) ? dash : 0;
 }
 
 std::u32string person_of(std::u32string_view s) {
@@ -99,12 +154,7 @@ std::u32string_view lead_of(std::u32string_view s) {
 }
 
 std::size_t bare_department_at(std::u32string_view text, std::size_t i, std::size_t end) {
-  static const Lexicon kDepartments{{U"后勤", 1}, {U"前台", 1}, {U"行政", 1}, {U"人事", 1},    {U"保卫", 1},
-                                    {U"客服", 1}, {U"物业", 1}, {U"门卫", 1}, {U"保安", 1},    {U"保洁", 1},
-                                    {U"礼宾", 1}, {U"安保", 1}, {U"后厨", 1}, {U"总务", 1},    {U"质检", 1},
-                                    {U"机电", 1}, {U"劳务", 1}, {U"教务", 1}, {U"医务", 1},    {U"网管", 1},
-                                    {U"运维", 1}, {U"仓管", 1}, {U"库管", 1}, {U"工程部门", 1}};
-  const LexHit d = kDepartments.match_at(text, i);
+  const LexHit d = departments().match_at(text, i);
   if (!d || i + d.length >= end) return 0;
   if (i > 0 && is_han(text[i - 1]) && text[i - 1] != U'让' && text[i - 1] != U'请' && text[i - 1] != U'叫' &&
       text[i - 1] != U'给') {
@@ -137,7 +187,8 @@ bool names_group(std::u32string_view s) {
   for (char32_t& c : lower) c = to_lower(c);
   if (const LexHit g = words::group_subjects().match_at(lower, 0); g.length == lower.size() && g.tag == 1) return true;
   static constexpr std::u32string_view kEnglish[] = {U"channel",  U"here",      U"all staff", U"all",
-                                                     U"everyone", U"everybody", U"all hands", U"whole team"};
+                                                     U"everyone", U"everybody", U"all hands", U"whole team",
+                                                     U"anyone",   U"anybody",   U"whoever",   U"any volunteer"};
   return std::find(std::begin(kEnglish), std::end(kEnglish), std::u32string_view(lower)) != std::end(kEnglish);
 }
 
@@ -195,16 +246,21 @@ Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std:
   if (!plausible_latin_name(cap)) return {};
   // Said to someone at the start of what is asked: first, or after a filler ("right so priya…"), not inside
   // a phrase ("if you get a minute could you…").
-  if (start > from) {
+  // The word before may lie before `from` when the unit was cut after it ("good | idea can you…").
+  if (start > 0 && text[start - 1] == ' ') {
     std::size_t b = start - 1;
-    while (b > from && text[b - 1] == ' ') --b;
+    while (b > 0 && text[b - 1] == ' ') --b;
     std::size_t a = b;
-    while (a > from && doc.lower[a - 1] >= 'a' && doc.lower[a - 1] <= 'z') --a;
+    while (a > 0 && doc.lower[a - 1] >= 'a' && doc.lower[a - 1] <= 'z') --a;
     static const Lexicon kBefore{{U"so", 1},  {U"and", 1},    {U"right", 1}, {U"okay", 1},   {U"ok", 1},
                                  {U"um", 1},  {U"uh", 1},     {U"then", 1},  {U"oh", 1},     {U"well", 1},
                                  {U"now", 1}, {U"also", 1},   {U"yeah", 1},  {U"thanks", 1}, {U"hey", 1},
                                  {U"but", 1}, {U"alright", 1}};
-    if (a == b || kBefore.match_at(std::u32string_view(doc.lower).substr(a, b - a), 0).length != b - a) return {};
+    if (a == b) {
+      if (b == 0 || !is_punct(text[b - 1])) return {};  // after a label's colon or a comma it starts a phrase
+    } else if (kBefore.match_at(std::u32string_view(doc.lower).substr(a, b - a), 0).length != b - a) {
+      return {};
+    }
   }
   // Lower-case speech only: in written text a name has its capital.
   for (std::size_t k = from; k < start; ++k) {

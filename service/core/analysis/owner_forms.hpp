@@ -25,6 +25,9 @@ std::size_t post_before_person(std::u32string_view s);
 // "柏雯牵头，班组长配合", "设备科、车间": the first of several named in one owner cell, when it is someone.
 std::u32string_view lead_of(std::u32string_view s);
 
+// "阿Fay-礼宾": a person, a dash, and the post they hold; the person's length, 0 when s is not so written.
+std::size_t person_before_post(std::u32string_view s);
+
 // s without such a prefix (and only the lead of several); s itself when it has none.
 std::u32string person_of(std::u32string_view s);
 

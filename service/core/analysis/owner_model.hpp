@@ -8,6 +8,7 @@ namespace tessaly::analysis::owner_model {
 
 using model::NamedWeight;
 
+extern const double kMargin;  // by how much another candidate must outscore the rules' choice
 extern const NamedWeight kWeights[];
 extern const std::size_t kWeightCount;
 

@@ -99,7 +99,10 @@ Span mention_at(const Doc& doc, std::size_t i, std::size_t end) {
   std::size_t j = i + len;
   Span m{i, j};
   if (j + 1 < end && (doc.text[j] == '-' || doc.text[j] == U'－' || doc.text[j] == U'·')) {
-    if (const std::size_t more = at_name_length(doc, j + 1, end); more > 0) m = Span{j + 1, j + 1 + more};
+    if (const std::size_t more = at_name_length(doc, j + 1, end);
+        more > 0 && !name_before_post_length(std::u32string_view(doc.text).substr(i, j + 1 + more - i))) {
+      m = Span{j + 1, j + 1 + more};  // "@客房-Kiko"; "@阿Fay-礼宾" keeps the name before the post
+    }
   }
   // "@2班-Miss 孔": an English honorific with a Chinese surname after a space.
   const std::u32string_view said = std::u32string_view(doc.text).substr(m.start, m.size());
@@ -236,6 +239,10 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty() && words::group_subjects().match_at(doc.lower, m.start).length == m.size()) {
         return OwnerFind{OwnerKind::kGroup, {}, Span{i, m.end}, false};  // "@所有人"
       }
+      // "@Vivian 片尾的 BGM…我有空的时候再找个替换的": the one mentioned is told; the speaker takes the work.
+      if (speaker_acts_after(doc.text, doc.lower, m.end, unit.end)) {
+        return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, m.end}, false, false};
+      }
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
@@ -259,6 +266,10 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
+      }
+      // "要求社区事务科易帆…", "让市场部滕悦把…": the person in the unit named.
+      if (const Span in_unit = person_after_unit_at(doc, at, unit.end, names); !in_unit.empty()) {
+        return person(in_unit, Span{i, in_unit.end}, a.tag == 1);
       }
       if (const std::size_t d = bare_department_at(doc.text, at, unit.end)) {  // "我让前台今天先把房锁上"
         return person(Span{at, at + d}, Span{i, at + d}, a.tag == 1);
@@ -514,6 +525,17 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
                         (doc.lower[i] == 'i' && is_word_char(doc.lower[i - 1])))) {
       continue;
     }
+    // "代理词我自己来写": 我自己 and then the promise.
+    if (starts_with_at(doc.text, i, U"我自己") && i + 3 < s.end) {
+      if (const LexHit fp = first_person().match_at(doc.lower, i + 2); !fp) {
+        const std::size_t after = i + 3;
+        const LexHit v = words::action_cues().match_at(doc.lower, after);
+        if (doc.text[after] == U'来' || doc.text[after] == U'去' || doc.text[after] == U'写' ||
+            doc.text[after] == U'做' || (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb))) {
+          return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, after}, true, false};
+        }
+      }
+    }
     if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
@@ -710,6 +732,15 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = true;
       return v;
+    }
+    // "Bev (vendor) to send…": who they are in brackets between the name and the promise.
+    if (latin && starts_with_at(doc.text, i + len, U" (")) {
+      const std::size_t close = doc.text.find(U')', i + len + 2);
+      if (close != std::u32string::npos && close < std::min(end, i + len + 32)) {
+        if (const LexHit h = after_subject().match_at(doc.lower, close + 1); h && close + 1 + h.length <= end) {
+          return person(name, Span{i, close + 1 + h.length}, h.tag == 1);
+        }
+      }
     }
     // "Ms Rivera from the insurer will send…": a name, where they are from, then the promise.
     if (latin && (starts_with_at(doc.lower, i + len, U" from ") || starts_with_at(doc.lower, i + len, U" at "))) {

@@ -7,14 +7,17 @@ namespace {
 
 constexpr std::size_t kLongestLabel = 12;
 
-// Labels of the record's own day. Due labels ("截止：", "Due:") are not among them: their day is a deadline.
+// Labels of the record's own day and of the next meeting's. Due labels ("截止：", "Due:") are not among them:
+// their day is a deadline.
 const Lexicon& record_day_labels() {
   // clang-format off
   static const Lexicon lex{
       {U"日期", 1}, {U"更新", 1}, {U"更新日期", 1}, {U"更新时间", 1}, {U"更新于", 1}, {U"会议日期", 1}, {U"会议时间", 1},
       {U"复盘日期", 1}, {U"记录日期", 1}, {U"汇总日期", 1}, {U"填表日期", 1}, {U"开会时间", 1}, {U"时间", 1},
       {U"date", 1}, {U"updated", 1}, {U"last updated", 1}, {U"meeting date", 1}, {U"review date", 1},
-      {U"as of", 1}, {U"prepared", 1},
+      {U"as of", 1}, {U"prepared", 1}, {U"review held", 1}, {U"meeting held", 1}, {U"held", 1}, {U"next review", 1},
+      {U"follow-up review", 1}, {U"next meeting", 1}, {U"next sync", 1}, {U"下次会议", 1}, {U"下次例会", 1},
+      {U"下次复盘", 1}, {U"下次复盘会", 1}, {U"复盘会", 1}, {U"下次周会", 1},
   };
   // clang-format on
   return lex;

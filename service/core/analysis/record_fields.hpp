@@ -8,8 +8,9 @@
 
 namespace tessaly::analysis {
 
-// Whether the unit opens with a field of the record ("更新日期：", "复盘日期：", "Updated:") whose value is a
-// day: the day the record was written or the meeting held, never a deadline. dates are the unit's due phrases.
+// Whether the unit opens with a field of the record ("更新日期：", "复盘日期：", "Updated:", "下次例会：") whose
+// value is a day: the day the record was written or a meeting is held, never a deadline. dates are the unit's
+// due phrases.
 bool opens_with_dated_field(const Doc& doc, Span unit, const std::vector<DuePhrase>& dates);
 
 // Whether the block is the record's title: its first line, with more after it, said by nobody, in no list,

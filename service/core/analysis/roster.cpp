@@ -157,8 +157,10 @@ std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
   if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
     while (k > 0 && (is_latin(text[k - 1]) || text[k - 1] == '.')) --k;
-    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title.
-    if (is_upper(text[k]) && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
+    // "Sister Grace Mbeki", "Dr Alan Firth": an honorific is no part of a title. "…14 April. Livia Benedetti":
+    // a word that ends a sentence is none either.
+    const bool sentence_end = text[i - 2] == '.' && i - 2 - k >= 3;
+    if (is_upper(text[k]) && !sentence_end && english_honorific_length(text.substr(k, i - k)) != i - k) return 0;
   }
   const std::size_t first = name_word_at(text, i);
   if (!first || i + first + 1 >= text.size() || text[i + first] != ' ') return 0;
@@ -297,6 +299,7 @@ void Roster::add(std::u32string_view said, bool marked) {
   if (names_group(said)) return;
   const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
+  if (marked && name.size() == 2 && (name[0] == U'小' || name[0] == U'老' || name[0] == U'阿')) labels_.insert(name);
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
@@ -407,6 +410,12 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   if (names_group(said)) return {};  // "各门店", "@channel": the whole group, no one owner
   const std::u32string name = without_title(person_of(said));
   if (full_.contains(name)) return name;
+  // "菁菁" for 小菁: a doubled character said to someone known by 小 and that character.
+  if (reduplicated_nickname(name)) {
+    const std::u32string small = std::u32string(U"小") + name[0];
+    if (const auto it = short_.find(small); it != short_.end() && !it->second.empty()) return it->second;
+    if (full_.contains(small) || labels_.contains(small)) return small;
+  }
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/segmenter.hpp"
@@ -37,6 +38,7 @@ class Roster {
   std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
   std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
+  std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
 };
 
 // A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.

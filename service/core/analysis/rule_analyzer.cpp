@@ -6,6 +6,7 @@
 #include "analysis/analyzer.hpp"
 #include "analysis/candidate_trace.hpp"
 #include "analysis/candidate_values.hpp"
+#include "analysis/doc_title.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
@@ -73,6 +74,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
   mark_own_reports(p.doc, p.seg);
+  mark_title_and_header(p.doc, p.seg);
   p.roster = build_roster(p.doc, p.seg);
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);

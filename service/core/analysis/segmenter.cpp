@@ -7,6 +7,7 @@
 #include "analysis/line_prefix.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/owner_forms.hpp"
+#include "analysis/words.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -76,6 +77,14 @@ bool short_name_form(std::u32string_view n) {
   return n[0] == U'小' || n[0] == U'老' || n[0] == U'阿' || (n[0] == n[1] && is_han(n[1]));
 }
 
+// "河西站-胖虎：", "家委会-果果妈妈：": after a store or post in a label that a time stamp opens or that opens
+// several turns, any short name is the person, however unusual.
+bool chat_nickname(std::u32string_view n, bool label_context) {
+  if (!label_context || n.size() < 2 || n.size() > 6) return false;
+  return std::all_of(n.begin(), n.end(), [](char32_t c) { return is_han(c); }) && !words::heading_words().contains(n) &&
+         unit_name_length(n, 0) != n.size();
+}
+
 bool unit_label(std::u32string_view n) {
   if (n.size() < 2 || n.size() > 20) return false;
   if (unit_name_length(n, 0) == n.size()) return true;  // "设备科", "IT部"
@@ -107,8 +116,10 @@ bool unit_label(std::u32string_view n) {
 
 // "物理组 车文博" → "车文博", "解放路店-小潘" → "小潘": a unit before the name.
 std::u32string without_unit(const std::u32string& n) {
+  if (const std::size_t k = name_before_post_length(n)) return n.substr(0, k);  // "阿Fay-礼宾", "Stefan-销售"
   // "3班 钱晓东", "人事部 方主管", "技术员小解": a class, unit or post before the person.
   if (const std::size_t k = post_before_person(n)) return n.substr(k);
+  if (const std::size_t k = person_before_post(n)) return n.substr(0, k);  // "阿Fay-礼宾"
   // "Islington - Kofi", "Aldgate - Jamie Osei": a place before a dash.
   if (const std::size_t dash = n.find(U" - "); dash != std::u32string::npos && dash >= 2 && dash + 3 < n.size()) {
     return n.substr(dash + 3);
@@ -315,9 +326,22 @@ Segmentation segment_text(const Doc& doc) {
     const Opening o = opening_of(text, ls);
 
     const auto th = turn_header_candidate(text, ls);
-    if (th && plausible_speaker(str(text, th->first), repeated(str(text, th->first)))) {
+    // "客房-Kiko 09:30", "Doris(前厅经理) 09:31", "阿Fay-礼宾 09:32": a chat's header, read as its colon labels are.
+    std::optional<std::u32string> header_name;
+    if (th) {
+      std::u32string n = str(text, th->first);
+      if (plausible_speaker(n, repeated(n))) {
+        header_name = std::move(n);
+      } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
+        header_name = std::move(bare);
+      } else if (std::u32string person = without_unit(n);
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
+        header_name = std::move(person);
+      }
+    }
+    if (header_name) {
       close();
-      b.speaker = str(text, th->first);
+      b.speaker.emplace(std::move(*header_name));
       const auto header = th;
       b.start_ms = header->second.ms;
       b.body = ls.end;
@@ -336,10 +360,14 @@ Segmentation segment_text(const Doc& doc) {
       std::u32string n = str(text, o.name->name);
       if (plausible_speaker(n, repeated(n))) {
         name = std::move(n);
+      } else if (const std::u32string person = person_of(n);
+                 person.size() < n.size() && o.stamp && plausible_speaker(person, false)) {
+        name = person;  // "[09:00] 数学宋老师：": a chat label without the post
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         name = std::move(bare);  // "张伟（产品）：", "Tom (PM):"
       } else if (std::u32string person = without_unit(n);
-                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person))) {
+                 person.size() < n.size() && (plausible_speaker(person, false) || short_name_form(person) ||
+                                              chat_nickname(person, o.stamp.has_value() || repeated(n)))) {
         name = std::move(person);  // "物理组 车文博：", "德育处谢晓雯：", "解放路店-小潘："
       }
     }
@@ -391,7 +419,8 @@ Segmentation segment_text(const Doc& doc) {
         if (const auto nc = name_colon_at(text, b.body, ls.end)) {
           const std::u32string n = str(text, nc->name);
           const std::u32string person = without_unit(n);
-          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n)) {
+          if (plausible_speaker(n, repeated(n)) || seg.names.known_at(n, 0) == n.size() || unit_label(n) ||
+              short_name_form(n)) {
             b.item_owner = nc->name;
             b.body = nc->body;
           } else if (person.size() < n.size() && plausible_speaker(person, false)) {

@@ -313,6 +313,15 @@ SpokenName spoken_english_name(const Doc& doc, const Block& b) {
       if (rest.starts_with(ask)) return SpokenName{std::u32string(word), true};
     }
     if (rest.starts_with(U"i ")) return SpokenName{std::u32string(word), false};
+    // "…this is urgent Raj get the engineer in", "…for line two Niamh Mr Kowalczyk wants that done": a name
+    // said before an order or before whoever wants it done speaks to the one who answers.
+    const LexHit verb = words::action_cues().match_at(doc.lower, q + 1);
+    if ((verb && verb.tag == words::kStrongVerb) || rest.starts_with(U"please ") ||
+        (english_honorific_length(
+             std::u32string_view(doc.text).substr(q + 1, std::min<std::size_t>(8, body.end - q - 1))) &&
+         q + 4 < body.end)) {
+      return SpokenName{std::u32string(word), true};
+    }
   }
   return {};
 }

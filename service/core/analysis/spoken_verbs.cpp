@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "analysis/char_set.hpp"
+#include "analysis/lexicon.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -31,10 +32,40 @@ bool at(const Doc& doc, std::size_t i, std::size_t end, std::u32string_view word
   return i + word.size() <= end && std::u32string_view(doc.text).substr(i, word.size()) == word;
 }
 
+// "could someone tidy the shared drive", "can you uh sort the rota": the word after a spoken request is its
+// verb, whether or not the list knows it.
+std::size_t asked_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
+  static const Lexicon asks{{U"can you", 1},     {U"could you", 1},     {U"would you", 1},    {U"will you", 1},
+                            {U"can someone", 1}, {U"could someone", 1}, {U"can somebody", 1}, {U"could somebody", 1},
+                            {U"can anyone", 1},  {U"could anyone", 1}};
+  static const Lexicon skip{{U"please", 1}, {U"also", 1}, {U"just", 1}, {U"maybe", 1}, {U"quickly", 1}};
+  static const Lexicon no_verb{{U"be", 1},    {U"not", 1},  {U"tell", 1},    {U"remind", 1}, {U"see", 1},
+                               {U"think", 1}, {U"hear", 1}, {U"believe", 1}, {U"imagine", 1}};
+  if (i > 0 && is_word_char(doc.lower[i - 1])) return 0;
+  const LexHit h = asks.match_at(doc.lower, i);
+  if (!h) return 0;
+  std::size_t p = i + h.length;
+  for (int guard = 0; guard < 4; ++guard) {
+    std::size_t q = p;
+    while (q < end && doc.lower[q] == ' ') ++q;
+    const LexHit s = skip.match_at(doc.lower, q);
+    if (!s) {
+      p = q;
+      break;
+    }
+    p = q + s.length;
+  }
+  std::size_t q = p;
+  while (q < end && is_latin(doc.lower[q])) ++q;
+  if (q == p || q > end || no_verb.match_at(doc.lower, p).length == q - p) return 0;
+  return q - i;
+}
+
 }  // namespace
 
 std::size_t spoken_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
   if (i + 1 >= end) return 0;
+  if (is_latin(doc.text[i])) return asked_verb_at(doc, i, end);
   const char32_t v = doc.text[i];
   const char32_t next = doc.text[i + 1];
   // "收到", "看到", "得到" say what happened: only verbs that move a thing somewhere take 到 or 给 here.

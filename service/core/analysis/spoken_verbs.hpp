@@ -1,6 +1,7 @@
 #pragma once
 // Spoken Chinese says work with a one-character verb and what it does to the thing ("交到我这", "把杂物清掉",
 // "名单报给值班室", "大家都报一下", "runbook 过一遍"): forms the list of verbs of work cannot hold one by one.
+// Spoken English asks with a verb the list may not know: "could someone tidy the shared drive".
 #include <cstddef>
 
 #include "analysis/segmenter.hpp"

@@ -101,7 +101,7 @@ bool opens_plan(const Doc& doc, std::size_t i, std::size_t end) {
 const Lexicon& not_own() {
   // clang-format off
   static const Lexicon lex{
-      {U"谁", 1}, {U"哪位", 1}, {U"有人", 1}, {U"大家", 1}, {U"各位", 1}, {U"anyone", 1}, {U"someone", 1},
+      {U"谁", 1}, {U"哪位", 1}, {U"有人", 1}, {U"anyone", 1}, {U"someone", 1},
       {U"somebody", 1}, {U"anybody", 1}, {U"if ", 1},
   };
   // clang-format on
@@ -119,8 +119,13 @@ const Lexicon& back_references() {
 bool own_plan(const Doc& doc, Span unit) {
   const std::size_t i = skip_spaces(doc, unit.start, unit.end);
   if (i >= unit.end || not_own().find(doc.lower, unit)) return false;
+  // "大家…", "各位…" as the subject hand the work to all ("发给大家" does not).
+  if (starts_with_at(doc.lower, i, U"大家") || starts_with_at(doc.lower, i, U"各位")) return false;
   // English work said with no subject is mostly a request; a time first ("today patching…") is one's plan.
-  if (is_latin(doc.text[i]) && !plan_times().match_at(doc.lower, i)) return false;
+  // A Chinese line that opens with an English term ("newsletter 的模板…") reads as Chinese.
+  bool han = false;
+  for (std::size_t k = i; k < unit.end && !han; ++k) han = is_han(doc.text[k]);
+  if (!han && !plan_times().match_at(doc.lower, i)) return false;
   return !back_references().find(doc.lower, Span{i, std::min(unit.end, i + 8)});
 }
 

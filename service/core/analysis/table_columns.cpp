@@ -166,7 +166,10 @@ bool group_cell(const Doc& doc, Span cell) {
   const char32_t c = doc.text[cell.start];
   if ((c == U'各' || c == U'每') && cell.size() >= 2 && is_han(doc.text[cell.start + 1])) return true;
   const LexHit h = words::group_subjects().match_at(doc.lower, cell.start);
-  return h && h.tag != 0;
+  if (h && h.tag != 0) return true;
+  // "anyone", "whoever": whoever has time, nobody in particular.
+  static const Lexicon anyone{{U"anyone", 1}, {U"anybody", 1}, {U"whoever", 1}, {U"任何人", 1}, {U"谁有空", 1}};
+  return static_cast<bool>(anyone.match_at(doc.lower, cell.start));
 }
 
 int priority_word(const Doc& doc, Span cell) {

@@ -27,10 +27,11 @@ const Lexicon& connectors() {
 }
 
 const Lexicon& replies() {
-  static const Lexicon lex{{U"好", 1},    {U"行", 1},     {U"对", 1},   {U"是的", 1},    {U"没问题", 1},
-                           {U"收到", 1},  {U"可以", 1},   {U"嗯", 1},   {U"sure", 1},    {U"yes", 1},
-                           {U"great", 1}, {U"nice", 1},   {U"good", 1}, {U"alright", 1}, {U"all right", 1},
-                           {U"cool", 1},  {U"thanks", 1}, {U"好的", 1}, {U"那好", 1}};
+  static const Lexicon lex{{U"好", 1},        {U"行", 1},     {U"对", 1},        {U"是的", 1},     {U"没问题", 1},
+                           {U"收到", 1},      {U"可以", 1},   {U"嗯", 1},        {U"sure", 1},     {U"yes", 1},
+                           {U"great", 1},     {U"nice", 1},   {U"good", 1},      {U"alright", 1},  {U"all right", 1},
+                           {U"cool", 1},      {U"thanks", 1}, {U"好的", 1},      {U"那好", 1},     {U"perfect", 1},
+                           {U"brilliant", 1}, {U"lovely", 1}, {U"excellent", 1}, {U"thank you", 1}};
   return lex;
 }
 

@@ -32,7 +32,8 @@ const Lexicon& task_feature_words() {
       {U"继续执行", tag(F::notice)}, {U"new rule", tag(F::notice)}, {U"公告", tag(F::notice)}, {U"须知", tag(F::notice)}, {U"通告", tag(F::notice)},
       {U"提醒一下", tag(F::notice)}, {U"温馨提示", tag(F::notice)}, {U"请各位员工注意", tag(F::notice)}, {U"notice", tag(F::notice)},
       {U"reminder", tag(F::notice)}, {U"heads up", tag(F::notice)}, {U"heads-up", tag(F::notice)},
-      {U"fyi", tag(F::notice)}, {U"emailed", tag(F::notice)},
+      {U"fyi", tag(F::notice)}, {U"emailed", tag(F::notice)}, {U"定于", tag(F::notice)}, {U"会议确认", tag(F::notice)},
+      {U"is set for", tag(F::notice)},
       // work under way or waiting, reported ("还在调", "waiting on head office")
       {U"还在", tag(F::in_progress)}, {U"正在", tag(F::in_progress)}, {U"还没", tag(F::in_progress)},
       {U"评估中", tag(F::in_progress)}, {U"进行中", tag(F::in_progress)}, {U"待定", tag(F::in_progress)},
@@ -41,7 +42,8 @@ const Lexicon& task_feature_words() {
       {U"still", tag(F::in_progress)}, {U"on track", tag(F::in_progress)}, {U"进展正常", tag(F::in_progress)},
       {U"进度正常", tag(F::in_progress)}, {U"在整理", tag(F::in_progress)}, {U"在做", tag(F::in_progress)},
       {U"在调", tag(F::in_progress)}, {U"在写", tag(F::in_progress)}, {U"在改", tag(F::in_progress)},
-      {U"在推进", tag(F::in_progress)}, {U"i'm working on", tag(F::in_progress)},
+      {U"在推进", tag(F::in_progress)}, {U"i'm working on", tag(F::in_progress)}, {U"quick update", tag(F::in_progress)},
+      {U"case update", tag(F::in_progress)}, {U"status update", tag(F::in_progress)},
       // a duty that recurs as it always has ("每月5日 | 常规工作", "every Friday | routine")
       {U"常规工作", tag(F::routine)}, {U"常规要求", tag(F::routine)}, {U"例行工作", tag(F::routine)}, {U"常规", tag(F::routine)},
       {U"例行", tag(F::routine)}, {U"按惯例", tag(F::routine)}, {U"照常", tag(F::routine)}, {U"routine", tag(F::routine)},
@@ -52,7 +54,11 @@ const Lexicon& task_feature_words() {
       {U"今天 是", tag(F::opening)}, {U"今天说一下", tag(F::opening)}, {U"今天 说 一下", tag(F::opening)},
       {U"先说一下", tag(F::opening)}, {U"召开", tag(F::opening)}, {U"开个短会", tag(F::opening)}, {U"开个碰头会", tag(F::opening)}, {U"今天开会", tag(F::opening)},
       {U"this is the", tag(F::opening)}, {U"welcome", tag(F::opening)}, {U"let's get going", tag(F::opening)},
-      {U"let's get started", tag(F::opening)},
+      {U"let's get started", tag(F::opening)}, {U"开一下", tag(F::opening)}, {U"到齐了", tag(F::opening)},
+      {U"差不多齐了", tag(F::opening)}, {U"咱们抓紧时间", tag(F::opening)}, {U"我先说", tag(F::opening)},
+      // a report in figures set against a period ("同比增长", "比去年高了一成")
+      {U"同比", tag(F::figures)}, {U"比去年", tag(F::figures)}, {U"环比", tag(F::figures)},
+      {U"year on year", tag(F::figures)}, {U"compared with last", tag(F::figures)},
   };
   // clang-format on
   return lex;

@@ -160,7 +160,7 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   // no announcement.
   if (kind != OwnerKind::kNone && kind != OwnerKind::kGroup) f.set(F::greeting, false);
   f.set(F::clock_time, has_clock_time(doc, c.unit));
-  f.set(F::figures, has_figures(doc, c.unit));
+  if (has_figures(doc, c.unit)) f.set(F::figures);
   const std::size_t first = first_word(doc, c.unit);
   f.set(F::bracket_title, first < c.unit.end && (doc.text[first] == U'【' || doc.text[first] == '['));
   f.set(F::lets, starts_with_at(doc.lower, first, U"let's") || starts_with_at(doc.lower, first, U"let us"));

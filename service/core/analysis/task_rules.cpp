@@ -264,7 +264,8 @@ PriorityFind find_priority(const Doc& doc, Span s) {
   bool low = false;
   const Lexicon& priorities = words::priorities();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = priorities.match_at(doc.lower, i);
+    LexHit h = priority_value_at(doc.lower, i, s.end);  // "优先级 high", "priority 高"
+    if (!h) h = priorities.match_at(doc.lower, i);
     if (!h || i + h.length > s.end) {
       ++i;
       continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/corrections.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/words.hpp"
 
@@ -58,7 +59,9 @@ CloseKind asker_close_kind(const Doc& doc, Span s, const std::vector<DuePhrase>&
   const auto gap =
       first && t.due_date ? (std::chrono::sys_days{first->date} - std::chrono::sys_days{*t.due_date}).count() : 1;
   const bool restates = gap == 0 || gap == 7 || gap == -7;
-  if (!restates && s.end - p > kCloseWords) return CloseKind::kNone;
+  // "actually wait no we need it before the demo on wednesday": taking the answer back counters it.
+  const bool withdraws = opens_with_withdrawal(doc, s);
+  if (!restates && !withdraws && s.end - p > kCloseWords) return CloseKind::kNone;
   std::size_t after = p;
   if (!dates.empty() && dates.front().span.start <= p) {
     after = dates.front().span.end;
@@ -70,7 +73,7 @@ CloseKind asker_close_kind(const Doc& doc, Span s, const std::vector<DuePhrase>&
                       (after != p && static_cast<bool>(close_acceptances().match_at(doc.lower, after)));
   const bool day_said = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return d.usable; });
   // "年底前有点晚 … 二十五号之前做完": pushing back on the reply's day with one of its own.
-  if (!agrees && day_said && pushes_back(doc, s)) return CloseKind::kCounters;
+  if (!agrees && day_said && (withdraws || pushes_back(doc, s))) return CloseKind::kCounters;
   return agrees ? CloseKind::kAccepts : CloseKind::kNone;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "analysis/candidate_values.hpp"
+#include "analysis/corrections.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
@@ -48,6 +49,18 @@ std::size_t words_start(const Doc& doc, Span s) {
 bool agrees(const Doc& doc, Span s) {
   const std::size_t p = words_start(doc, s);
   return static_cast<bool>(words::replies().match_at(doc.lower, p)) || opens_with_acceptance(doc, s);
+}
+
+// "行 那今天就这样 散了", "ok that's it for today": the close of the meeting, whose 今天 is no day to be due.
+bool ends_meeting(const Doc& doc, Span s) {
+  // clang-format off
+  static const Lexicon lex{
+      {U"今天就到这", 1}, {U"今天就这样", 1}, {U"今天先这样", 1}, {U"今天先到这", 1}, {U"今天就先这样", 1},
+      {U"今天就先到这", 1}, {U"散会", 1}, {U"that's it for today", 1}, {U"that's all for today", 1},
+      {U"that's all for now", 1}, {U"let's wrap up", 1}, {U"let's leave it there", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(lex.find(doc.lower, s));
 }
 
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
@@ -178,16 +191,20 @@ CloseKind take_close(const Doc& doc, const Segmentation& seg, const Roster& rost
                      std::vector<bool>& absorbed, Found& f) {
   const Span body = body_of(b);
   Span close = body;
+  // "actually wait no we need it before the demo on wednesday": a correction is a close however long, and the
+  // work it restates is the same work.
+  const bool withdraws = opens_with_withdrawal(doc, body);
   for (std::size_t j : own_tasks) {
     const Found& g = found[j];
     const auto start = static_cast<std::size_t>(g.task.evidence_start);
     // New work in the close ("好。小李，培训安排你周三前发我") is a request of its own.
-    const bool own =
-        (g.owner && !same_person(roster, g.owner, f.owner)) || start > words_start(doc, body) + kShortClose;
+    const bool own = (g.owner && !g.owner->empty() && !same_person(roster, g.owner, f.owner)) ||
+                     (!withdraws && start > words_start(doc, body) + kShortClose);
     if (own) close.end = std::min(close.end, start);
   }
   close = trim(doc.text, close);
-  if (close.empty() || moves_on(doc, close) || close.size() > kShortReply) return CloseKind::kNone;
+  const std::size_t longest = withdraws ? 2 * kShortReply : kShortReply;
+  if (close.empty() || moves_on(doc, close) || close.size() > longest) return CloseKind::kNone;
   const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
   const CloseKind kind = asker_close_kind(doc, close, close_dates, f.task);
   if (kind == CloseKind::kNone) return kind;
@@ -280,6 +297,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     if (absorbed[k] || !(f.asked || f.open) || f.block >= blocks.size()) continue;
     const auto& asker = blocks[f.block].speaker;
     bool replied = false;
+    bool countered = false;  // the asker pushed back: the one asked, accepting, takes the new day
     for (std::size_t bi = f.block + 1;
          bi < blocks.size() && bi <= f.block + kTurnsAhead && blocks[bi].span.start < until; ++bi) {
       const Block& b = blocks[bi];
@@ -350,7 +368,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           absorbed[k] = true;
           break;
         }
-        if (!settles(doc, settle, settle_dates)) break;
+        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle))) break;
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
             !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
@@ -369,9 +387,13 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         continue;
       }
       // The asker's close: "可以", "那就周四", "行 下周三 但是这个要抓紧", or a counter the one asked then takes.
-      if (replied && same_person(roster, b.speaker, asker)) {
+      // The close of the meeting ("行 今天就到这") settles nothing: its 今天 is no day to be due.
+      if (replied && same_person(roster, b.speaker, asker) && !ends_meeting(doc, body)) {
         const CloseKind kind = take_close(doc, seg, roster, base, by_block[bi], b, found, absorbed, f);
-        if (kind == CloseKind::kCounters) continue;  // the one asked may take the new day
+        if (kind == CloseKind::kCounters) {  // the one asked may take the new day
+          countered = true;
+          continue;
+        }
       }
       break;
     }
@@ -442,7 +464,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
-      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates)) {
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates) &&
+          !ends_meeting(doc, close)) {
         apply_reply(doc, close, close_dates, f.task);
       } else if (!by_block[bi + 1].empty()) {
         // "好 那宇航你 12月20号之前定下来", "ok but it has to be done before Tuesday": the asker, closing, sets the

@@ -114,6 +114,8 @@ const std::vector<Case>& cases() {
       {"周报", "2026-03-11", nullptr, nullptr},
       {"Monthly review", "2026-03-11", nullptr, nullptr},
       {"本月20号", "2026-05-06", "2026-05-20", "day"},
+      {"call them today, get someone out tomorrow at the latest", "2026-03-11", "2026-03-12", "day"},
+      {"review it on Monday before it goes to the board on 30 July", "2026-07-20", "2026-07-30", "day"},
       {"这个月15号前", "2026-06-08", "2026-06-15", "day"},
       // A time of day as a limit with no day is the meeting's own day; after a day it belongs to that day.
       {"一点半前弄好", "2026-03-11", "2026-03-11", "day"},
@@ -182,6 +184,35 @@ TEST(DueDates, TasksCarryThemWithoutThePhraseInTheTitle) {
   ASSERT_EQ(none.tasks.size(), 1u);
   EXPECT_FALSE(none.tasks[0].due_date.has_value());
   EXPECT_EQ(none.tasks[0].due_granularity, domain::DueGranularity::unknown);
+}
+
+}  // namespace
+}  // namespace tessaly::analysis::test
+
+namespace tessaly::analysis::test {
+namespace {
+
+TEST(DueDates, ATableRowsDueColumnBeatsItsNotes) {
+  struct Row {
+    const char* table;
+    const char* due;
+  };
+  const std::vector<Row> rows = {
+      {"| 事项 | 负责人 | 截止 | 备注 |\n|---|---|---|---|\n| 借展协议签署 | 高若岚 | 5月29日 | 省馆催了，务必本周签完 "
+       "|",
+       "2026-05-29"},
+      {"| Item | Owner | Due | Notes |\n|---|---|---|---|\n| Confirm the rota for refit week (20-24 Apr) | Sean Whelan "
+       "| "
+       "Thu 16 Apr | needed before the agency cut-off |",
+       "2026-04-16"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.table);
+    const auto a = make_rule_analyzer()->analyze(r.table, day("2026-04-13"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    ASSERT_TRUE(a.tasks[0].due_date.has_value());
+    EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), r.due);
+  }
 }
 
 }  // namespace

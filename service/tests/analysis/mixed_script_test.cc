@@ -32,6 +32,17 @@ TEST(MixedScript, OwnersNamedAcrossScripts) {
       {"行动项\n- 供应商 TAM：两周内提供配置建议", "供应商 TAM"},
       {"| 事项 | DRI | ETA |\n|---|---|---|\n| 官网文案更新 | Ivy | 月底 |", "Ivy"},
       {"主管：@Coco Coco 有空的时候顺便把评论回一下", "Coco"},
+      // After an @mention, the speaker's own 我 takes the work; a 我 that is told or hands it on does not.
+      {"Jenny：@小周 staging 的测试数据我周五前补齐。", "Jenny"},
+      {"蒋建华：@熊涛 验收约好了周五前告诉我", "熊涛"},
+      {"老彭：@小蔡 单号我私发你了，周五前查一下", "小蔡"},
+      // Spoken without marks, English words before 的 or 我 are the matter of the clause, not a clause of their own.
+      {"老宋：release notes 我今天下班前写好发群里", "老宋"},
+      {"阿杰：banner 的话我来跟供应商对接 17号之前搞定", "阿杰"},
+      // Chat headers and mentions give the person on either side of the post.
+      {"阿Fay-礼宾 16:45\n我来整理大堂的宣传架 晚班交接前弄好", "阿Fay"},
+      {"客房-Kiko 09:30\n我来整理房间清单 十点前发群里", "Kiko"},
+      {"Doris(前厅经理) 09:31\n@阿Fay-礼宾 下午帮我把这段通知发给领队", "阿Fay"},
       // The full name said once names the nickname later.
       {"1. 日志归档脚本加重试 — Owner: Tina 邝\nTina：我顺便把告警阈值也调一下，不急。", "Tina 邝"},
   };
@@ -69,6 +80,30 @@ TEST(MixedScript, EnglishVerbsSaidTheChineseWay) {
                   day("2026-04-21"));
 }
 
+TEST(MixedScript, EnglishCuesAndTimesInChineseLines) {
+  struct Case {
+    const char* minutes;
+    domain::TaskPriority priority;
+    std::optional<std::string> due;
+  };
+  const std::vector<Case> table = {
+      {"组长：小宋 把周报整理一下，优先级 high。", domain::TaskPriority::high, std::nullopt},
+      {"组长：小宋 把周报整理一下，priority：低。", domain::TaskPriority::low, std::nullopt},
+      {"组长：小宋 把周报整理一下，优先级 medium。", domain::TaskPriority::medium, std::nullopt},
+      {"组长：小宋 周五 EOD 前把周报整理一下。", domain::TaskPriority::medium, "2026-04-24"},  // Friday's end
+      {"组长：小宋 EOD 前把周报整理一下，不急 low priority。", domain::TaskPriority::low, "2026-04-21"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-04-21"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].priority, c.priority);
+    EXPECT_EQ(a.tasks[0].due_date ? std::optional<std::string>(format_iso_date(*a.tasks[0].due_date)) : std::nullopt,
+              c.due);
+  }
+}
+
 TEST(MixedScript, NameShapes) {
   struct Case {
     const char* text;
@@ -84,6 +119,11 @@ TEST(MixedScript, NameShapes) {
     const std::u32string text = utf8::decode(c.text).value();
     EXPECT_EQ(mixed_name_length(text, c.at), c.length) << c.text;
   }
+  EXPECT_EQ(name_before_post_length(U"阿Fay-礼宾"), 4u);
+  EXPECT_EQ(name_before_post_length(U"Stefan-销售"), 6u);
+  EXPECT_EQ(name_before_post_length(U"客房-Kiko"), 0u);
+  EXPECT_EQ(name_before_post_length(U"Amy-小满"), 0u);  // a person on both sides: the Chinese name is the one
+  EXPECT_EQ(name_before_post_length(U"IT-阿斌"), 0u);
 }
 
 TEST(MixedScript, TermsAndVerbs) {

@@ -84,6 +84,11 @@ TEST(OwnerForms, UnitsClassesAndPostsBeforeAPerson) {
       {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 更换刮刀 | 机修组 卜师傅 | 本周内 |", "卜师傅"},
       {"| 事项 | 经办 | 时限 |\n|---|---|---|\n| 温湿度记录表换新版 | 仓管 小华 | 周五 |", "小华"},
       {"| 事项 | 负责人 | 时限 |\n|---|---|---|\n| 新员工培训 | 柏雯牵头，班组长配合 | 9月25日 |", "柏雯"},
+      // Nobody in particular; a person before the post they hold; the person in a unit handed the work.
+      {"| Item | Owner | Due |\n|---|---|---|\n| Tidy the printer cables | anyone | whenever |", std::nullopt},
+      {"[09:00] 前厅-Doris：@阿Fay-礼宾 下午团队到了以后 帮我把这段发给领队", "阿Fay"},
+      {"主任要求社区事务科易帆下周三前再召开一次居民协调会。", "易帆"},
+      {"Actions\n- Bev (vendor) to send the change calendar by Friday.", "Bev"},
       // The one spoken to arranges it: what follows the pause is not handed the work.
       {"发言人1 00:00:01\n嗯 饲养组 阎凤你安排 防疫站来的前一天分好群", "阎凤"},
       {"[10:00] 邵敏：@质检员小解 明天开工前你把卡尺校准一下\n[10:02] 质检员小解：好", "小解"},
@@ -119,6 +124,10 @@ TEST(OwnerForms, ShortFormsOfNamesSaidElsewhere) {
       {"参与：卢思远（采购部）、付晴\n\n小卢周四前把比价单发我。", "卢思远"},
       {"参与：卢思远（采购部）、付晴\n\n采购部周五前把合同寄出。", "采购部"},
       {"出席：陈浩、李娜\n\n浩哥周五前把方案发我。", "陈浩"},
+      // A full name in running text after a sentence's end, then the given name alone in a table.
+      {"Store office, 14 April. Nora Castellani (manager), Sean Whelan\n\n| Item | Owner | Due |\n|---|---|---|\n"
+       "| Staff briefing on the till layout | Nora | 23 Apr |",
+       "Nora Castellani"},
       // Listed, a name with a surname that words share is someone; handed work with a title, it is them.
       {"参会：车间主任 项伟、设备组 于海涛\n\n麻烦于工顺便把应急照明也测一下，不着急。", "于海涛"},
       {"Sharon 让阿K 这周四前把竞品截图整理一份。", "阿K"},
@@ -137,6 +146,10 @@ TEST(OwnerForms, NamesInLowerCaseSpeech) {
        "Speaker 2 00:00:09\noh and i'll print the labels tomorrow",
        "Nadia"},
       {"Speaker 1 00:00:01\nokay and dr osei could you sign the forms by friday", "Dr Osei"},
+      // A capitalised name before whoever wants the work done names the one who answers.
+      {"Speaker 1 00:00:01\nnobody's signed off the cleaning log for line two Maeve Mr Novak wants that done\n"
+       "Speaker 3 00:00:09\nthat's on me\nSpeaker 3 00:00:12\ni'll also send the swab results by friday",
+       "Maeve"},
       {"Speaker 1 00:00:01\nthe shelf is a mess so if you get a minute could you tidy it by friday", std::nullopt},
       {"Speaker 1 00:00:01\ngood idea can you book the room before friday", std::nullopt},
       // A group that sets the scene, then the one asked.
@@ -171,9 +184,15 @@ TEST(OwnerForms, SpeakerLabelsSpokenToInsideTheTurn) {
       {"发言人1 00:00:01\n今天运输部的鲍立军也来了 还有新来的调度 车晓宇\n发言人2 00:00:14\n嗯 大家好 我是车晓宇\n"
        "发言人2 00:00:20\n我顺便把司机电话核对一遍",
        "车晓宇"},
+      // Chat labels: any short name after a store or post, a teacher after the subject taught, a doubled
+      // character said to the one called 小 and that character.
+      {"[07:50] 站长-老鲍：三轮的刹车谁来修一下\n[07:58] 河西站-胖虎：我来，今天下午修", "胖虎"},
+      {"[08:30] 数学宋老师：练习册周五前发到各班\n[08:31] 数学宋老师：我明天把答案也整理一份", "宋老师"},
+      {"[15:20] 站长-老鲍：@客服-小菁 菁菁，这周的投诉每天晚上汇总一下发我\n[15:22] 客服-小菁：好的", "小菁"},
       // A chat label of 阿 and an English name; a stand-up line that opens with today's work.
       {"[09:00] 阿May：下周一的版本评审会我来组织", "阿May"},
       {"[09:00] 郑思远：今天下午去工地看幕墙样板，问题清单明天中午前发群里。", "郑思远"},
+      {"[09:00] 鄢律师：代理词我自己来写 开庭前三天出初稿", "鄢律师"},
       {"发言人1 00:00:01\n主任让小简六一前把名单发出来\n发言人4 00:00:06\n没问题\n发言人4 00:00:10\n"
        "我顺便把海报也做一下",
        "小简"},

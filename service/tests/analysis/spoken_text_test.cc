@@ -31,7 +31,7 @@ void expect_one_task(const std::vector<SpokenCase>& table) {
   }
 }
 
-TEST(SpokenText, OneCharacterVerbsOfWork) {
+TEST(SpokenText, SpokenVerbsOfWork) {
   expect_one_task({
       {"发言人1 00:00:05\n嗯 各车间 周四之前把设备点检表交到我这", std::nullopt, "2026-03-12"},
       {"发言人1 00:00:05\n各个门店 明天下班前把盘点结果报给财务", std::nullopt, "2026-03-12"},
@@ -40,10 +40,12 @@ TEST(SpokenText, OneCharacterVerbsOfWork) {
       {"发言人1 00:00:05\n各位老师 周五前把家长回执收回来", std::nullopt, "2026-03-13"},
       {"发言人1 00:00:05\n各班组 这周内把新的安全规程都学一遍", std::nullopt, "2026-03-15"},
       {"发言人1 00:00:05\n小邱你把门口的指示牌贴好 周日之前吧", "小邱", "2026-03-15"},
+      // The word after a spoken request is its verb.
+      {"Speaker 1 00:00:05\ncould someone tidy the shared drive by Friday", std::nullopt, "2026-03-13"},
   });
   // "收到" and "拿到" tell what came in, not what to do.
   expect_no_tasks({"发言人2 00:00:10\n嗯 样品我昨天收到了", "发言人2 00:00:10\n报价单上周就拿到了",
-                   "发言人2 00:00:10\n这个方案看上去还行"},
+                   "发言人2 00:00:10\n这个方案看上去还行", "Speaker 2 00:00:10\ncan you believe the weather this week"},
                   day("2026-03-11"));
 }
 
@@ -69,6 +71,8 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
       {"发言人1 00:00:05\n小周 小周你把报价单周五之前发给客户", "小周", "2026-03-13"},
       {"发言人1 00:00:05\n那个 小周 嗯 你 你这周五之前把报价单发给客户", "小周", "2026-03-13"},
       {"Speaker 1 00:00:05\nTom um can you uh book the room by Friday", "Tom", "2026-03-13"},
+      {"Speaker 1 00:00:33\nperfect and Lena uh Lena please send the minutes to everyone by end of day", "Lena",
+       "2026-03-11"},
       {"Speaker 2 00:00:05\nyeah I'll I'll send the invoice on Monday", "Speaker 2", "2026-03-16"},
   });
   // The quote is the text as written; the title reads as meant.
@@ -80,17 +84,34 @@ TEST(SpokenText, FalseStartsAndHesitationsHideNothing) {
   EXPECT_EQ(a.tasks[0].title, "Book the meeting room");
 }
 
-// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to.
-TEST(SpokenText, TheOneAskedHandsItOn) {
+// A request to someone that they hand on at once ("那这个 小温你跟一下") is one task, of the one it went to;
+// the turns after it settle it, unless they close the meeting.
+TEST(SpokenText, TurnsThatSettleARequest) {
   expect_one_task({
-      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n那这个 小温你跟一下\n"
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n那这个 "
+       "小温你跟一下\n"
        "温丽 00:01:25\n好的",
        "温丽", "2026-03-13"},
       {"Speaker 1 00:01:10\nPaul the landlord wants the signed lease back before Friday\nPaul Reed 00:01:20\nok Nina "
        "can you sort that out today\nNina 00:01:25\nsure",
        "Nina", "2026-03-11"},
+      // The chair's close of the meeting gives no day.
+      {"发言人1 00:03:10\n小顾 有时间的话把样品架整理一下 不着急\n发言人2 00:03:15\n嗯 好\n发言人1 00:03:18\n行 "
+       "今天就到这",
+       "小顾", std::nullopt},
+      {"Speaker 1 00:03:10\nJo if you get a chance could you tidy the supply cupboard no rush\n"
+       "Jo Baker 00:03:15\nsure\nSpeaker 1 00:03:18\nok that's it for today",
+       "Jo Baker", std::nullopt},
+      // The asker takes the answer's day back, and the one asked takes the new one.
+      {"Speaker 1 00:00:10\nthe printer contract needs renewing Sam can you take that one\nSam Cole 00:00:20\nsure I "
+       "will have it signed by friday\nSpeaker 1 00:00:30\nactually wait no the supplier closes early this week so we "
+       "need it by thursday\nSam Cole 00:00:40\nokay thursday then I will call them first thing tomorrow",
+       "Sam Cole", "2026-03-12"},
+      {"发言人1 00:00:10\n小吴 展会的报名表你周五之前交一下\n发言人2 00:00:20\n好 周五之前交\n发言人1 00:00:30\n哦不对 "
+       "主办方说周四就截止了 还是周四之前吧\n发言人2 00:00:40\n好 那我周四之前交",
+       "小吴", "2026-03-12"},
       // Taken on, not handed on.
-      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货 客户说周五之前要看到质检报告\n贾志明 00:01:20\n好 这个我来跟",
+      {"发言人2 00:01:10\n贾总 还有个事 仓库那批货的质检报告 客户要我们周五之前发过去\n贾志明 00:01:20\n好 这个我来跟",
        "贾志明", "2026-03-13"},
   });
 }

@@ -43,6 +43,7 @@ TEST(TaskModel, DropsLinesThatOnlyLookLikeTasks) {
           "我在整理上季度的客诉数据，进展正常",                          // work under way, reported
           "全体护士：继续按每周一交班前核对药品的要求执行（常规工作）",  // a duty as always
           "下周二的部门例会改在三楼会议室",                              // a meeting moved
+          "quick update on the Marsh case the hearing is set for the ninth of October",  // a case update
       },
       day("2026-05-06"));
 }
