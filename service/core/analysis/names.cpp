@@ -341,9 +341,10 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
   return 0;
 }
 
-std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
-  if (i >= text.size()) return 0;
-  const std::size_t known = book.known_at(text, i);
+namespace {
+
+// name_at once the book has been asked (known: its answer); units: whether a unit's name may still start here.
+std::size_t name_at_known(std::u32string_view text, std::size_t i, std::size_t known, bool units) {
   if (const std::size_t mixed = mixed_name_length(text, i); mixed > known) return mixed;  // "Jenny 谭", "阿May"
   if (known) return known;
   const char32_t c = text[i];
@@ -362,7 +363,7 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
       }
       if (followed_like_subject(text, i + len)) return len;
     }
-    if (const std::size_t unit = unit_name_length(text, i);
+    if (const std::size_t unit = units ? unit_name_length(text, i) : 0;
         unit && (followed_like_subject(text, i + unit) || followed_like_unit_subject(text, i + unit))) {
       return unit;
     }
@@ -370,7 +371,8 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
   }
   // "IT部", "QA 组": a unit named with capitals.
   if (is_upper(c) && (i == 0 || !is_latin(text[i - 1]))) {
-    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
+    if (const std::size_t unit = units ? unit_name_length(text, i) : 0; unit && followed_like_subject(text, i + unit))
+      return unit;
   }
   // "M. Ortiz": an initial with a surname is one name.
   if (is_upper(c) && i + 3 < text.size() && text[i + 1] == '.' && text[i + 2] == ' ' && is_upper(text[i + 3]) &&
@@ -392,6 +394,18 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     if (j - i >= 2 && plausible_latin_name(text.substr(i, j - i))) return j - i;
   }
   return 0;
+}
+
+}  // namespace
+
+std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
+  if (i >= text.size()) return 0;
+  return name_at_known(text, i, book.known_at(text, i), true);
+}
+
+std::size_t unknown_name_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  return name_at_known(text, i, 0, false);
 }
 
 }  // namespace tessaly::analysis

@@ -183,7 +183,7 @@ class NameSpots {
       spot.length = words::speaker_roles().match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
-    if (!spot.length) spot.guess = name_at(doc.text, i, book);
+    if (!spot.length) spot.guess = unknown_name_at(doc.text, i);  // the book and the units were asked above
     return spot;
   }
   // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
