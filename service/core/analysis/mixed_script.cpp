@@ -243,4 +243,14 @@ std::size_t name_before_post_length(std::u32string_view label) {
   return latin || mixed_name_length(name, 0) == name.size() ? dash : 0;
 }
 
+std::size_t low_key_condition_length(std::u32string_view lower, std::size_t i) {
+  // clang-format off
+  static const Lexicon kConditions{
+      {U"有空的话", 1}, {U"有时间的话", 1}, {U"有空的时候", 1}, {U"有时间的时候", 1}, {U"方便的话", 1},
+      {U"如果有空的话", 1}, {U"如果有时间的话", 1}, {U"如果有空", 1}, {U"如果有时间", 1}, {U"有空", 1}, {U"有时间", 1},
+  };
+  // clang-format on
+  return kConditions.match_at(lower, i).length;
+}
+
 }  // namespace tessaly::analysis

@@ -47,6 +47,10 @@ bool pause_after_latin(std::u32string_view lower, std::size_t from, std::size_t 
 // ("阿Fay-礼宾", "Stefan-销售"); 0 when none, as when the post comes first ("客房-Kiko", "IT-阿斌").
 std::size_t name_before_post_length(std::u32string_view label);
 
+// Length of a low-key condition that opens a clause before whoever is asked ("有空的话 Ansel 顺手…",
+// "有时间的话阿彬…"), at lower[i]; 0 when none.
+std::size_t low_key_condition_length(std::u32string_view lower, std::size_t i);
+
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
 LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);

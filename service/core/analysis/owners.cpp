@@ -33,7 +33,8 @@ std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
     }
     LexHit h = words::fillers().match_at(doc.lower, i);
     if (!h) h = words::connectors().match_at(doc.lower, i);
-    if (!h) h = words::hedges().match_at(doc.lower, i);  // "Maybe I'll...", "可能我来..."
+    if (!h) h = words::hedges().match_at(doc.lower, i);             // "Maybe I'll...", "可能我来..."
+    if (!h) h = LexHit{low_key_condition_length(doc.lower, i), 1};  // "有空的话 Ansel 顺手…"
     if (!h) {  // "行 那小刘你…", "好，张伟…": a reply set off before the subject
       const LexHit r = words::replies().match_at(doc.lower, i);
       if (r && i + r.length < end && (is_space(doc.text[i + r.length]) || is_punct(doc.text[i + r.length]))) h = r;

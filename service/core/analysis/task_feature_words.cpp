@@ -47,7 +47,7 @@ const Lexicon& task_feature_words() {
       // a duty that recurs as it always has ("每月5日 | 常规工作", "every Friday | routine")
       {U"常规工作", tag(F::routine)}, {U"常规要求", tag(F::routine)}, {U"例行工作", tag(F::routine)}, {U"常规", tag(F::routine)},
       {U"例行", tag(F::routine)}, {U"按惯例", tag(F::routine)}, {U"照常", tag(F::routine)}, {U"routine", tag(F::routine)},
-      {U"as usual", tag(F::routine)}, {U"as always", tag(F::routine)}, {U"business as usual", tag(F::routine)},
+      {U"as usual", tag(F::routine)}, {U"老规矩", tag(F::routine)}, {U"照旧", tag(F::routine)}, {U"as always", tag(F::routine)}, {U"business as usual", tag(F::routine)},
       // how a spoken meeting opens ("今天开个碰头会", "this is the launch readiness check")
       {U"开个会", tag(F::opening)}, {U"我们开始吧", tag(F::opening)}, {U"我们开始 ", tag(F::opening)}, {U"我们 开始", tag(F::opening)},
       {U"今天主要", tag(F::opening)}, {U"今天 主要", tag(F::opening)}, {U"今天是", tag(F::opening)},
@@ -55,7 +55,8 @@ const Lexicon& task_feature_words() {
       {U"先说一下", tag(F::opening)}, {U"召开", tag(F::opening)}, {U"开个短会", tag(F::opening)}, {U"开个碰头会", tag(F::opening)}, {U"今天开会", tag(F::opening)},
       {U"this is the", tag(F::opening)}, {U"welcome", tag(F::opening)}, {U"let's get going", tag(F::opening)},
       {U"let's get started", tag(F::opening)}, {U"开一下", tag(F::opening)}, {U"到齐了", tag(F::opening)},
-      {U"差不多齐了", tag(F::opening)}, {U"咱们抓紧时间", tag(F::opening)}, {U"我先说", tag(F::opening)},
+      {U"差不多齐了", tag(F::opening)}, {U"咱们抓紧时间", tag(F::opening)}, {U"我先说", tag(F::opening)}, {U"快速过一下", tag(F::opening)}, {U"每人两句", tag(F::opening)},
+      {U"每人说两句", tag(F::opening)},
       // a report in figures set against a period ("同比增长", "比去年高了一成")
       {U"同比", tag(F::figures)}, {U"比去年", tag(F::figures)}, {U"环比", tag(F::figures)},
       {U"year on year", tag(F::figures)}, {U"compared with last", tag(F::figures)},

@@ -329,9 +329,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
             !f.open && bi == f.block + 1 && body.size() <= kShortReply && same_person(roster, b.speaker, f.owner);
         if (((f.open && agrees(doc, body)) || asked_one) && !by_block[bi].empty()) {
           Found& g = found[by_block[bi].front()];
-          const bool handed =
-              asked_one ? g.asked && !same_person(roster, g.owner, b.speaker) && !same_person(roster, g.owner, f.owner)
-                        : hands_on(g);
+          // "好的。另外请赵六整理纪要": work of its own, said after accepting, is handed on by nobody.
+          const bool handed = asked_one ? g.asked && !same_person(roster, g.owner, b.speaker) &&
+                                              !same_person(roster, g.owner, f.owner) && !moves_on(doc, body) &&
+                                              !adds_work(doc, g.task)
+                                        : hands_on(g);
           if (handed && g.owner &&
               static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, body) + kShortClose) {
             f.owner = g.owner;

@@ -28,6 +28,7 @@ TEST(MixedScript, OwnersNamedAcrossScripts) {
       {"组长：Ken，结构那边要看，能不能这周内出一版 report？", "Ken"},
       {"组长：Vincent 那个 disk 告警 你周三之前调一下。", "Vincent"},
       {"组长：SEO 标签你重新梳理一下，下周三前。", std::nullopt},  // a term, not a given name
+      {"组长：有空的话 Ansel 顺手把网关日志的采样率调整一下，nice to have。", "Ansel"},
       {"Jason：QA 组这周内把回归用例过一遍。", "QA 组"},
       {"行动项\n- 供应商 TAM：两周内提供配置建议", "供应商 TAM"},
       {"| 事项 | DRI | ETA |\n|---|---|---|\n| 官网文案更新 | Ivy | 月底 |", "Ivy"},

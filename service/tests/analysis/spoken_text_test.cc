@@ -116,5 +116,19 @@ TEST(SpokenText, TurnsThatSettleARequest) {
   });
 }
 
+// Accepting, then asking someone else for work of its own ("好的。另外请…"), hands the request on to nobody.
+TEST(SpokenText, WorkOfItsOwnAfterAcceptingIsASecondTask) {
+  const auto analyzer = make_rule_analyzer();
+  for (const char* text : {"周敏：小唐，标书周四前发我。\n唐杰：好的。另外请小罗把报价单核一遍，明天给您。",
+                           "周敏：小唐，标书周四前发我。\n唐杰：好的。还有，请小罗把报价单核一遍，明天给您。"}) {
+    SCOPED_TRACE(text);
+    const Analysis a = analyzer->analyze(text, day("2026-03-11"));
+    expect_invariants(text, a);
+    ASSERT_EQ(a.tasks.size(), 2u);
+    EXPECT_NE(a.tasks[0].assignee_name, std::optional<std::string>("小罗"));
+    EXPECT_EQ(a.tasks[1].assignee_name, std::optional<std::string>("小罗"));
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
