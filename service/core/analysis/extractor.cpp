@@ -237,7 +237,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
       facts.status_report = reports_status(doc_, u.span);
     }
   }
-  facts.done = is_done_or_cancelled(doc_, Span{action.start, u.span.end}) ||
+  facts.done = facts.status_report || is_done_or_cancelled(doc_, Span{action.start, u.span.end}) ||
                // Spoken with pauses, "方案 文档 我 上周 已经 发 出来 了" splits into many clauses: read the unit whole.
                (action.start > u.span.start && has_pauses(doc_, u.span) && is_done_or_cancelled(doc_, u.span));
   if (row) {

@@ -43,9 +43,22 @@ bool pushes_back(const Doc& doc, Span s) {
   return static_cast<bool>(lex.find(doc.lower, s));
 }
 
+bool closes_meeting(const Doc& doc, Span s) {
+  // clang-format off
+  static const Lexicon lex{
+      // Not "就这样" alone: "那就这样，周五前交" agrees on how.
+      {U"散会", 1}, {U"散了", 1}, {U"今天就这样", 1}, {U"今天先这样", 1}, {U"今天就先这样", 1}, {U"就到这", 1},
+      {U"先到这", 1}, {U"到此为止", 1},
+      {U"that's all for today", 1}, {U"that's it for today", 1}, {U"let's wrap up", 1}, {U"meeting closed", 1},
+      {U"that's all for now", 1}, {U"let's leave it there", 1},
+  };
+  // clang-format on
+  return static_cast<bool>(lex.find(doc.lower, s));
+}
+
 CloseKind asker_close_kind(const Doc& doc, Span s, const std::vector<DuePhrase>& dates, const TaskCandidate& t) {
   const std::size_t p = words_from(doc, s);
-  if (p >= s.end) return CloseKind::kNone;
+  if (p >= s.end || closes_meeting(doc, s)) return CloseKind::kNone;
   // A close names the day already on the table ("行 下周三…", "年底前有点晚…") or is only a word or two; a
   // longer turn with another day has moved on to something else.
   const DuePhrase* first = nullptr;

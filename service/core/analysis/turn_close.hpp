@@ -17,6 +17,9 @@ enum class CloseKind { kNone, kAccepts, kCounters };
 // Words that push back on a day or offer another ("来不及", "有点晚", "could we", "is tight", "?").
 bool pushes_back(const Doc& doc, Span s);
 
+// "好 那就这样 散了吧 下午第一节别迟到", "行 今天就到这": a turn that closes the meeting settles nothing.
+bool closes_meeting(const Doc& doc, Span s);
+
 // How the asker's turn s (its words up to any new work of its own) settles the request.
 // t: the task as agreed so far.
 CloseKind asker_close_kind(const Doc& doc, Span s, const std::vector<DuePhrase>& dates, const TaskCandidate& t);

@@ -51,18 +51,6 @@ bool agrees(const Doc& doc, Span s) {
   return static_cast<bool>(words::replies().match_at(doc.lower, p)) || opens_with_acceptance(doc, s);
 }
 
-// "行 那今天就这样 散了", "ok that's it for today": the close of the meeting, whose 今天 is no day to be due.
-bool ends_meeting(const Doc& doc, Span s) {
-  // clang-format off
-  static const Lexicon lex{
-      {U"今天就到这", 1}, {U"今天就这样", 1}, {U"今天先这样", 1}, {U"今天先到这", 1}, {U"今天就先这样", 1},
-      {U"今天就先到这", 1}, {U"散会", 1}, {U"that's it for today", 1}, {U"that's all for today", 1},
-      {U"that's all for now", 1}, {U"let's wrap up", 1}, {U"let's leave it there", 1},
-  };
-  // clang-format on
-  return static_cast<bool>(lex.find(doc.lower, s));
-}
-
 // A reply that settles a request: an acceptance, or a short counter-offer with a date.
 // An acceptance that goes on to something else ("嗯 还有 那个…") settles nothing.
 bool moves_on(const Doc& doc, Span s) {
@@ -390,7 +378,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       }
       // The asker's close: "可以", "那就周四", "行 下周三 但是这个要抓紧", or a counter the one asked then takes.
       // The close of the meeting ("行 今天就到这") settles nothing: its 今天 is no day to be due.
-      if (replied && same_person(roster, b.speaker, asker) && !ends_meeting(doc, body)) {
+      if (replied && same_person(roster, b.speaker, asker) && !closes_meeting(doc, body)) {
         const CloseKind kind = take_close(doc, seg, roster, base, by_block[bi], b, found, absorbed, f);
         if (kind == CloseKind::kCounters) {  // the one asked may take the new day
           countered = true;
@@ -466,8 +454,8 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         same_person(roster, blocks[bi + 1].speaker, blocks[ask.block].speaker)) {
       const Span close = body_of(blocks[bi + 1]);
       const auto close_dates = find_due_dates(doc.text, doc.lower, close, base, &seg.events);
-      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && settles(doc, close, close_dates) &&
-          !ends_meeting(doc, close)) {
+      if (close.size() <= kShortClose + 8 && by_block[bi + 1].empty() && !closes_meeting(doc, close) &&
+          settles(doc, close, close_dates)) {
         apply_reply(doc, close, close_dates, f.task);
       } else if (!by_block[bi + 1].empty()) {
         // "好 那宇航你 12月20号之前定下来", "ok but it has to be done before Tuesday": the asker, closing, sets the

@@ -62,7 +62,10 @@ TEST(Exchanges, TheAskersLastWordSettlesDayAndUrgency) {
        "一共二十台车 月底前全部做完\n发言人1 00:00:15\n月底前有点晚 二十号之前做完 这个务必做完\n丁海涛 "
        "00:00:21\n行 那我加个班 二十号之前",
        "2026-03-20", "high", "二十台车"},
-      // The meeting's close gives a low-key task no day.
+      // The meeting's close gives a low-key task no day, even with a day of its own in it.
+      {"发言人1 00:00:01\n办公室那个饮水机 谁有空顺便叫一下桶装水\n郑昊 00:00:06\n我来吧 我有送水的电话\n发言人1 "
+       "00:00:09\n好 那就这样 散了吧 下午第一节别迟到",
+       nullptr, "low", "饮水机"},
       {"发言人1 00:00:01\n小顾 有时间的话把仓库的快件清一下 不着急\n发言人2 00:00:06\n嗯 好\n发言人1 00:00:09\n行 "
        "那今天就到这 散了",
        nullptr, "low", "快件"},
