@@ -96,9 +96,16 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
-  if (i < text.size() && (starts_with_at(text, i, U"办公室") || starts_with_at(text, i, U"委员会"))) return 3;
+  if (i >= text.size()) return 0;
+  const char32_t first = text[i];
+  if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
+      (first == U'委' && starts_with_at(text, i, U"委员会"))) {
+    return 3;
+  }
   std::size_t latin = 0;  // "IT部", "HR部", "QA 组": capitals before the unit word
-  while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  if (is_upper(first)) {
+    while (i + latin < text.size() && latin < 4 && is_upper(text[i + latin])) ++latin;
+  }
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
     const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
     if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
@@ -334,9 +341,10 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
   return 0;
 }
 
-std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
-  if (i >= text.size()) return 0;
-  const std::size_t known = book.known_at(text, i);
+namespace {
+
+// name_at once the book has been asked (known: its answer); units: whether a unit's name may still start here.
+std::size_t name_at_known(std::u32string_view text, std::size_t i, std::size_t known, bool units) {
   if (const std::size_t mixed = mixed_name_length(text, i); mixed > known) return mixed;  // "Jenny 谭", "阿May"
   if (known) return known;
   const char32_t c = text[i];
@@ -355,7 +363,7 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
       }
       if (followed_like_subject(text, i + len)) return len;
     }
-    if (const std::size_t unit = unit_name_length(text, i);
+    if (const std::size_t unit = units ? unit_name_length(text, i) : 0;
         unit && (followed_like_subject(text, i + unit) || followed_like_unit_subject(text, i + unit))) {
       return unit;
     }
@@ -363,7 +371,8 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
   }
   // "IT部", "QA 组": a unit named with capitals.
   if (is_upper(c) && (i == 0 || !is_latin(text[i - 1]))) {
-    if (const std::size_t unit = unit_name_length(text, i); unit && followed_like_subject(text, i + unit)) return unit;
+    if (const std::size_t unit = units ? unit_name_length(text, i) : 0; unit && followed_like_subject(text, i + unit))
+      return unit;
   }
   // "M. Ortiz": an initial with a surname is one name.
   if (is_upper(c) && i + 3 < text.size() && text[i + 1] == '.' && text[i + 2] == ' ' && is_upper(text[i + 3]) &&
@@ -385,6 +394,18 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
     if (j - i >= 2 && plausible_latin_name(text.substr(i, j - i))) return j - i;
   }
   return 0;
+}
+
+}  // namespace
+
+std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book) {
+  if (i >= text.size()) return 0;
+  return name_at_known(text, i, book.known_at(text, i), true);
+}
+
+std::size_t unknown_name_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  return name_at_known(text, i, 0, false);
 }
 
 }  // namespace tessaly::analysis

@@ -59,6 +59,8 @@ class NameBook {
 // For heuristic Han names the text after the name must look like what follows a subject (a verb, a time
 // word, punctuation), which keeps "马上提交" or "周五前" from reading as names.
 std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& book);
+// name_at where the book is known to hold no name at i and no unit's name starts there (both already asked).
+std::size_t unknown_name_at(std::u32string_view text, std::size_t i);
 
 // Whether a full Han name can start with c (a surname's first character).
 bool may_start_name(char32_t c);

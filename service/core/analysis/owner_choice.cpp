@@ -183,7 +183,7 @@ class NameSpots {
       spot.length = words::speaker_roles().match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
-    if (!spot.length) spot.guess = name_at(doc.text, i, book);
+    if (!spot.length) spot.guess = unknown_name_at(doc.text, i);  // the book and the units were asked above
     return spot;
   }
   // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
@@ -454,6 +454,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   const bool in_block = f.block < seg.blocks.size();
   const Block* own = in_block ? &seg.blocks[f.block] : nullptr;
   const Span own_part = own ? part_of(*own, ev, until) : ev;
+  const bool own_says_you = says_you(doc, own_part);  // asked for the speaker and for either neighbour
 
   const std::size_t cascade = b.at(f.owner);
   b.out[cascade].set(OwnerFeature::cascade);
@@ -492,7 +493,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (is_generic_label(*own->speaker)) b.out[si].set(OwnerFeature::speaker_generic);
     if (says_first_person(doc, own_part)) b.out[si].set(OwnerFeature::speaker_first_person);
     if (promises(doc, own_part)) b.out[si].set(OwnerFeature::speaker_promise);
-    if (says_you(doc, own_part)) b.out[si].set(OwnerFeature::speaker_you);
+    if (own_says_you) b.out[si].set(OwnerFeature::speaker_you);
     if (finds(doc, we_words(), own_part)) b.out[si].set(OwnerFeature::speaker_we);
     if (f.block > 0 && seg.blocks[f.block - 1].speaker && seg.blocks[f.block - 1].speaker != own->speaker &&
         opens_with_acceptance(doc, Span{std::min(own->body, own->span.end), own->span.end})) {
@@ -545,7 +546,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (prev.speaker && prev.speaker != own->speaker) {
       const std::size_t pi = b.at(*prev.speaker);
       b.out[pi].set(OwnerFeature::prev_speaker);
-      if (says_you(doc, own_part)) b.out[pi].set(OwnerFeature::prev_you);
+      if (own_says_you) b.out[pi].set(OwnerFeature::prev_you);
     }
   }
   if (own && own->speaker && f.block + 1 < seg.blocks.size()) {
@@ -556,7 +557,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
       b.out[ni].set(OwnerFeature::next_speaker);
       if (opens_with_acceptance(doc, body)) b.out[ni].set(OwnerFeature::next_accepts);
       if (says_first_person(doc, body)) b.out[ni].set(OwnerFeature::next_first_person);
-      if (says_you(doc, own_part)) b.out[ni].set(OwnerFeature::next_you);
+      if (own_says_you) b.out[ni].set(OwnerFeature::next_you);
     }
   }
 
