@@ -7,27 +7,13 @@
 #include <string>
 
 #include "analysis/candidate_trace.hpp"
-#include "common/date.hpp"
+#include "meeting_frames.hpp"
 
 int main() {
   using namespace tessaly;
-  std::ios::sync_with_stdio(false);
-  std::string date;
-  std::size_t bytes = 0;
-  for (std::size_t n = 0; std::cin >> date >> bytes; ++n) {
-    std::cin.get();  // the line break after the header
-    std::string text(bytes, '\0');
-    if (!std::cin.read(text.data(), static_cast<std::streamsize>(bytes))) {
-      std::cerr << "features: meeting " << n << " is cut short\n";
-      return 2;
-    }
-    const auto base = parse_iso_date(date);
-    if (!base) {
-      std::cerr << "features: meeting " << n << " has a bad date " << date << "\n";
-      return 2;
-    }
+  return bench::for_each_meeting("features", [](std::size_t n, const std::string& text, Date base) {
     std::cout << "meeting " << n << "\n";
-    for (const analysis::CandidateTrace& c : analysis::trace_candidates(text, *base)) {
+    for (const analysis::CandidateTrace& c : analysis::trace_candidates(text, base)) {
       char p[32];
       std::snprintf(p, sizeof p, "%.6f", c.probability);
       std::cout << c.evidence.start << ' ' << c.evidence.end << ' ' << p;
@@ -36,6 +22,5 @@ int main() {
       }
       std::cout << '\n';
     }
-  }
-  return 0;
+  });
 }

@@ -7,28 +7,14 @@
 #include <string>
 
 #include "analysis/candidate_trace.hpp"
-#include "common/date.hpp"
 #include "common/utf8.hpp"
+#include "meeting_frames.hpp"
 
 int main() {
   using namespace tessaly;
-  std::ios::sync_with_stdio(false);
-  std::string date;
-  std::size_t bytes = 0;
-  for (std::size_t n = 0; std::cin >> date >> bytes; ++n) {
-    std::cin.get();
-    std::string text(bytes, '\0');
-    if (!std::cin.read(text.data(), static_cast<std::streamsize>(bytes))) {
-      std::cerr << "owner_features: meeting " << n << " is cut short\n";
-      return 2;
-    }
-    const auto base = parse_iso_date(date);
-    if (!base) {
-      std::cerr << "owner_features: meeting " << n << " has a bad date " << date << "\n";
-      return 2;
-    }
+  return bench::for_each_meeting("owner_features", [](std::size_t n, const std::string& text, Date base) {
     std::cout << "meeting " << n << "\n";
-    for (const analysis::OwnerChoiceTrace& t : analysis::trace_owner_choices(text, *base)) {
+    for (const analysis::OwnerChoiceTrace& t : analysis::trace_owner_choices(text, base)) {
       std::cout << "task " << t.evidence.start << ' ' << t.evidence.end << ' ' << t.chosen << '\n';
       for (const analysis::OwnerCandidate& c : t.candidates) {
         std::string name = c.name ? utf8::encode(*c.name) : "-";
@@ -45,6 +31,5 @@ int main() {
         std::cout << '\n';
       }
     }
-  }
-  return 0;
+  });
 }

@@ -2,6 +2,7 @@
 // Helpers shared by the analyser's tests: slicing by code points and the invariants every result keeps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,23 @@ inline void expect_no_tasks(const std::vector<const char*>& table, Date base) {
     SCOPED_TRACE(minutes);
     const Analysis a = analyzer->analyze(minutes, base);
     EXPECT_TRUE(a.tasks.empty()) << a.tasks.front().title;
+  }
+}
+
+struct OwnerCase {
+  const char* minutes;
+  std::optional<std::string> owner;  // of the last task
+};
+
+// Each of the minutes, read on 2026-03-11, ends on a task with this owner.
+inline void expect_last_owners(const std::vector<OwnerCase>& table) {
+  const auto analyzer = make_rule_analyzer();
+  for (const OwnerCase& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
+    expect_invariants(c.minutes, a);
   }
 }
 

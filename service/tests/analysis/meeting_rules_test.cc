@@ -12,22 +12,6 @@
 namespace tessaly::analysis::test {
 namespace {
 
-struct OwnerCase {
-  const char* minutes;
-  std::optional<std::string> owner;  // of the last task
-};
-
-void expect_last_owners(const std::vector<OwnerCase>& table) {
-  const auto analyzer = make_rule_analyzer();
-  for (const OwnerCase& c : table) {
-    SCOPED_TRACE(c.minutes);
-    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
-    ASSERT_FALSE(a.tasks.empty());
-    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
-    expect_invariants(c.minutes, a);
-  }
-}
-
 TEST(MeetingRules, RosterAndOwnerPatterns) {
   const std::vector<OwnerCase> table = {
       {"参会人员：孟凡宇、何子涵\n\n小孟你把合同整理一下，周五前发我。", "孟凡宇"},

@@ -12,11 +12,6 @@
 namespace tessaly::analysis::test {
 namespace {
 
-struct OwnerCase {
-  const char* minutes;
-  std::optional<std::string> owner;  // of the last task
-};
-
 TEST(MixedScript, OwnersNamedAcrossScripts) {
   const std::vector<OwnerCase> table = {
       {"组长：Jenny 谭 下周一前把 API 文档补齐。", "Jenny 谭"},

@@ -54,22 +54,6 @@ TEST(OwnerForms, GroupsAndCapitals) {
   EXPECT_EQ(utf8::encode(capitalised_name(u("Ji-woo"))), "Ji-woo");
 }
 
-struct OwnerCase {
-  const char* minutes;
-  std::optional<std::string> owner;  // of the last task
-};
-
-void expect_last_owners(const std::vector<OwnerCase>& table) {
-  const auto analyzer = make_rule_analyzer();
-  for (const OwnerCase& c : table) {
-    SCOPED_TRACE(c.minutes);
-    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-11"));
-    ASSERT_FALSE(a.tasks.empty());
-    EXPECT_EQ(a.tasks.back().assignee_name, c.owner);
-    expect_invariants(c.minutes, a);
-  }
-}
-
 // Table cells, chat labels, mentions and subjects that put a unit, class or post before the person.
 TEST(OwnerForms, UnitsClassesAndPostsBeforeAPerson) {
   const std::vector<OwnerCase> table = {
