@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/candidate_values.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/task_rules.hpp"
 #include "analysis/turns.hpp"
@@ -135,15 +136,8 @@ void join(const Doc& doc, Found& f, const Found& g) {
   } else if (!f.owner || f.owner->empty()) {
     f.open = f.open || g.open;
   }
-  if (!f.task.due_date && g.task.due_date) {
-    f.task.due_date = g.task.due_date;
-    f.task.due_granularity = g.task.due_granularity;
-    f.task.due_is_limit = g.task.due_is_limit;
-  }
-  if (g.task.priority == domain::TaskPriority::high ||
-      (g.task.priority == domain::TaskPriority::low && f.task.priority == domain::TaskPriority::medium)) {
-    f.task.priority = g.task.priority;
-  }
+  take_due_if_none(f.task, g.task);
+  take_marked_priority(f.task, g.task);
   f.task.confidence = std::max(f.task.confidence, g.task.confidence);
 }
 
@@ -187,11 +181,7 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
     g.task.evidence_quote = utf8::encode(
         std::u32string_view(doc.text).substr(static_cast<std::size_t>(g.task.evidence_start),
                                              static_cast<std::size_t>(g.task.evidence_end - g.task.evidence_start)));
-    if (!g.task.due_date && f.task.due_date) {  // "客户说周五之前要看到质检报告" / "那这个 小温你跟一下"
-      g.task.due_date = f.task.due_date;
-      g.task.due_granularity = f.task.due_granularity;
-      g.task.due_is_limit = f.task.due_is_limit;
-    }
+    take_due_if_none(g.task, f.task);  // "客户说周五之前要看到质检报告" / "那这个 小温你跟一下"
     if (f.task.priority == domain::TaskPriority::high) g.task.priority = f.task.priority;
     joined[k] = true;
   }
@@ -215,11 +205,7 @@ void drop_tasks_found_twice(std::vector<Found>& found) {
   for (Found& g : found) {
     if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end) {
       Found& f = kept[widest];
-      if (!f.task.due_date && g.task.due_date) {
-        f.task.due_date = g.task.due_date;
-        f.task.due_granularity = g.task.due_granularity;
-        f.task.due_is_limit = g.task.due_is_limit;
-      }
+      take_due_if_none(f.task, g.task);
       if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;
       continue;
     }

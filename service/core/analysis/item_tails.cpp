@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/candidate_values.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
@@ -97,15 +98,8 @@ void join_item_tails(const Doc& doc, std::vector<Found>& out, std::size_t first)
       f.asked = g.asked;
       f.open = g.open;
     }
-    if (!f.task.due_date && g.task.due_date) {
-      f.task.due_date = g.task.due_date;
-      f.task.due_granularity = g.task.due_granularity;
-      f.task.due_is_limit = g.task.due_is_limit;
-    }
-    if (g.task.priority == domain::TaskPriority::high ||
-        (f.task.priority == domain::TaskPriority::medium && g.task.priority == domain::TaskPriority::low)) {
-      f.task.priority = g.task.priority;
-    }
+    take_due_if_none(f.task, g.task);
+    take_marked_priority(f.task, g.task);
     f.task.confidence = std::max(f.task.confidence, g.task.confidence);
     f.task.evidence_end = g.task.evidence_end;
     f.task.evidence_quote = utf8::encode(
