@@ -289,6 +289,7 @@ std::u32string without_title(std::u32string_view name) {
 }
 
 void Roster::add_short_form(std::u32string key, const std::u32string& full) {
+  forget_resolved();
   if (key == full || full_.contains(key)) return;
   // Most short forms (小王, 王总) are shared by many people: try_emplace builds no node for those.
   auto [it, inserted] = short_.try_emplace(std::move(key), full);
@@ -296,6 +297,7 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
 }
 
 void Roster::add(std::u32string_view said, bool marked) {
+  forget_resolved();
   if (names_group(said)) return;
   const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
@@ -378,6 +380,7 @@ void Roster::add(std::u32string_view said, bool marked) {
 }
 
 void Roster::add_spoken(std::u32string_view said) {
+  forget_resolved();
   const std::u32string written = capitalised_name(said);
   if (written == said) return;
   if (!full_.contains(written) && !short_.contains(written)) full_.emplace(written, written);
@@ -385,6 +388,7 @@ void Roster::add_spoken(std::u32string_view said) {
 }
 
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
+  forget_resolved();
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > (is_latin(role[0]) ? 20u : 8u) || n.empty()) return;
   add(n, true);
@@ -392,6 +396,7 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
 }
 
 void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
+  forget_resolved();
   if (label.empty() || name.empty() || label == name) return;
   auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
   // "小谭" and "谭思远" said of one label are one person.
@@ -399,6 +404,11 @@ void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {
+  if (const auto it = resolved_.find(said); it != resolved_.end()) return it->second;
+  return resolved_.emplace(said, resolve_uncached(said)).first->second;
+}
+
+std::u32string Roster::resolve_uncached(std::u32string_view said) const {
   if (speakers_.empty()) return resolve_name(said);
   if (const auto it = speakers_.find(std::u32string(said)); it != speakers_.end() && !it->second.empty()) {
     return resolve_name(it->second);
