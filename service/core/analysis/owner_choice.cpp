@@ -153,28 +153,44 @@ class NameSpots {
  public:
   struct Spot {
     std::size_t length = 0;
-    std::size_t guess = 0;  // a name the book does not know; whether it counts depends on the words before it
     bool known = false;
     bool unit = false;
     bool role = false;
   };
 
   Spot at(const Doc& doc, const NameBook& book, std::size_t i) {
-    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
-    std::uint32_t& v = spots_[i];
-    if (v == 0) v = pack(read(doc, book, i));
-    return Spot{(v >> 4) & 0x3fff, v >> 18, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+    std::uint32_t& v = slot(doc, i);
+    if (!(v & kRead)) v |= pack(read(doc, book, i));
+    return Spot{(v >> 4) & 0x3fff, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+  }
+
+  // A name the book does not know at i, where at() found none; whether it counts depends on the words before
+  // it, so it is read only where those words let a name start: most positions never need it.
+  std::size_t guess(const Doc& doc, std::size_t i) {
+    std::uint32_t& v = slot(doc, i);
+    if (!(v & kGuessRead)) {
+      // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
+      const std::size_t g = links().contains(doc.text[i]) ? 0 : unknown_name_at(doc.text, i);
+      v |= kGuessRead | static_cast<std::uint32_t>(std::min<std::size_t>(g, 0x1fff)) << 18;
+    }
+    return (v >> 18) & 0x1fff;
   }
 
  private:
+  static const CharSet& links() {
+    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
+    return kLinks;
+  }
+  std::uint32_t& slot(const Doc& doc, std::size_t i) {
+    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
+    return spots_[i];
+  }
   static Spot read(const Doc& doc, const NameBook& book, std::size_t i) {
     const char32_t c = doc.text[i];
     Spot spot;
     spot.length = book.known_at(doc.text, i);
     spot.known = spot.length > 0;
-    // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
-    if (!spot.length && kLinks.contains(c)) return Spot{};
+    if (!spot.length && links().contains(c)) return Spot{};
     if (!spot.length) {
       spot.length = unit_name_length(doc.text, i);
       spot.unit = spot.length > 0;
@@ -183,14 +199,15 @@ class NameSpots {
       spot.length = words::speaker_roles().match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
-    if (!spot.length) spot.guess = unknown_name_at(doc.text, i);  // the book and the units were asked above
     return spot;
   }
-  // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
+  // Bits 0-2: how the name was known; bit 3: read; bits 4-17: its length; bits 18-30: the guess; bit 31: the
+  // guess read. Names are far shorter than either field allows.
+  static constexpr std::uint32_t kRead = 8;
+  static constexpr std::uint32_t kGuessRead = std::uint32_t{1} << 31;
   static std::uint32_t pack(const Spot& s) {
-    const auto bits = [](std::size_t n) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, 0x3fff)); };
-    return bits(s.guess) << 18 | bits(s.length) << 4 | 8u | (s.known ? 1u : 0u) | (s.unit ? 2u : 0u) |
-           (s.role ? 4u : 0u);
+    return static_cast<std::uint32_t>(std::min<std::size_t>(s.length, 0x3fff)) << 4 | kRead | (s.known ? 1u : 0u) |
+           (s.unit ? 2u : 0u) | (s.role ? 4u : 0u);
   }
   std::vector<std::uint32_t> spots_;
 };
@@ -325,12 +342,12 @@ struct Builder {
       // Only a surname, 小 or 老 starts a Han name that the book does not know.
       // Inside running Han text a name the book does not know starts only after a word that leads to one
       // ("让滕悦", "传播组关婷", "那个小乔"), not in the middle of a word.
-      if (!len && spot.guess) {
+      if (!len && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) {
         const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
                               kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
                               kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
                               set_off(doc, s.start, i);
-        if (leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = spot.guess;
+        if (leads_in) len = spots.guess(doc, i);
       }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
