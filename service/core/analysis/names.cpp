@@ -78,7 +78,16 @@ bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
-bool may_start_name(char32_t c) { return is_surname_char(c) || starts_compound(c); }
+// Asked at nearly every Han character of a meeting (the roster, the owner rules): one table for both kinds.
+bool may_start_name(char32_t c) {
+  static const std::bitset<0x10000> table = [] {
+    std::bitset<0x10000> t;
+    for (char32_t s : kSurnames) t.set(s);
+    for (std::u32string_view compound : kCompoundSurnames) t.set(compound[0]);
+    return t;
+  }();
+  return c < 0x10000 && table.test(c);
+}
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
 bool suffix_continues(std::u32string_view text, std::size_t at) {

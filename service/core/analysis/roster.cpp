@@ -153,6 +153,7 @@ std::size_t name_word_at(std::u32string_view text, std::size_t i) {
 // Exactly two name words in running text, neither a common word, with no capitalised word on either side
 // (which would make it a title: "Warehouse Operations Review").
 std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size() || !is_upper(text[i])) return 0;  // asked at every position: a name starts with a capital
   if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
   if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
@@ -253,6 +254,12 @@ void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
 }  // namespace
 
 std::size_t english_honorific_length(std::u32string_view name) {
+  // Asked of every subject and every lower-case word: most start with a letter no honorific starts with.
+  if (name.empty()) return 0;
+  if (const char32_t first = to_lower(name[0]);
+      first != 'm' && first != 'd' && first != 'p' && first != 's' && first != 'n') {
+    return 0;
+  }
   for (std::u32string_view h : kHonorifics) {
     if (name.size() < h.size()) continue;
     bool same = true;  // "Mr " in minutes, "mr " in a transcript
@@ -497,8 +504,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       continue;
     }
     // "QA 负责人珊珊", "主播甜甜": a doubled nickname after a post.
-    if (i + 2 <= text.size() && reduplicated_nickname(text.substr(i, 2)) && title_before(text, 0, i) &&
-        (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
+    if (i + 2 <= text.size() && text[i + 1] == text[i] && reduplicated_nickname(text.substr(i, 2)) &&
+        title_before(text, 0, i) && (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
       roster.add(text.substr(i, 2), true);
       continue;
     }
