@@ -132,8 +132,9 @@ bool finds(const Doc& doc, const Lexicon& lex, Span s) {
 }
 
 bool promises(const Doc& doc, Span s) {
+  const Lexicon& first_person = owner_words::first_person();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (const LexHit h = owner_words::first_person().match_at(doc.lower, i); h && h.tag == 1) return true;
+    if (const LexHit h = first_person.match_at(doc.lower, i); h && h.tag == 1) return true;
   }
   return false;
 }

@@ -233,6 +233,9 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
 }
 
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
+  // Asked at every position of the unit: the lexicons once, not a call for each.
+  const Lexicon& assigning = assigners();
+  const Lexicon& responsibility = words::responsibility_lexicon();
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
@@ -247,7 +250,7 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
-    if (const LexHit a = assigners().match_at(doc.lower, i);
+    if (const LexHit a = assigning.match_at(doc.lower, i);
         a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
@@ -281,13 +284,13 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
       if (a.tag == 1) {
         for (std::size_t len = 2; len <= 6 && at + len < unit.end && is_han(doc.text[at + len - 1]); ++len) {
-          if (words::responsibility_lexicon().match_at(doc.text, at + len)) {
+          if (responsibility.match_at(doc.text, at + len)) {
             return person(Span{at, at + len}, Span{i, extend_tail(doc, at + len, unit.end, true)}, true);
           }
         }
       }
     }
-    if (words::responsibility_lexicon().match_at(doc.text, i)) {
+    if (responsibility.match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }
