@@ -122,9 +122,11 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       open = false;
     }
     if (!open) {
-      current = Unit{clause, {}, {}};
+      current = Unit{clause, {}, {}, cues};
       current_has_cue = current_has_strong_cue = false;
       open = true;
+    } else {
+      current.cues.reset();
     }
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);

@@ -225,7 +225,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const TableRowCells* row = by_columns ? &b.row : nullptr;
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.cues = scan_cues(doc_, u.span);
+  facts.cues = u.cues ? *u.cues : scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
   Span action = u.action_clause.empty() ? u.span : u.action_clause;
