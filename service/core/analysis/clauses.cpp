@@ -122,11 +122,13 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       open = false;
     }
     if (!open) {
-      current = Unit{clause, {}, {}, cues};
+      current = Unit{clause, {}, {}, cues, std::nullopt};
+      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       open = true;
     } else {
       current.cues.reset();
+      current.subject.reset();
     }
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);

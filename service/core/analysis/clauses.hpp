@@ -9,6 +9,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owners.hpp"
 #include "analysis/segmenter.hpp"
 #include "analysis/task_rules.hpp"
 
@@ -27,6 +28,7 @@ struct Unit {
   // The cues of a unit of one clause, read already to group it (a longer unit is read whole again: a cue may
   // span two of its clauses).
   std::optional<CueScan> cues;
+  std::optional<OwnerFind> subject;  // likewise the subject that opens it, read to its end
 };
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names);
 
