@@ -92,11 +92,19 @@ bool contains_any(const Doc& doc, Span s, std::u32string_view chars) {
   return std::u32string_view(doc.text).substr(s.start, s.size()).find_first_of(chars) != std::u32string_view::npos;
 }
 
+// 你/您, or "you" opening s or standing as a word in it, or "can you": one pass over s.
 bool says_you(const Doc& doc, Span s) {
-  if (contains_any(doc, s, U"你您")) return true;
   const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
-  return l.starts_with(U"you ") || l.find(U" you ") != std::u32string_view::npos ||
-         l.find(U"can you") != std::u32string_view::npos;
+  for (std::size_t k = 0; k < l.size(); ++k) {
+    const char32_t c = doc.text[s.start + k];
+    if (c == U'你' || c == U'您') return true;
+    if (l[k] == 'y') {
+      if (k == 0 ? l.starts_with(U"you ") : l.substr(k - 1, 5) == U" you ") return true;
+    } else if (l[k] == 'c' && l.substr(k, 7) == U"can you") {
+      return true;
+    }
+  }
+  return false;
 }
 
 // 我 acting ("我来", "我明天…"), not 我们; or an English "I".
@@ -171,7 +179,7 @@ class NameSpots {
     std::uint32_t& v = slot(doc, i);
     if (!(v & kGuessRead)) {
       // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-      const std::size_t g = links().contains(doc.text[i]) ? 0 : unknown_name_at(doc.text, i);
+      const std::size_t g = links_.contains(doc.text[i]) ? 0 : unknown_name_at(doc.text, i);
       v |= kGuessRead | static_cast<std::uint32_t>(std::min<std::size_t>(g, 0x1fff)) << 18;
     }
     return (v >> 18) & 0x1fff;
@@ -186,12 +194,12 @@ class NameSpots {
     if (spots_.empty()) spots_.assign(doc.text.size(), 0);
     return spots_[i];
   }
-  static Spot read(const Doc& doc, const NameBook& book, std::size_t i) {
+  Spot read(const Doc& doc, const NameBook& book, std::size_t i) const {
     const char32_t c = doc.text[i];
     Spot spot;
     spot.length = book.known_at(doc.text, i);
     spot.known = spot.length > 0;
-    if (!spot.length && links().contains(c)) return Spot{};
+    if (!spot.length && links_.contains(c)) return Spot{};
     if (!spot.length) {
       spot.length = unit_name_length(doc.text, i);
       spot.unit = spot.length > 0;
@@ -211,6 +219,7 @@ class NameSpots {
            (s.unit ? 2u : 0u) | (s.role ? 4u : 0u);
   }
   std::vector<std::uint32_t> spots_;
+  const CharSet& links_ = links();
 };
 
 // The roster's form of each name said, kept across the meeting's tasks: the same few people are named in task

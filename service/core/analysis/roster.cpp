@@ -260,8 +260,11 @@ std::size_t english_honorific_length(std::u32string_view name) {
       first != 'm' && first != 'd' && first != 'p' && first != 's' && first != 'n') {
     return 0;
   }
+  // Each honorific ends at its one space: only those as long as the text's first word can match.
+  const std::size_t space = name.substr(0, 7).find(U' ');
+  if (space == std::u32string_view::npos) return 0;
   for (std::u32string_view h : kHonorifics) {
-    if (name.size() < h.size()) continue;
+    if (h.size() != space + 1) continue;
     bool same = true;  // "Mr " in minutes, "mr " in a transcript
     for (std::size_t k = 0; k < h.size() && same; ++k) same = to_lower(name[k]) == to_lower(h[k]);
     if (same) return h.size();
