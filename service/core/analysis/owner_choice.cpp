@@ -222,39 +222,67 @@ class NameSpots {
   const CharSet& links_ = links();
 };
 
-// The roster's form of each name said, kept across the meeting's tasks: the same few people are named in task
-// after task, and resolving a name reads several of the roster's tables.
-class Resolved {
+// The roster's form of each name said and what each form looks like, kept across the meeting's tasks: the same
+// few people are named in task after task, and resolving a name reads several of the roster's tables. Each
+// form is kept once, so that candidates are told apart by its address. A Forms serves one set of speakers.
+class Forms {
  public:
-  explicit Resolved(const Roster& roster) : roster_(roster) {}
-  const std::u32string& operator()(const std::u32string& said) {
-    auto it = forms_.find(said);
-    if (it == forms_.end()) it = forms_.emplace(said, roster_.resolve(said)).first;
+  struct Form {
+    std::optional<std::bitset<kOwnerFeatureCount>> shape;  // describe_shape's features, once asked
+  };
+  using Entry = std::pair<const std::u32string, Form>;  // the form as the roster writes it ("" for a group)
+  struct Said {
+    Entry* form = nullptr;
+    bool unit = false;   // the words said are a department's name in full
+    bool title = false;  // a title form ("王总", "小乔")
+  };
+
+  explicit Forms(const Roster& roster) : roster_(roster) {}
+
+  const Said& said(std::u32string_view name) {
+    auto it = said_.find(name);
+    if (it == said_.end()) {
+      Said s;
+      s.form = &*forms_.try_emplace(roster_.resolve(name)).first;
+      s.unit = unit_name_length(name, 0) == name.size();
+      s.title = title_form(name);
+      it = said_.emplace(std::u32string(name), s).first;
+    }
     return it->second;
   }
+  const std::u32string& resolve(std::u32string_view name) { return said(name).form->first; }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
+  };
   const Roster& roster_;
-  std::unordered_map<std::u32string, std::u32string> forms_;
+  std::unordered_map<std::u32string, Form> forms_;  // node-based: the entries stay where they are
+  std::unordered_map<std::u32string, Said, Hash, std::equal_to<>> said_;
 };
 
 struct Builder {
   const Doc& doc;
-  Resolved& resolve;
+  Forms& forms;
   NameSpots& spots;
   std::vector<OwnerCandidate> out;
+  std::vector<Forms::Entry*> keys;  // each candidate's form, nullptr for nobody
 
-  // The candidate for a name, added when new. An index, not a reference: adding moves the others.
-  std::size_t at(const std::optional<std::u32string>& name) {
-    std::optional<std::u32string> key;
-    if (name && !name->empty()) key = resolve(*name);
-    if (key && key->empty()) key.reset();
-    for (std::size_t k = 0; k < out.size(); ++k) {
-      if (out[k].name == key) return k;
+  // The candidate for a name said (nobody when empty or a group), added when new. An index, not a reference:
+  // adding moves the others.
+  std::size_t at(std::u32string_view name) {
+    Forms::Entry* key = name.empty() ? nullptr : forms.said(name).form;
+    if (key && key->first.empty()) key = nullptr;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k] == key) return k;
     }
-    out.emplace_back().name = std::move(key);
+    out.emplace_back().name = key ? std::optional<std::u32string>(key->first) : std::nullopt;
+    keys.push_back(key);
     return out.size() - 1;
   }
+  std::size_t at_owner(const std::optional<std::u32string>& name) { return name ? at(*name) : nobody(); }
+  std::size_t nobody() { return at(std::u32string_view()); }
 
   struct How {
     bool known = false;
@@ -265,7 +293,8 @@ struct Builder {
   // One name said at n inside s, with what stands around it.
   bool outside = false;  // the names being read stand in the task's sentence but outside its words
 
-  void add_name(Span s, Span n, std::u32string said, How how, bool reply, bool first, const Found& f) {
+  void add_name(Span s, Span n, std::u32string_view said, How how, bool reply, bool first, const Found& f) {
+    const Forms::Said& known = forms.said(said);
     OwnerCandidate& cand = out[at(said)];
     if (outside) {
       cand.set(OwnerFeature::named_outside);
@@ -274,10 +303,10 @@ struct Builder {
       cand.set(OwnerFeature::named);
     }
     cand.set(how.known ? OwnerFeature::named_known : OwnerFeature::named_guess);
-    if (how.unit || unit_name_length(said, 0) == said.size()) cand.set(OwnerFeature::named_unit);
+    if (how.unit || known.unit) cand.set(OwnerFeature::named_unit);
     if (how.role) cand.set(OwnerFeature::named_role);
     if (is_latin(doc.text[n.start])) cand.set(OwnerFeature::named_latin);
-    if (title_form(said)) cand.set(OwnerFeature::named_title_form);
+    if (known.title) cand.set(OwnerFeature::named_title_form);
     if (reply) cand.set(OwnerFeature::named_in_reply);
     cand.set(first ? OwnerFeature::named_first : OwnerFeature::named_later);
     if (n.start == skip_spaces(doc, s.start, s.end)) cand.set(OwnerFeature::named_at_start);
@@ -360,11 +389,10 @@ struct Builder {
         if (leads_in) len = spots.guess(doc, i);
       }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
-      add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
-               count == 0, f);
+      add_name(s, Span{i, i + len}, std::u32string_view(doc.text).substr(i, len), how, reply, count == 0, f);
       // "市场部滕悦", "社区事务科易帆": a person right after their department.
       if (!how.unit && i == unit_end && is_han(c))
-        out[at(std::u32string(std::u32string_view(doc.text).substr(i, len)))].set(OwnerFeature::after_unit);
+        out[at(std::u32string_view(doc.text).substr(i, len))].set(OwnerFeature::after_unit);
       if (how.unit) unit_end = std::max(unit_end, i + len);
       ++count;
       covered = std::max(covered, i + len);
@@ -387,7 +415,7 @@ struct Builder {
             std::u32string_view(U"天周月号年点晚早午前后内").find(w.back()) != std::u32string_view::npos;
         if (!time_word && !name_words::common_words().match_at(w, 0) &&
             (name_shaped(w) || title_form(w) || plausible_han_name(w))) {
-          add_name(s, Span{q - len, q}, std::u32string(w), How{}, reply, count == 0, f);
+          add_name(s, Span{q - len, q}, w, How{}, reply, count == 0, f);
           ++count;
           break;
         }
@@ -409,9 +437,8 @@ struct Builder {
 
 // What the name itself looks like, for every candidate: a speaker of the meeting, a full Han name, a title
 // form, a department, an English name, or something no person is called ("3班", "channel", "梁某劳").
-void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>& speakers) {
-  if (!c.name) return;
-  const std::u32string& n = *c.name;
+std::bitset<kOwnerFeatureCount> shape_of(const std::u32string& n, const std::unordered_set<std::u32string>& speakers) {
+  OwnerCandidate c;
   if (speakers.contains(n)) c.set(OwnerFeature::shape_speaker);
   if (full_han_name(n)) c.set(OwnerFeature::shape_full_han);
   if (title_form(n)) c.set(OwnerFeature::shape_title_form);
@@ -422,13 +449,14 @@ void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>&
   if (n.size() > 6) c.set(OwnerFeature::shape_long);
   if (is_generic_label(n)) c.set(OwnerFeature::shape_generic);
   if (n.size() >= 2 && std::all_of(n.begin(), n.end(), is_upper)) c.set(OwnerFeature::shape_acronym);
+  return c.features;
 }
 
 // Each other candidate's kind against the kind of the rules' choice, so that the model can learn, say, that a
 // speaker who says 我 beats an empty choice but not a person the speaker named.
-void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t cascade,
-                              const std::unordered_set<std::u32string>& speakers) {
+void describe_against_cascade(Builder& b, std::size_t cascade, const std::unordered_set<std::u32string>& speakers) {
   using F = OwnerFeature;
+  std::vector<OwnerCandidate>& out = b.out;
   const OwnerCandidate& c = out[cascade];
   const bool flags[] = {!c.name.has_value(), c.has(F::cascade_speaker), c.has(F::cascade_reply_speaker),
                         c.has(F::named),     c.has(F::item_owner),      c.has(F::cascade_only)};
@@ -440,7 +468,10 @@ void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t casc
                 static_cast<std::size_t>(first) + std::size(kinds) * kFlags - 1);
   for (std::size_t k = 0; k < out.size(); ++k) {
     OwnerCandidate& o = out[k];
-    describe_shape(o, speakers);
+    if (Forms::Entry* form = b.keys[k]) {
+      if (!form->second.shape) form->second.shape = shape_of(form->first, speakers);
+      o.features |= *form->second.shape;
+    }
     if (k == cascade) continue;
     for (std::size_t ki = 0; ki < std::size(kinds); ++ki) {
       if (!o.has(kinds[ki])) continue;
@@ -474,8 +505,8 @@ namespace {
 
 std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg,
                                           const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                          std::size_t until, NameSpots& spots, Resolved& resolve) {
-  Builder b{doc, resolve, spots, {}};
+                                          std::size_t until, NameSpots& spots, Forms& forms) {
+  Builder b{doc, forms, spots, {}, {}};
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
@@ -483,11 +514,11 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   const Span own_part = own ? part_of(*own, ev, until) : ev;
   const bool own_says_you = says_you(doc, own_part);  // asked for the speaker and for either neighbour
 
-  const std::size_t cascade = b.at(f.owner);
+  const std::size_t cascade = b.at_owner(f.owner);
   b.out[cascade].set(OwnerFeature::cascade);
   if (!b.out[cascade].name) b.out[cascade].set(OwnerFeature::cascade_nobody);
 
-  const std::size_t nobody = b.at(std::nullopt);
+  const std::size_t nobody = b.nobody();
   b.out[nobody].set(OwnerFeature::nobody);
   if (finds(doc, words::group_subjects(), own_part) || contains_any(doc, own_part, U"各每")) {
     b.out[nobody].set(OwnerFeature::nobody_group);
@@ -530,7 +561,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (f.asked) b.out[si].set(OwnerFeature::speaker_asked);
     if (f.open) b.out[si].set(OwnerFeature::speaker_open);
     if (own->speaker_owns || own->list_item) b.out[si].set(OwnerFeature::speaker_list);
-    if (f.owner && resolve(*f.owner) == resolve(*own->speaker)) {
+    if (f.owner && forms.said(*f.owner).form == forms.said(*own->speaker).form) {
       b.out[cascade].set(OwnerFeature::cascade_speaker);
     }
   }
@@ -538,8 +569,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
 
   if (own && own->item_owner) {
     const Span io = *own->item_owner;
-    b.out[b.at(std::u32string(std::u32string_view(doc.text).substr(io.start, io.size())))].set(
-        OwnerFeature::item_owner);
+    b.out[b.at(std::u32string_view(doc.text).substr(io.start, io.size()))].set(OwnerFeature::item_owner);
   }
 
   // The turns the evidence reaches into: the answers that settle it.
@@ -562,7 +592,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (says_you(doc, part)) b.out[si].set(OwnerFeature::reply_you);
     if (f.asked) b.out[si].set(OwnerFeature::reply_asked);
     if (f.open) b.out[si].set(OwnerFeature::reply_open);
-    if (f.owner && resolve(*f.owner) == resolve(*r.speaker)) {
+    if (f.owner && forms.said(*f.owner).form == forms.said(*r.speaker).form) {
       b.out[cascade].set(OwnerFeature::cascade_reply_speaker);
     }
   }
@@ -612,7 +642,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_speaker));
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_reply_speaker));
   if (own_kinds.none()) chosen.set(OwnerFeature::cascade_only);
-  describe_against_cascade(b.out, cascade, speakers);
+  describe_against_cascade(b, cascade, speakers);
   return std::move(b.out);
 }
 
@@ -622,8 +652,8 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
                                              const std::unordered_set<std::u32string>& speakers, const Found& f,
                                              std::size_t until) {
   NameSpots spots;
-  Resolved resolve(roster);
-  return candidates_of(doc, seg, speakers, f, until, spots, resolve);
+  Forms forms(roster);
+  return candidates_of(doc, seg, speakers, f, until, spots, forms);
 }
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
@@ -648,14 +678,14 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
                    std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
   if (found.empty()) return;
-  Resolved resolve(roster);
+  Forms forms(roster);
   std::unordered_set<std::u32string> speakers;
   for (const Block& b : seg.blocks) {
-    if (b.speaker) speakers.insert(resolve(*b.speaker));
+    if (b.speaker) speakers.insert(forms.resolve(*b.speaker));
   }
   NameSpots spots;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, resolve);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, forms);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {
