@@ -1,6 +1,7 @@
 #include "analysis/roster.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "analysis/lexicon.hpp"
@@ -517,6 +518,13 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     if (!is_han(text[i]) || !may_start_name(text[i])) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
+    // Whether a title or post ends just before i: the same for both lengths, read at most once.
+    std::optional<std::size_t> title_here;
+    const auto title_ending_here = [&] {
+      if (!title_here) title_here = title_before(text, 0, i);
+      return *title_here;
+    };
+    const bool paused = i == 0 || is_space(text[i - 1]);
     for (std::size_t len = 3; len >= 2; --len) {
       if (i + len > text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
@@ -526,27 +534,29 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
       const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos ||
                         verb_after_name(text, i + len);
-      if (const std::size_t title = ends && name_shaped(cand) ? title_before(text, 0, i) : 0) {
+      if (const std::size_t title = ends && title_ending_here() && name_shaped(cand) ? title_ending_here() : 0) {
         roster.add(cand, true);
         const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
         roster.add_role(text.substr(i - gap - title, title), cand);
         break;
       }
-      if (i + len == text.size() || !full_han_name(cand)) continue;
+      if (i + len == text.size()) continue;
+      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
+      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
+                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
+      // A name is taken below only set off, listed, or followed by its own surname: most positions are none.
+      if (!after_break && !listed && !paused && next != text[i]) continue;
+      if (!full_han_name(cand)) continue;
       // "容慧副局长": the third character starts a title.
       if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
       if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
-      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
-      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
-                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
       // "钱振东钱工": the full name and then its own surname with a title.
       const std::size_t sur = surname_length(cand);
       const bool self_titled =
           text.substr(i + len, sur) == cand.substr(0, sur) && title_words().match_at(text, i + len + sur).length > 0;
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
-      const bool paused = i == 0 || is_space(text[i - 1]);
       const auto verb_at = [&](std::size_t p) { return verb_after_name(text, p); };
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
