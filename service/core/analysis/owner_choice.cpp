@@ -271,8 +271,8 @@ struct Builder {
 
   // The candidate for a name said (nobody when empty or a group), added when new. An index, not a reference:
   // adding moves the others.
-  std::size_t at(std::u32string_view name) {
-    Forms::Entry* key = name.empty() ? nullptr : forms.said(name).form;
+  std::size_t at(std::u32string_view name) { return at_form(name.empty() ? nullptr : forms.said(name).form); }
+  std::size_t at_form(Forms::Entry* key) {
     if (key && key->first.empty()) key = nullptr;
     for (std::size_t k = 0; k < keys.size(); ++k) {
       if (keys[k] == key) return k;
@@ -295,7 +295,7 @@ struct Builder {
 
   void add_name(Span s, Span n, std::u32string_view said, How how, bool reply, bool first, const Found& f) {
     const Forms::Said& known = forms.said(said);
-    OwnerCandidate& cand = out[at(said)];
+    OwnerCandidate& cand = out[said.empty() ? nobody() : at_form(known.form)];
     if (outside) {
       cand.set(OwnerFeature::named_outside);
     } else {
