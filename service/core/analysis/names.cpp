@@ -78,15 +78,11 @@ bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
-// Asked at nearly every Han character of a meeting (the roster, the owner rules): one table for both kinds.
-bool may_start_name(char32_t c) {
-  static const std::bitset<0x10000> table = [] {
-    std::bitset<0x10000> t;
-    for (char32_t s : kSurnames) t.set(s);
-    for (std::u32string_view compound : kCompoundSurnames) t.set(compound[0]);
-    return t;
-  }();
-  return c < 0x10000 && table.test(c);
+std::bitset<0x10000> detail::name_start_table() {
+  std::bitset<0x10000> t;
+  for (char32_t s : kSurnames) t.set(s);
+  for (std::u32string_view compound : kCompoundSurnames) t.set(compound[0]);
+  return t;
 }
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
