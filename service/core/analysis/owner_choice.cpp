@@ -507,6 +507,9 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
                                           const std::unordered_set<std::u32string>& speakers, const Found& f,
                                           std::size_t until, NameSpots& spots, Forms& forms) {
   Builder b{doc, forms, spots, {}, {}};
+  // A task has a handful of candidates: room for them at once, not a move of all of them each time it grows.
+  b.out.reserve(12);
+  b.keys.reserve(12);
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
