@@ -101,6 +101,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
+  static const Lexicon& suffixes = unit_suffixes();
   if (i >= text.size()) return 0;
   const char32_t first = text[i];
   if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
@@ -113,8 +114,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
     const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
-    if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
-        s && !suffix_continues(text, i + latin + gap)) {
+    if (const LexHit s = suffixes.match_at(text, i + latin + gap); s && !suffix_continues(text, i + latin + gap)) {
       return latin + gap + s.length;
     }
   }
@@ -123,7 +123,6 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
-  const Lexicon& suffixes = unit_suffixes();
   if (!suffixes.may_start(text[i + 2]) && (i + 3 >= text.size() || !suffixes.may_start(text[i + 3])) &&
       (i + 4 >= text.size() || !suffixes.may_start(text[i + 4]))) {
     return 0;
