@@ -317,15 +317,17 @@ void NameBook::add(std::u32string_view name) {
   if (name.empty() || name.size() > 20) return;
   names_.emplace(name);
   longest_ = std::max(longest_, name.size());
-  firsts_[(name.front() % kFilterBits) / 64] |= std::uint64_t{1} << (name.front() % 64);
+  lengths_by_first_[name.front() % kFilterBits] |= std::uint32_t{1} << name.size();
   lasts_[(name.back() % kFilterBits) / 64] |= std::uint64_t{1} << (name.back() % 64);
   lengths_ |= std::uint32_t{1} << name.size();
 }
 
 std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
-  if (i >= text.size() || !in(firsts_, text[i])) return 0;
+  if (i >= text.size()) return 0;
+  const std::uint32_t lengths = lengths_by_first_[text[i] % kFilterBits];
+  if (!lengths) return 0;
   for (std::size_t len = std::min(longest_, text.size() - i); len > 0; --len) {
-    if (!((lengths_ >> len) & 1)) continue;
+    if (!((lengths >> len) & 1)) continue;
     const std::u32string_view n = text.substr(i, len);
     if (!names_.contains(n)) continue;
     // A Latin name must end on a word boundary ("Tom" is not in "Tomorrow").

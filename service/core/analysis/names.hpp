@@ -51,9 +51,11 @@ class NameBook {
   static bool in(const std::uint64_t (&filter)[kFilterBits / 64], char32_t c) {
     return (filter[(c % kFilterBits) / 64] >> (c % 64)) & 1;
   }
-  std::uint64_t firsts_[kFilterBits / 64] = {};
   std::uint64_t lasts_[kFilterBits / 64] = {};
   std::uint32_t lengths_ = 0;  // bit n: some name has n code points
+  // By first code point (folded as the filters are), bit n: some name starting so has n code points. Most
+  // positions start no name, and the others try only the lengths their names have.
+  std::uint32_t lengths_by_first_[kFilterBits] = {};
 };
 
 // Length of a person's name starting at text[i] (known names first, then the heuristics), 0 when none.

@@ -205,7 +205,7 @@ class NameSpots {
       spot.unit = spot.length > 0;
     }
     if (!spot.length && is_han(c)) {
-      spot.length = words::speaker_roles().match_at(doc.lower, i).length;
+      spot.length = roles_.match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
     return spot;
@@ -220,6 +220,7 @@ class NameSpots {
   }
   std::vector<std::uint32_t> spots_;
   const CharSet& links_ = links();
+  const Lexicon& roles_ = words::speaker_roles();
 };
 
 // The roster's form of each name said and what each form looks like, kept across the meeting's tasks: the same
@@ -372,9 +373,19 @@ struct Builder {
     std::size_t count = 0;
     std::size_t covered = s.start;
     std::size_t unit_end = static_cast<std::size_t>(-1);  // where the last unit name read ends
+    // Where the passes after this one have anything to read: a 你/您, a lower-case word.
+    std::size_t first_you = std::u32string_view::npos;
+    std::size_t first_lower = std::u32string_view::npos;
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
-      if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
+      if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) {
+        if (first_lower == std::u32string_view::npos && c >= 'a' && c <= 'z' &&
+            (i == s.start || doc.text[i - 1] == ' ')) {
+          first_lower = i;
+        }
+        continue;
+      }
+      if ((c == U'你' || c == U'您') && first_you == std::u32string_view::npos) first_you = i;
       const NameSpots::Spot spot = spots.at(doc, book, i);
       const How how{spot.known, spot.unit, spot.role};
       std::size_t len = spot.length;
@@ -398,7 +409,7 @@ struct Builder {
       covered = std::max(covered, i + len);
     }
     // "项晴这个你来", "珊珊 QA 那边的测试计划…你排一下": a name-shaped word set off before the one spoken to.
-    for (std::size_t y = s.start; y < s.end; ++y) {
+    for (std::size_t y = first_you; y < s.end; ++y) {
       if (doc.text[y] != U'你' && doc.text[y] != U'您') continue;
       std::size_t q = y;
       while (q > s.start && is_space(doc.text[q - 1])) --q;
@@ -422,7 +433,7 @@ struct Builder {
       }
     }
     // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
-    for (std::size_t i = s.start; i < s.end; ++i) {
+    for (std::size_t i = first_lower; i < s.end; ++i) {
       if (doc.text[i] < 'a' || doc.text[i] > 'z' || (i > s.start && doc.text[i - 1] != ' ')) continue;
       const Span lower = lower_case_name_asked(doc, s.start, i, s.end);
       if (lower.empty()) continue;
