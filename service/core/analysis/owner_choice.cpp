@@ -294,15 +294,36 @@ struct Builder {
   // One name said at n inside s, with what stands around it.
   bool outside = false;  // the names being read stand in the task's sentence but outside its words
 
+  // What reading a span adds for one name: its form, the features its words give it, and whether it was said
+  // as a name (else it only stands right after its unit). Kept so that a span read again for the next task of
+  // the same turn is replayed, not read again.
+  struct NameOp {
+    Forms::Entry* form = nullptr;  // nullptr: nobody
+    std::bitset<kOwnerFeatureCount> features;
+    bool named = true;
+  };
+  std::vector<NameOp>* recording = nullptr;  // where names_in writes down what it adds, when asked to
+
+  void apply(const NameOp& op, const Found& f) {
+    OwnerCandidate& cand = out[at_form(op.form)];
+    if (op.named) {
+      if (outside) {
+        cand.set(OwnerFeature::named_outside);
+      } else {
+        if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
+        cand.set(OwnerFeature::named);
+      }
+      if (f.asked) cand.set(OwnerFeature::named_asked);
+      if (f.open) cand.set(OwnerFeature::named_open);
+    }
+    cand.features |= op.features;
+    if (recording) recording->push_back(op);
+  }
+
   void add_name(Span s, Span n, std::u32string_view said, How how, bool reply, bool first, const Found& f) {
     const Forms::Said& known = forms.said(said);
-    OwnerCandidate& cand = out[said.empty() ? nobody() : at_form(known.form)];
-    if (outside) {
-      cand.set(OwnerFeature::named_outside);
-    } else {
-      if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
-      cand.set(OwnerFeature::named);
-    }
+    NameOp op{said.empty() ? nullptr : known.form, {}, true};
+    OwnerCandidate cand;  // the features the name's own words give it
     cand.set(how.known ? OwnerFeature::named_known : OwnerFeature::named_guess);
     if (how.unit || known.unit) cand.set(OwnerFeature::named_unit);
     if (how.role) cand.set(OwnerFeature::named_role);
@@ -312,8 +333,6 @@ struct Builder {
     cand.set(first ? OwnerFeature::named_first : OwnerFeature::named_later);
     if (n.start == skip_spaces(doc, s.start, s.end)) cand.set(OwnerFeature::named_at_start);
     if (set_off(doc, s.start, n.start)) cand.set(OwnerFeature::named_set_off);
-    if (f.asked) cand.set(OwnerFeature::named_asked);
-    if (f.open) cand.set(OwnerFeature::named_open);
     std::size_t p = skip_spaces(doc, n.end, s.end);
     // "项晴这个你来", "小俞 那这个你盯一下": a pointer to the matter between the name and 你.
     for (std::u32string_view w : {std::u32string_view(U"那这个"), std::u32string_view(U"这个"),
@@ -365,6 +384,8 @@ struct Builder {
           (q >= s.start + 2 && (starts_with_at(doc.text, q - 2, U"各个") || starts_with_at(doc.text, q - 2, U"每个")));
       if (each) cand.set(OwnerFeature::after_each);
     }
+    op.features = cand.features;
+    apply(op, f);
   }
 
   // Every person, post and department named in s; returns how many were found. A name inside another is
@@ -402,8 +423,11 @@ struct Builder {
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
       add_name(s, Span{i, i + len}, std::u32string_view(doc.text).substr(i, len), how, reply, count == 0, f);
       // "市场部滕悦", "社区事务科易帆": a person right after their department.
-      if (!how.unit && i == unit_end && is_han(c))
-        out[at(std::u32string_view(doc.text).substr(i, len))].set(OwnerFeature::after_unit);
+      if (!how.unit && i == unit_end && is_han(c)) {
+        NameOp op{forms.said(std::u32string_view(doc.text).substr(i, len)).form, {}, false};
+        op.features.set(static_cast<std::size_t>(OwnerFeature::after_unit));
+        apply(op, f);
+      }
       if (how.unit) unit_end = std::max(unit_end, i + len);
       ++count;
       covered = std::max(covered, i + len);
@@ -514,9 +538,16 @@ std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? 
 
 namespace {
 
+// The names of the next turn's first sentence as last read: the tasks of one turn all read the same one.
+struct NextTurnNames {
+  std::optional<Span> span;
+  std::vector<Builder::NameOp> ops;
+};
+
 std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg,
                                           const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                          std::size_t until, NameSpots& spots, Forms& forms) {
+                                          std::size_t until, NameSpots& spots, Forms& forms,
+                                          NextTurnNames& next_names) {
   Builder b{doc, forms, spots, {}, {}};
   // A task has a handful of candidates: room for them at once, not a move of all of them each time it grows.
   b.out.reserve(12);
@@ -643,7 +674,15 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
       for (std::size_t j = from; j < to; ++j) {
         if (is_sentence_end(doc.text[j])) to = j;
       }
-      b.names_in(Span{from, to}, seg.names, true, f);
+      if (next_names.span && next_names.span->start == from && next_names.span->end == to) {
+        for (const Builder::NameOp& op : next_names.ops) b.apply(op, f);
+      } else {
+        next_names.ops.clear();
+        b.recording = &next_names.ops;
+        b.names_in(Span{from, to}, seg.names, true, f);
+        b.recording = nullptr;
+        next_names.span = Span{from, to};
+      }
       b.outside = false;
     }
   }
@@ -667,7 +706,8 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
                                              std::size_t until) {
   NameSpots spots;
   Forms forms(roster);
-  return candidates_of(doc, seg, speakers, f, until, spots, forms);
+  NextTurnNames next_names;
+  return candidates_of(doc, seg, speakers, f, until, spots, forms, next_names);
 }
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
@@ -698,8 +738,9 @@ void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster
     if (b.speaker) speakers.insert(forms.resolve(*b.speaker));
   }
   NameSpots spots;
+  NextTurnNames next_names;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, forms);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, forms, next_names);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {

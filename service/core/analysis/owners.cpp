@@ -465,8 +465,9 @@ const Lexicon& owner_fields() {
 }  // namespace
 
 Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
+  const Lexicon& fields = owner_fields();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = owner_fields().match_at(doc.lower, i);
+    const LexHit h = fields.match_at(doc.lower, i);
     if (!h || (i > s.start && is_word_char(doc.lower[i - 1]))) continue;
     const std::size_t at = skip_spaces(doc.lower, i + h.length, s.end);
     if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= s.end) return Span{at, at + len};
