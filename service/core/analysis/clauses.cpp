@@ -1,6 +1,7 @@
 #include "analysis/clauses.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -47,7 +48,21 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
     if (!t.empty()) out.push_back(t);
     start = next;
   };
-  bool cue_since_start = false;  // kept as we go, so that many "and"s stay linear
+  // Whether a cue starts anywhere from where the clause's reading began (`begun`, set as the loop reaches the
+  // clause's start) to `upto`: asked only at an " and ", and read on from where it was last asked, so that many
+  // "and"s stay linear and most sentences read no cue at all here.
+  const Lexicon& cues = words::action_cues();
+  std::size_t begun = sentence.start;
+  bool cue_seen = false;
+  std::size_t cue_from = sentence.start;  // the `begun` the answer is for
+  std::size_t cue_read = sentence.start;  // positions before this one are read
+  const auto cue_since_start = [&](std::size_t upto) {
+    if (cue_from != begun) cue_from = cue_read = begun, cue_seen = false;
+    for (; !cue_seen && cue_read <= upto; ++cue_read) {
+      if (const LexHit h = cues.match_at(doc.lower, cue_read); h && h.tag != 0) cue_seen = true;
+    }
+    return cue_seen;
+  };
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
   bool has_han = false;
   bool has_marks = false;
@@ -58,11 +73,9 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
                 c == U'？' || c == ',' || c == ';';
   }
   const bool pauses = has_han && !has_marks;
-  const Lexicon& cues = words::action_cues();
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
-    if (start == i) cue_since_start = false;
-    if (const LexHit h = cues.match_at(doc.lower, i); h && h.tag != 0) cue_since_start = true;
+    if (start == i) begun = i;
     if (is_clause_sep(c)) {
       // "10:30" and "3,000" are not clause breaks.
       if ((c == ':' || c == ',') && i > 0 && i + 1 < sentence.end && is_digit(doc.text[i - 1]) &&
@@ -81,7 +94,7 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
         cut(i, next);
         i = next - 1;
       }
-    } else if (c == ' ' && cue_since_start && starts_with_at(doc.lower, i, U" and ")) {
+    } else if (c == ' ' && starts_with_at(doc.lower, i, U" and ") && cue_since_start(i)) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||
           next.kind == OwnerKind::kGroup) {
@@ -118,13 +131,17 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
                         find_owner(doc, clause, {clause.start}, names).kind == OwnerKind::kPerson;
     const bool own_subject = (subject.kind != OwnerKind::kNone && !subject.vocative && !helps) || handed;
     if (open && current_has_cue && cues.any() && own_subject) {
-      units.push_back(current);
+      units.push_back(std::move(current));
       open = false;
     }
     if (!open) {
-      current = Unit{clause, {}, {}};
+      current = Unit{clause, {}, {}, cues, std::nullopt};
+      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       open = true;
+    } else {
+      current.cues.reset();
+      current.subject.reset();
     }
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);
@@ -138,7 +155,7 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       current_has_strong_cue = strong;
     }
   }
-  if (open) units.push_back(current);
+  if (open) units.push_back(std::move(current));
   return units;
 }
 

@@ -225,7 +225,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const TableRowCells* row = by_columns ? &b.row : nullptr;
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.cues = scan_cues(doc_, u.span);
+  facts.cues = u.cues ? *u.cues : scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
   Span action = u.action_clause.empty() ? u.span : u.action_clause;
@@ -245,7 +245,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                  row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
   }
 
-  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
   // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
   if (b.own_report && owner.kind == OwnerKind::kNone && !cues.request && !sentence.question && own_plan(doc_, u.span)) {
     owner.kind = OwnerKind::kSpeaker;

@@ -78,7 +78,12 @@ bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
 
 }  // namespace
 
-bool may_start_name(char32_t c) { return is_surname_char(c) || starts_compound(c); }
+std::bitset<0x10000> detail::name_start_table() {
+  std::bitset<0x10000> t;
+  for (char32_t s : kSurnames) t.set(s);
+  for (std::u32string_view compound : kCompoundSurnames) t.set(compound[0]);
+  return t;
+}
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
 bool suffix_continues(std::u32string_view text, std::size_t at) {
@@ -96,6 +101,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
   static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
+  static const Lexicon& suffixes = unit_suffixes();
   if (i >= text.size()) return 0;
   const char32_t first = text[i];
   if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
@@ -108,8 +114,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
     const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
-    if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
-        s && !suffix_continues(text, i + latin + gap)) {
+    if (const LexHit s = suffixes.match_at(text, i + latin + gap); s && !suffix_continues(text, i + latin + gap)) {
       return latin + gap + s.length;
     }
   }
@@ -118,7 +123,6 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
-  const Lexicon& suffixes = unit_suffixes();
   if (!suffixes.may_start(text[i + 2]) && (i + 3 >= text.size() || !suffixes.may_start(text[i + 3])) &&
       (i + 4 >= text.size() || !suffixes.may_start(text[i + 4]))) {
     return 0;
@@ -313,15 +317,17 @@ void NameBook::add(std::u32string_view name) {
   if (name.empty() || name.size() > 20) return;
   names_.emplace(name);
   longest_ = std::max(longest_, name.size());
-  firsts_[(name.front() % kFilterBits) / 64] |= std::uint64_t{1} << (name.front() % 64);
+  lengths_by_first_[name.front() % kFilterBits] |= std::uint32_t{1} << name.size();
   lasts_[(name.back() % kFilterBits) / 64] |= std::uint64_t{1} << (name.back() % 64);
   lengths_ |= std::uint32_t{1} << name.size();
 }
 
 std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
-  if (i >= text.size() || !in(firsts_, text[i])) return 0;
+  if (i >= text.size()) return 0;
+  const std::uint32_t lengths = lengths_by_first_[text[i] % kFilterBits];
+  if (!lengths) return 0;
   for (std::size_t len = std::min(longest_, text.size() - i); len > 0; --len) {
-    if (!((lengths_ >> len) & 1)) continue;
+    if (!((lengths >> len) & 1)) continue;
     const std::u32string_view n = text.substr(i, len);
     if (!names_.contains(n)) continue;
     // A Latin name must end on a word boundary ("Tom" is not in "Tomorrow").

@@ -291,7 +291,6 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const Block& b = blocks[bi];
       if (!b.speaker) break;
       const Span body = body_of(b);
-      const auto dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
