@@ -1,7 +1,7 @@
 // Chinese date phrases: 今天, 周五, 下下周一, 3月15日, 3.15, 15号, 三天内, 月底, 季度末...
-#include <bitset>
 
 #include "analysis/calendar.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
@@ -389,20 +389,6 @@ Match fixed_phrase(Cursor c, Date base) {
 }
 
 }  // namespace
-
-// The characters a Chinese date phrase can start with, so that most positions are passed over at once.
-bool may_start_date(char32_t c) {
-  static const std::bitset<0x10000> starts = [] {
-    std::bitset<0x10000> t;
-    for (char32_t d = '0'; d <= '9'; ++d) t.set(d);
-    for (char32_t h : std::u32string_view(U"一二三四五六七八九十两半零〇下本这周星礼第Qq")) t.set(h);
-    for (std::u32string_view w : {std::u32string_view(U"今明后大月季年当中上早晚国元五劳")}) {
-      for (char32_t h : w) t.set(h);
-    }
-    return t;
-  }();
-  return c < 0x10000 && starts.test(c);
-}
 
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base) {
   if (i >= end || !may_start_date(text[i])) return std::nullopt;

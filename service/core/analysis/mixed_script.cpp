@@ -143,7 +143,7 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
   return openers().match_at(lower, 0).length != lower.size();
 }
 
-std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
+std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i) {
   static constexpr std::u32string_view kOneCharacterVerbs =
       U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配回";
   if (i >= lower.size()) return 0;

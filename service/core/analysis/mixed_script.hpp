@@ -29,9 +29,22 @@ bool given_name_before_chinese(std::u32string_view text, std::size_t i, std::siz
 // "B站"): the pair names a thing, so the Han word is no given name.
 bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_t i);
 
+// verb_before_once_length past its first tests.
+std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i);
+
 // Length of a verb of work said the Chinese way at lower[i]: an English verb or a one-character Chinese one
-// before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none.
-std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
+// before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none. Asked at every position of a
+// unit, so what starts no such verb (inside a Latin word, a character with no 一 or pause after it) is turned
+// away here, inline.
+inline std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
+  if (i >= lower.size()) return 0;
+  if (is_latin(lower[i])) {
+    if (i > 0 && is_word_char(lower[i - 1])) return 0;
+  } else if (i + 1 >= lower.size() || (lower[i + 1] != U'一' && lower[i + 1] != ' ')) {
+    return 0;
+  }
+  return verb_before_once_from(lower, i);
+}
 
 // Where the speaker's 我 stands as the subject of the work in text[from, end), before any verb of work, in a
 // part that speaks to nobody ("@郝宇 staging 环境的测试数据我周五前补齐"); 0 when none ("@方姐 今天必须做完，
