@@ -398,10 +398,29 @@ std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i
     while (b > 0 && text[b - 1] == ' ') --b;
     if (b > 0 && (text[b - 1] == U'一' || text[b - 1] == U'了')) return std::nullopt;
   }
+  // Each reader needs a first code point of its own; most positions here start a word such as 上午, 一起 or
+  // 大家 that only one or two of them can read, so the others are not asked.
+  const char32_t first = text[i];
+  const bool digit = is_digit(first);
+  const bool number = digit || std::u32string_view(U"一二两三四五六七八九十").find(first) != std::u32string_view::npos;
+  const auto one_of = [&](std::u32string_view set) { return set.find(first) != std::u32string_view::npos; };
+  const struct {
+    Match (*parse)(Cursor, Date);
+    bool may_start;
+  } readers[] = {
+      {full_date, digit},
+      {relative_span, number || first == U'半'},
+      {quarter_phrase, first == 'Q' || first == 'q' || one_of(U"第一二三四")},
+      {month_phrase, number || one_of(U"下本这当")},
+      {short_date, digit},
+      {day_number, number},
+      {fixed_phrase, true},
+      {week_phrase, one_of(U"下本这周星礼")},
+  };
   const Cursor c{text, i, end};
-  for (auto parse :
-       {full_date, relative_span, quarter_phrase, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {
-    if (Match m = parse(c, base); m && i + m->length <= end) return m;
+  for (const auto& reader : readers) {
+    if (!reader.may_start) continue;
+    if (Match m = reader.parse(c, base); m && i + m->length <= end) return m;
   }
   return std::nullopt;
 }
