@@ -79,6 +79,11 @@ struct Reader {
     p += w.size();
     return true;
   }
+  // A literal, whose length is known here rather than counted at every call.
+  template <std::size_t N>
+  bool word(const char32_t (&w)[N]) {
+    return word(std::u32string_view(w, N - 1));
+  }
   void spaces() {
     while (p < end && s[p] == ' ') ++p;
   }

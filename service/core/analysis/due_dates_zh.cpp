@@ -29,8 +29,13 @@ struct Cursor {
     p = q + w.size();
     return true;
   }
+  // Literals, whose lengths are known here rather than counted at every call.
+  template <std::size_t N>
+  bool eat(const char32_t (&w)[N]) {
+    return eat(std::u32string_view(w, N - 1));
+  }
   template <class... W>
-  bool eat_any(W... ws) {
+  bool eat_any(const W&... ws) {
     return (eat(ws) || ...);
   }
   char32_t peek() const { return p < end ? text[p] : 0; }
