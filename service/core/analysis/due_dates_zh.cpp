@@ -1,6 +1,7 @@
 // Chinese date phrases: 今天, 周五, 下下周一, 3月15日, 3.15, 15号, 三天内, 月底, 季度末...
 
 #include "analysis/calendar.hpp"
+#include "analysis/char_set.hpp"
 #include "analysis/date_starts.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
@@ -404,27 +405,24 @@ std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i
     if (b > 0 && (text[b - 1] == U'一' || text[b - 1] == U'了')) return std::nullopt;
   }
   // Each reader needs a first code point of its own; most positions here start a word such as 上午, 一起 or
-  // 大家 that only one or two of them can read, so the others are not asked.
-  const char32_t first = text[i];
-  const bool digit = is_digit(first);
-  const bool number = digit || std::u32string_view(U"一二两三四五六七八九十").find(first) != std::u32string_view::npos;
-  const auto one_of = [&](std::u32string_view set) { return set.find(first) != std::u32string_view::npos; };
-  const struct {
+  // 大家 that only one or two of them can read, so the others are not asked. Numbers are what number_at reads.
+  struct Reader {
     Match (*parse)(Cursor, Date);
-    bool may_start;
-  } readers[] = {
-      {full_date, digit},
-      {relative_span, number || first == U'半'},
-      {quarter_phrase, first == 'Q' || first == 'q' || one_of(U"第一二三四")},
-      {month_phrase, number || one_of(U"下本这当")},
-      {short_date, digit},
-      {day_number, number},
-      {fixed_phrase, true},
-      {week_phrase, one_of(U"下本这周星礼")},
+    CharSet starts;  // empty: any
+  };
+  static const Reader readers[] = {
+      {full_date, CharSet{U"0123456789"}},
+      {relative_span, CharSet{U"0123456789一二两三四五六七八九十半"}},
+      {quarter_phrase, CharSet{U"Qq第一二三四"}},
+      {month_phrase, CharSet{U"0123456789一二两三四五六七八九十下本这当"}},
+      {short_date, CharSet{U"0123456789"}},
+      {day_number, CharSet{U"0123456789一二两三四五六七八九十"}},
+      {fixed_phrase, CharSet{U""}},
+      {week_phrase, CharSet{U"下本这周星礼"}},
   };
   const Cursor c{text, i, end};
-  for (const auto& reader : readers) {
-    if (!reader.may_start) continue;
+  for (const Reader& reader : readers) {
+    if (!reader.starts.empty() && !reader.starts.contains(text[i])) continue;
     if (Match m = reader.parse(c, base); m && i + m->length <= end) return m;
   }
   return std::nullopt;

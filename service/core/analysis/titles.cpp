@@ -98,8 +98,9 @@ void drop_group_subjects(std::u32string& t) {
   const std::u32string low = lowered(t);
   std::u32string out;
   out.reserve(t.size());
+  const Lexicon& groups = words::group_subjects();
   for (std::size_t i = 0; i < t.size();) {
-    const LexHit g = is_han(t[i]) ? words::group_subjects().match_at(low, i) : LexHit{};
+    const LexHit g = is_han(t[i]) ? groups.match_at(low, i) : LexHit{};
     const std::size_t after = i + g.length;
     if (g && g.tag == 1 && i > 0 && after < t.size() && t[after] != U'的' && !is_punct(t[after])) {
       i = after;
