@@ -64,9 +64,20 @@ std::size_t name_before_post_length(std::u32string_view label);
 // "有时间的话阿彬…"), at lower[i]; 0 when none.
 std::size_t low_key_condition_length(std::u32string_view lower, std::size_t i);
 
+// The words that name a priority before its value: "优先级", "priority".
+inline const Lexicon& priority_labels() {
+  static const Lexicon labels{{U"优先级", 1}, {U"priority", 1}, {U"prio", 1}, {U"紧急程度", 1}};
+  return labels;
+}
+// priority_value_at past its label, of length label.
+LexHit priority_value_after(std::u32string_view lower, std::size_t i, std::size_t end, LexHit label);
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
-LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);
+// Asked at every position of a unit: where no label starts, it answers inline.
+inline LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end) {
+  const LexHit label = priority_labels().match_at(lower, i);
+  return label ? priority_value_after(lower, i, end, label) : LexHit{};
+}
 
 // Length of an English end of the working day said after a day ("周五 EOD 前", "明天 COB"), from lower[i]
 // over the spaces before it; 0 when none. The day keeps its date.

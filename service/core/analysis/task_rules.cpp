@@ -225,7 +225,8 @@ bool done_or_cancelled(const Doc& doc, Span s) {
         if (!reported || !future) return true;
       }
     }
-    const LexHit v = cues.match_at(doc.lower, i);
+    // A verb of work only reports when no word of the future is said: then it is not looked up at all.
+    const LexHit v = future ? LexHit{} : cues.match_at(doc.lower, i);
     const bool work = v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
     // "还有四十多笔没有提交": work not done yet, reported.
     if (work && !future && i >= s.start + 1 &&
