@@ -33,8 +33,11 @@ std::size_t spoken_verb_from(const Doc& doc, std::size_t i, std::size_t end);
 inline std::size_t spoken_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
   if (i + 1 >= end) return 0;
   const char32_t v = doc.text[i];
-  if (!is_latin(v) && !spoken_verb_chars::verbs().contains(v) && !spoken_verb_chars::towards_verbs().contains(v))
+  if (is_latin(v)) {
+    if (i > 0 && is_word_char(doc.lower[i - 1])) return 0;  // inside a word: a request opens one
+  } else if (!spoken_verb_chars::verbs().contains(v) && !spoken_verb_chars::towards_verbs().contains(v)) {
     return 0;
+  }
   return spoken_verb_from(doc, i, end);
 }
 
