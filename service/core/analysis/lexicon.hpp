@@ -38,6 +38,8 @@ class Lexicon {
   // filter small enough that all the lists stay in the first-level cache together.
   LexHit match_at(std::u32string_view text, std::size_t i) const {
     if (i >= text.size() || !may_start(text[i])) return {};
+    // Inside a Latin word nothing starts: an entry that starts with a word character needs a boundary before it.
+    if (i > 0 && is_word_char(text[i]) && is_word_char(text[i - 1])) return {};
     // Where the text goes on with no pause, only an entry of one code point or one with that second code point
     // can match: most common first code points (已, 不, 会) are turned away here by the pair.
     if (i + 1 < text.size() && text[i + 1] != ' ' && !may_start_single(text[i]) &&
