@@ -18,9 +18,11 @@ inline bool may_start_date(char32_t c) {
 }
 
 // Whether any reader of days or times (Chinese dates, English dates, clock limits) may start at i. Text and lower
-// differ only in ASCII letters, which the English readers see.
+// differ only in ASCII letters, which the English readers see. Inside a Latin word only a quarter starts ("Q3").
 inline bool may_start_day_or_time(std::u32string_view text, std::u32string_view lower, std::size_t i) {
-  return is_latin(lower[i]) || is_digit(lower[i]) || may_start_date(text[i]);
+  const char32_t c = lower[i];
+  if (is_latin(c)) return i == 0 || !is_word_char(lower[i - 1]) || c == 'q';
+  return is_digit(c) || may_start_date(text[i]);
 }
 
 // English dates start a word, with a letter or a digit.
