@@ -48,21 +48,10 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
     if (!t.empty()) out.push_back(t);
     start = next;
   };
-  // Whether a cue starts anywhere from where the clause's reading began (`begun`, set as the loop reaches the
-  // clause's start) to `upto`: asked only at an " and ", and read on from where it was last asked, so that many
-  // "and"s stay linear and most sentences read no cue at all here.
-  const Lexicon& cues = words::action_cues();
-  std::size_t begun = sentence.start;
-  bool cue_seen = false;
-  std::size_t cue_from = sentence.start;  // the `begun` the answer is for
-  std::size_t cue_read = sentence.start;  // positions before this one are read
-  const auto cue_since_start = [&](std::size_t upto) {
-    if (cue_from != begun) cue_from = cue_read = begun, cue_seen = false;
-    for (; !cue_seen && cue_read <= upto; ++cue_read) {
-      if (const LexHit h = cues.match_at(doc.lower, cue_read); h && h.tag != 0) cue_seen = true;
-    }
-    return cue_seen;
-  };
+  // Whether a cue starts between the clause's start and here: read only before " and ", and from where the last
+  // reading stopped, so that many "and"s stay linear and a sentence without one is not read for cues at all.
+  bool cue_since_start = false;
+  std::size_t unread = sentence.start;
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
   bool has_han = false;
   bool has_marks = false;
@@ -73,9 +62,16 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
                 c == U'？' || c == ',' || c == ';';
   }
   const bool pauses = has_han && !has_marks;
+  const Lexicon& cues = words::action_cues();
+  const auto cue_seen = [&](std::size_t i) {
+    for (; unread <= i && !cue_since_start; ++unread) {
+      if (const LexHit h = cues.match_at(doc.lower, unread); h && h.tag != 0) cue_since_start = true;
+    }
+    return cue_since_start;
+  };
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
-    if (start == i) begun = i;
+    if (start == i) cue_since_start = false, unread = i;
     if (is_clause_sep(c)) {
       // "10:30" and "3,000" are not clause breaks.
       if ((c == ':' || c == ',') && i > 0 && i + 1 < sentence.end && is_digit(doc.text[i - 1]) &&
@@ -94,7 +90,7 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
         cut(i, next);
         i = next - 1;
       }
-    } else if (c == ' ' && starts_with_at(doc.lower, i, U" and ") && cue_since_start(i)) {
+    } else if (c == ' ' && starts_with_at(doc.lower, i, U" and ") && cue_seen(i)) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||
           next.kind == OwnerKind::kGroup) {

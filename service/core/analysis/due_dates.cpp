@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/char_set.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
@@ -294,6 +295,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));
+    if (!may_count && !detail::may_start_day_or_time(text, lower, i)) {
+      ++i;
+      continue;
+    }
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
@@ -313,7 +318,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
-    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m && detail::may_start_english_date(lower, i)) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       // "一点半前弄好", "before 2pm": a time of day with no day is the meeting's own day.
       if (const auto clock = detail::clock_limit_at(text, lower, i, end)) {
