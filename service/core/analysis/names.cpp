@@ -86,10 +86,38 @@ bool suffix_continues(std::u32string_view text, std::size_t at) {
   static const Lexicon words{
       {U"处理", 1}, {U"处置", 1}, {U"处罚", 1}, {U"处于", 1}, {U"组织", 1}, {U"组建", 1}, {U"组合", 1}, {U"组成", 1},
       {U"部署", 1}, {U"部分", 1}, {U"办理", 1}, {U"办法", 1}, {U"科学", 1}, {U"队列", 1}, {U"队伍", 1}, {U"院子", 1},
-      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1},
+      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1}, {U"班长", 1}, {U"班级", 1}, {U"班车", 1},
+      {U"班会", 1}, {U"班子", 1}, {U"班主任", 1}, {U"班前", 1}, {U"班后", 1}, {U"室内", 1}, {U"室外", 1}, {U"室温", 1},
   };
   // clang-format on
   return static_cast<bool>(words.match_at(text, at));
+}
+
+// "会议室", "休息室" are rooms and "加班", "下班", "夜班" shifts; "调度室", "化验室", "架子班", "钢筋班" are the
+// people who work there.
+bool room_or_shift(std::u32string_view text, std::size_t i, std::size_t len, const LexHit& suffix) {
+  if (suffix.length != 1) return false;
+  const char32_t unit_word = text[i + len];
+  if (unit_word == U'班') {
+    static const CharSet kShift{
+        U"加值上下早晚夜白中小大轮跟换倒接交排领搭调代顶坐补开分插同按一二三四五六七八九十两年"};
+    return kShift.contains(text[i + len - 1]) || is_digit(text[i + len - 1]);
+  }
+  if (unit_word == U'室') {
+    static const Lexicon kRooms{{U"会议", 1}, {U"休息", 1}, {U"更衣", 1}, {U"储藏", 1}, {U"储物", 1}, {U"地下", 1},
+                                {U"阅览", 1}, {U"候诊", 1}, {U"等候", 1}, {U"接待", 1}, {U"茶水", 1}, {U"活动", 1},
+                                {U"卫生", 1}, {U"教", 1},   {U"浴", 1},   {U"卧", 1}};
+    return kRooms.match_at(text, i + len - 2).length == 2 || kRooms.match_at(text, i + len - 1).length == 1;
+  }
+  return false;
+}
+
+// "周三质监站来…", "明天化验室…": a day said before a unit is none of its name.
+bool starts_with_day(std::u32string_view text, std::size_t i) {
+  static const Lexicon kDays{{U"今天", 1}, {U"明天", 1}, {U"后天", 1}, {U"昨天", 1}, {U"下周", 1}, {U"上周", 1},
+                             {U"本周", 1}, {U"这周", 1}, {U"每周", 1}, {U"月底", 1}, {U"周一", 1}, {U"周二", 1},
+                             {U"周三", 1}, {U"周四", 1}, {U"周五", 1}, {U"周六", 1}, {U"周日", 1}, {U"周末", 1}};
+  return static_cast<bool>(kDays.match_at(text, i));
 }
 
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
@@ -115,7 +143,7 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
+  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从到们我你他她"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
   const Lexicon& suffixes = unit_suffixes();
@@ -125,13 +153,15 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   const LexHit common = common_words().match_at(text, i);
   if (kNotFirstInUnit.contains(text[i]) && !common) return 0;
+  if (starts_with_day(text, i)) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     // "安全组": a known word before the unit word may end in a character that function words use.
     const bool word = common.length == len;
     if (!is_han(c) || (kNotInUnit.contains(c) && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = suffixes.match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+    if (const LexHit s = suffixes.match_at(text, i + len);
+        s && !suffix_continues(text, i + len) && !room_or_shift(text, i, len, s)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
       if (!common || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;

@@ -12,6 +12,7 @@
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/turn_close.hpp"
+#include "analysis/volunteers.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -220,10 +221,11 @@ bool volunteers(const Doc& doc, Span s) {
   if (q < s.end && doc.text[q] == U'我') {
     std::size_t r = q + 1;
     while (r < s.end && is_space(doc.text[r])) ++r;
-    return r < s.end &&
-           (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以"));
+    if (r < s.end &&
+        (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以")))
+      return true;
   }
-  return false;
+  return offers_to_take(doc, s);
 }
 
 // "另外…", "顺便…", "also…": work of its own, said on the way. Anywhere in its words: "我来整理，顺便把错误码也
@@ -472,6 +474,12 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       }
     }
     for (std::size_t j : by_block[bi]) absorbed[j] = true;
+    // The call itself, read as a task of nobody's while no one had answered it.
+    for (std::size_t j : by_block[ask.block]) {
+      if (static_cast<std::size_t>(found[j].task.evidence_start) < ask.sentence.end &&
+          static_cast<std::size_t>(found[j].task.evidence_end) > ask.sentence.start)
+        absorbed[j] = true;
+    }
     added.push_back(std::move(f));
   }
 
