@@ -123,7 +123,7 @@ bool starts_with_day(std::u32string_view text, std::size_t i) {
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
-  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
+  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排跟去"};
   if (i >= text.size()) return 0;
   const char32_t first = text[i];
   if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
@@ -143,7 +143,8 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从到们我你他她"};
+  static const CharSet kNotFirstInUnit{
+      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从到们我你他她去来"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
   const Lexicon& suffixes = unit_suffixes();
@@ -371,6 +372,24 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
   return 0;
 }
 
+bool surname_ends_word(std::u32string_view text, std::size_t i) {
+  // clang-format off
+  static const Lexicon kWords{
+      {U"下周", 1}, {U"上周", 1}, {U"本周", 1}, {U"这周", 1}, {U"每周", 1}, {U"一周", 1}, {U"两周", 1}, {U"几周", 1},
+      {U"主任", 1}, {U"责任", 1}, {U"信任", 1}, {U"担任", 1}, {U"前任", 1}, {U"上任", 1}, {U"几何", 1}, {U"如何", 1},
+      {U"为何", 1}, {U"比如", 1}, {U"中国", 1}, {U"全国", 1}, {U"提高", 1}, {U"对方", 1}, {U"双方", 1}, {U"地方", 1},
+      {U"甲方", 1}, {U"乙方", 1}, {U"官方", 1}, {U"各方", 1}, {U"紧张", 1}, {U"主张", 1}, {U"中文", 1}, {U"英文", 1},
+      {U"语文", 1}, {U"公文", 1}, {U"正文", 1}, {U"说明", 1}, {U"证明", 1}, {U"资金", 1}, {U"现金", 1}, {U"押金", 1},
+      {U"保安", 1}, {U"公安", 1}, {U"工程", 1}, {U"流程", 1}, {U"课程", 1}, {U"过程", 1}, {U"日程", 1}, {U"正常", 1},
+      {U"异常", 1}, {U"日常", 1}, {U"经常", 1}, {U"同时", 1}, {U"及时", 1}, {U"临时", 1}, {U"按时", 1}, {U"准时", 1},
+      {U"随时", 1}, {U"暂时", 1}, {U"到时", 1}, {U"当时", 1}, {U"平时", 1}, {U"小时", 1}, {U"有时", 1}, {U"空时", 1},
+      {U"行李", 1}, {U"明白", 1}, {U"空白", 1}, {U"补齐", 1}, {U"备齐", 1}, {U"整齐", 1}, {U"高温", 1}, {U"气温", 1},
+      {U"体温", 1}, {U"常温", 1}, {U"病房", 1}, {U"机房", 1}, {U"库房", 1}, {U"厨房", 1}, {U"打包", 1}, {U"红包", 1},
+  };
+  // clang-format on
+  return i > 0 && kWords.match_at(text, i - 1).length == 2;
+}
+
 namespace {
 
 // name_at once the book has been asked (known: its answer); units: whether a unit's name may still start here.
@@ -380,7 +399,8 @@ std::size_t name_at_known(std::u32string_view text, std::size_t i, std::size_t k
   const char32_t c = text[i];
   if (is_han(c)) {
     // Asked at every Han character: where no name can start (plausible_han_name's first test), skip the lengths.
-    const bool may_begin = may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大';
+    const bool may_begin =
+        (may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大') && !surname_ends_word(text, i);
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
       if (!may_begin) break;
       if (i + len > text.size()) break;

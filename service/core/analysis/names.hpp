@@ -62,6 +62,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
 // name_at where the book is known to hold no name at i and no unit's name starts there (both already asked).
 std::size_t unknown_name_at(std::u32string_view text, std::size_t i);
 
+// "下周换服务器", "主任杜慧", "几何专题", "行李转盘": whether the surname character at text[i] ends a word with the
+// one before it, and so starts no name there.
+bool surname_ends_word(std::u32string_view text, std::size_t i);
+
 // Whether a full Han name can start with c (a surname's first character).
 bool may_start_name(char32_t c);
 // Also the surnames that everyday words start with (于, 项, 管…), where the context marks a name.

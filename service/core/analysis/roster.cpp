@@ -237,6 +237,7 @@ void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
     const auto it = wanted.find(text[i]);
     if (it == wanted.end() || it->second == U"\n") continue;
     if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+    if (surname_ends_word(text, i)) continue;  // "下周换服务器" names no 周
     const std::u32string_view cand = text.substr(i, 3);
     if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
     if (it->second.empty()) {
@@ -494,7 +495,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求的";
-    if (!is_han(text[i]) || !may_start_name(text[i])) continue;
+    if (!is_han(text[i]) || !may_start_name(text[i]) || surname_ends_word(text, i)) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     for (std::size_t len = 3; len >= 2; --len) {

@@ -21,7 +21,7 @@ TEST(Volunteers, WhoeverTakesAnOpenCallOwnsIt) {
 
 TEST(Volunteers, AnUnansweredCallStaysATaskOfNobody) {
   const auto analyzer = make_rule_analyzer();
-  const char* chat = "[09:01] 侯佳：有空的话谁顺手把旧海报撕一下，不急\n[09:05] 龙小燕：下午的会改到三点了";
+  const char* chat = "[09:01] 侯佳：有空的话谁顺手把旧海报撕一下，不急\n[09:05] 龙小燕：另外客户的合同已经签回来了";
   const Analysis a = analyzer->analyze(chat, day("2026-03-11"));
   ASSERT_FALSE(a.tasks.empty());
   EXPECT_EQ(a.tasks.front().assignee_name, std::nullopt);
@@ -50,6 +50,29 @@ TEST(UnitOwners, RoomsShiftsAndDaysAreNoUnits) {
     const std::u32string text = utf8::decode(c.text).value();
     EXPECT_EQ(unit_name_length(text, 0), c.length);
   }
+}
+
+TEST(FalseNames, ASurnameThatEndsAWordStartsNoName) {
+  struct Case {
+    const char* text;
+    std::size_t at;
+    std::size_t length;  // of the name read there; 0: none
+  };
+  const Case cases[] = {
+      {"下周开始整理", 1, 0}, {"主任杜慧负责", 1, 0}, {"主任杜慧负责", 2, 2}, {"几何专题", 1, 0},
+      {"行李转盘的", 1, 0},   {"高温天气", 0, 0},     {"何静负责", 0, 2},
+  };
+  const NameBook none;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::u32string text = utf8::decode(c.text).value();
+    EXPECT_EQ(name_at(text, c.at, none), c.length);
+  }
+  // Nor does the roster take "周换服" for the 小周 who speaks.
+  expect_last_owners({
+      {"小周 00:00:01\n他们说下周换服务器\n店长 00:00:09\n小周你把新来的实习生带一下\n小周 00:00:15\n好的", "小周"},
+      {"出席：教务处主任何立新、实验中心主任杜慧\n1. 实验中心杜慧主任负责在月底前更新机房的系统", "杜慧"},
+  });
 }
 
 }  // namespace
