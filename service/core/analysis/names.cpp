@@ -8,6 +8,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
+#include "analysis/parent_forms.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -317,7 +318,8 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
-  if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  if (parent_form(name)) return true;  // "乐乐妈妈：", "陈浩然爸爸："
+  if (mixed_name(name)) return true;   // "Anna 黄", "Ray 刘"
   // "阿May", "阿K": 阿 and an English name or letter.
   if (name.size() >= 2 && name.size() <= 8 && name[0] == U'阿' && is_upper(name[1]) &&
       std::all_of(name.begin() + 1, name.end(), is_latin)) {
@@ -385,6 +387,7 @@ bool surname_ends_word(std::u32string_view text, std::size_t i) {
       {U"随时", 1}, {U"暂时", 1}, {U"到时", 1}, {U"当时", 1}, {U"平时", 1}, {U"小时", 1}, {U"有时", 1}, {U"空时", 1},
       {U"行李", 1}, {U"明白", 1}, {U"空白", 1}, {U"补齐", 1}, {U"备齐", 1}, {U"整齐", 1}, {U"高温", 1}, {U"气温", 1},
       {U"体温", 1}, {U"常温", 1}, {U"病房", 1}, {U"机房", 1}, {U"库房", 1}, {U"厨房", 1}, {U"打包", 1}, {U"红包", 1},
+      {U"一张", 1}, {U"两张", 1}, {U"几张", 1}, {U"这张", 1}, {U"那张", 1}, {U"每张", 1}, {U"多张", 1}, {U"三张", 1},
   };
   // clang-format on
   return i > 0 && kWords.match_at(text, i - 1).length == 2;

@@ -30,6 +30,9 @@ class Roster {
   bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
+  // "@陈浩然" said in a meeting where 陈浩然 never speaks but "陈浩然爸爸" does: the child's name is said to the
+  // parent. speakers: every speaker label of the meeting.
+  void link_parents(const std::unordered_set<std::u32string>& speakers);
 
  private:
   void add_short_form(std::u32string key, const std::u32string& full);
@@ -39,6 +42,7 @@ class Roster {
   std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
   std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
+  std::vector<std::u32string> parents_;  // 一诺妈妈, 陈浩然爸爸: parents by their child
 };
 
 // A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
