@@ -8,6 +8,7 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
+#include "analysis/owner_forms.hpp"
 #include "analysis/parent_forms.hpp"
 #include "analysis/words.hpp"
 
@@ -402,6 +403,12 @@ std::size_t name_at_known(std::u32string_view text, std::size_t i, std::size_t k
   const char32_t c = text[i];
   if (is_han(c)) {
     // Asked at every Han character: where no name can start (plausible_han_name's first test), skip the lengths.
+    // "芳芳老师": a doubled given name with a title.
+    if (i + 2 < text.size() && reduplicated_nickname(text.substr(i, 2))) {
+      if (const LexHit t = title_words().match_at(text, i + 2); t && followed_like_subject(text, i + 2 + t.length)) {
+        return 2 + t.length;
+      }
+    }
     const bool may_begin =
         (may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大') && !surname_ends_word(text, i);
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
