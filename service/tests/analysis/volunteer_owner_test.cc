@@ -1,5 +1,6 @@
 // Work put to nobody in particular ("谁顺便…") is owned by the one who takes it on, however the answer opens;
-// a unit named as the doer ("质检室今天…", "钢筋班…") owns its work, while rooms and shifts own nothing.
+// a unit named as the doer ("质检室今天…", "钢筋班…") or spoken for in the answer ("我们后勤部…") owns its work,
+// while rooms and shifts own nothing.
 #include <gtest/gtest.h>
 
 #include "analysis/names.hpp"
@@ -33,6 +34,19 @@ TEST(UnitOwners, AUnitNamedAsTheDoerOwnsTheWork) {
       {"发言人1 00:00:01\n那就这样 质检室明天开始复测 周四之前把报告给到生产部\n发言人2 00:00:09\n好 没问题", "质检室"},
       {"发言人1 00:00:01\n这个是隐患 钢筋班今天下班前必须处理掉\n发言人3 00:00:06\n好的 明白", "钢筋班"},
   });
+}
+
+TEST(UnitOwners, AReplyThatSpeaksForItsUnitGivesItTheWork) {
+  expect_last_owners({
+      {"发言人1 00:00:01\n大门口的横幅 有空的话顺便换一下 不急\n发言人2 00:00:06\n行 这个我们后勤部回头顺手换一下",
+       "后勤部"},
+      {"罗建华 00:00:01\n大厅要安排值守 办公室排一下下个月的值班表 月底前发到各科室\n邓晓辉 00:00:08\n"
+       "主任 值班表这个 我们办公室 明天开始排 月底没问题",
+       "办公室"},
+  });
+  // Only its own words: the answer by a person is still theirs.
+  expect_last_owners(
+      {{"发言人1 00:00:01\n大门口的横幅 有空的话顺便换一下 不急\n发言人2 00:00:06\n行 我回头顺手换一下", "发言人2"}});
 }
 
 TEST(UnitOwners, RoomsShiftsAndDaysAreNoUnits) {
