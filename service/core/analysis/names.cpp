@@ -75,7 +75,9 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
 // follows a person.
 bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
   static constexpr std::u32string_view kAfterUnit = U"可对于向从本下这今明每";
-  return after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos;
+  if (after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos) return true;
+  // "办公室排一下", "工程部换一下": a verb of one character asked of the unit.
+  return after + 2 < text.size() && is_han(text[after]) && starts_with_at(text, after + 1, U"一下");
 }
 
 }  // namespace
@@ -314,6 +316,11 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   // "发言人3", "说话人 2", "Speaker 1": a role numbered by the transcript.
   std::size_t cut = lower.size();
   while (cut > 0 && (is_digit(lower[cut - 1]) || lower[cut - 1] == ' ')) --cut;
+  // "发言人E", "Speaker B": a role lettered instead of numbered.
+  if (cut == lower.size() && cut >= 2 && is_upper(name.back()) && !is_latin(name[cut - 2])) {
+    --cut;
+    while (cut > 0 && lower[cut - 1] == ' ') --cut;
+  }
   if (cut < lower.size() && cut > 0 && words::speaker_roles().contains(std::u32string_view(lower).substr(0, cut))) {
     return true;
   }

@@ -278,7 +278,14 @@ bool full_han_name(std::u32string_view n) {
 }
 
 bool is_generic_label(std::u32string_view s) {
-  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+  if (s.empty()) return false;
+  if (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos) return true;
+  // "说话人B", "Speaker C": a role lettered instead of numbered.
+  if (s.size() < 3 || !is_upper(s.back()) || is_latin(s[s.size() - 2])) return false;
+  std::u32string role(s.substr(0, s.size() - 1));
+  while (!role.empty() && role.back() == U' ') role.pop_back();
+  for (char32_t& c : role) c = to_lower(c);
+  return words::speaker_roles().contains(role);
 }
 
 std::u32string without_title(std::u32string_view name) {

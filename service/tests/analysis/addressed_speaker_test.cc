@@ -3,6 +3,7 @@
 // title ("婷婷老师") is someone to speak to.
 #include <gtest/gtest.h>
 
+#include "analysis/roster.hpp"
 #include "analysis_test_util.hpp"
 
 namespace tessaly::analysis::test {
@@ -29,6 +30,25 @@ TEST(AddressedSpeakers, ADoubledGivenNameWithATitleIsSpokenTo) {
       {"发言人1 00:00:01\n汇报演出的事 婷婷老师 你来牵头 下周五之前给我一个节目单\n发言人3 00:00:08\n行 没问题",
        "婷婷老师"},
   });
+}
+
+TEST(AddressedSpeakers, LabelsLetteredInsteadOfNumberedAreGeneric) {
+  expect_last_owners({
+      {"发言人A 00:00:01\n年级出一个模板 小贝你电脑弄得好 你来做 周五前发给大家\n发言人E 00:00:08\n好的 那我周四发",
+       "小贝"},
+      {"Speaker A 00:00:01\nok Nadia can you send the invoices\nSpeaker B 00:00:05\nsure\nSpeaker B 00:00:09\n"
+       "I'll update the ledger tomorrow",
+       "Nadia"},
+  });
+  struct Case {
+    const char* label;
+    bool generic;
+  };
+  const Case cases[] = {{"发言人E", true}, {"说话人B", true}, {"Speaker C", true}, {"阿K", false}, {"小周", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(is_generic_label(utf8::decode(c.label).value()), c.generic);
+  }
 }
 
 }  // namespace
