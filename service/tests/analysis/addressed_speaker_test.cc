@@ -32,6 +32,16 @@ TEST(AddressedSpeakers, ADoubledGivenNameWithATitleIsSpokenTo) {
   });
 }
 
+// "今天我跟一下…": a plan said in the first person after a time word is the speaker's, not the next one's.
+TEST(AddressedSpeakers, ANicknameHandedTheFloorSpeaksNext) {
+  expect_last_owners({
+      {"主持：刘雯\n刘雯：好，每人一两分钟。晓峰先来。\n晓峰：昨天那条视频已经发了，播放量过了十万。今天我跟一下暴雨的"
+       "后续，"
+       "下午三点前出稿。\n刘雯：好。佳佳？",
+       "晓峰"},
+  });
+}
+
 TEST(AddressedSpeakers, LabelsLetteredInsteadOfNumberedAreGeneric) {
   expect_last_owners({
       {"发言人A 00:00:01\n年级出一个模板 小贝你电脑弄得好 你来做 周五前发给大家\n发言人E 00:00:08\n好的 那我周四发",
