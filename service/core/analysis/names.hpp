@@ -65,6 +65,10 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
 // name_at where the book is known to hold no name at i and no unit's name starts there (both already asked).
 std::size_t unknown_name_at(std::u32string_view text, std::size_t i);
 
+// "下周换服务器", "主任杜慧", "几何专题", "行李转盘": whether the surname character at text[i] ends a word with the
+// one before it, and so starts no name there.
+bool surname_ends_word(std::u32string_view text, std::size_t i);
+
 namespace detail {
 std::bitset<0x10000> name_start_table();
 }  // namespace detail

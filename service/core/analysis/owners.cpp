@@ -550,11 +550,11 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
-      // "有空的话我顺手把…清理一下": any 我 that acts, not one that thinks or is acted on.
+      // "有空的话我顺手把…清理一下", "今天我跟一下后续": any 我 that acts, not one that thinks or is acted on.
       static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说";
       if (is_han(doc.text[i + 1]) && kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos &&
           (i == s.start || !is_han(doc.text[i - 1]) ||
-           std::u32string_view(U"话就那好").find(doc.text[i - 1]) != std::u32string_view::npos)) {
+           std::u32string_view(U"话就那好天午晚").find(doc.text[i - 1]) != std::u32string_view::npos)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
     }

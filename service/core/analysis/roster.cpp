@@ -8,6 +8,7 @@
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_forms.hpp"
+#include "analysis/parent_forms.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -90,6 +91,12 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    // "家委会：朵朵妈妈": a group named inside the list before its first member.
+    if (const std::size_t colon = cell.find_first_of(U"：:");
+        colon != std::u32string::npos && colon > 0 && colon + 1 < cell.size() &&
+        std::all_of(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(colon), is_han)) {
+      cell.erase(0, colon + 1);
+    }
     const bool after_post = !post.empty() && p > 0 && doc.text[p - 1] == ' ';
     std::u32string role = after_post ? post : std::u32string();
     post = post_cell(cell) ? cell : std::u32string();
@@ -239,6 +246,7 @@ void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
     const auto it = wanted.find(text[i]);
     if (it == wanted.end() || it->second == U"\n") continue;
     if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+    if (surname_ends_word(text, i)) continue;  // "下周换服务器" names no 周
     const std::u32string_view cand = text.substr(i, 3);
     if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
     if (it->second.empty()) {
@@ -281,7 +289,14 @@ bool full_han_name(std::u32string_view n) {
 }
 
 bool is_generic_label(std::u32string_view s) {
-  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+  if (s.empty()) return false;
+  if (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos) return true;
+  // "说话人B", "Speaker C": a role lettered instead of numbered.
+  if (s.size() < 3 || !is_upper(s.back()) || is_latin(s[s.size() - 2])) return false;
+  std::u32string role(s.substr(0, s.size() - 1));
+  while (!role.empty() && role.back() == U' ') role.pop_back();
+  for (char32_t& c : role) c = to_lower(c);
+  return words::speaker_roles().contains(role);
 }
 
 std::u32string without_title(std::u32string_view name) {
@@ -316,6 +331,16 @@ void Roster::add(std::u32string_view said, bool marked) {
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
+  if (marked && parent_form(name)) {  // "一诺妈妈", "浩然奶奶"
+    full_.emplace(name, name);
+    parents_.push_back(name);
+    const std::u32string_view child = child_of(name);
+    // "浩然爸爸" for 陈浩然爸爸: the child's given name with the same word.
+    if (full_han_name(child) && child.size() - surname_length(child) == 2) {
+      add_short_form(std::u32string(child.substr(child.size() - 2)) + name.substr(child.size()), name);
+    }
+    return;
+  }
   if (marked && reduplicated_nickname(name)) {  // "QA 负责人珊珊"
     full_.emplace(name, name);
     return;
@@ -453,6 +478,15 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   return name;
 }
 
+void Roster::link_parents(const std::unordered_set<std::u32string>& speakers) {
+  for (const std::u32string& parent : parents_) {
+    const std::u32string child(child_of(parent));
+    if (!speakers.contains(parent) || speakers.contains(child)) continue;
+    full_.erase(child);
+    add_short_form(child, parent);
+  }
+}
+
 void Roster::add_to(NameBook& book) const {
   for (const auto& [name, full] : full_) book.add(name);
   for (const auto& [form, full] : short_) {
@@ -515,7 +549,7 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求的";
-    if (!is_han(text[i]) || !may_start_name(text[i])) continue;
+    if (!is_han(text[i]) || !may_start_name(text[i]) || surname_ends_word(text, i)) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
     // Whether a title or post ends just before i: the same for both lengths, read at most once.
@@ -568,6 +602,11 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
   }
   add_full_names_of_short_forms(text, roster);
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : seg.blocks) {
+    if (b.speaker) speakers.insert(*b.speaker);
+  }
+  roster.link_parents(speakers);
   // "priya can you…": a name of lower-case speech, written with its capital wherever it owns something.
   for (const Block& b : seg.blocks) {
     const std::size_t from = std::min(b.body, b.span.end);

@@ -31,6 +31,9 @@ class Roster {
   bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
+  // "@陈浩然" said in a meeting where 陈浩然 never speaks but "陈浩然爸爸" does: the child's name is said to the
+  // parent. speakers: every speaker label of the meeting.
+  void link_parents(const std::unordered_set<std::u32string>& speakers);
 
  private:
   void add_short_form(std::u32string key, const std::u32string& full);
@@ -53,6 +56,7 @@ class Roster {
     std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
   };
   mutable std::unordered_map<std::u32string, std::u32string, Hash, std::equal_to<>> resolved_;
+  std::vector<std::u32string> parents_;  // 一诺妈妈, 陈浩然爸爸: parents by their child
 };
 
 // A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.
