@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
@@ -541,6 +542,9 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
+    if (const std::size_t plan = first_person_plan_length(doc.lower, i, s.end)) {  // "today I'm picking up…"
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false, false};
+    }
     if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
       const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
@@ -653,6 +657,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
   if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
+  }
+  if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {
+    return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false};
   }
   if (doc.text[i] == U'我' && i + 1 < end && !is_punct(doc.text[i + 1])) {
     // Any other first person that is not an opinion ("我顺便...", "我尽量...").

@@ -394,8 +394,16 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
 void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
   if (label.empty() || name.empty() || label == name) return;
   auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
+  if (inserted || it->second.empty()) return;
+  // "Blake" and "Sister Blake" said of one label are one person, written with the title that goes with a
+  // surname alone.
+  const auto untitled = [](std::u32string_view n) { return n.substr(english_honorific_length(n)); };
+  if (untitled(it->second) == untitled(name)) {
+    if (english_honorific_length(name)) it->second = std::u32string(name);
+    return;
+  }
   // "小谭" and "谭思远" said of one label are one person.
-  if (!inserted && !it->second.empty() && resolve_name(it->second) != resolve_name(name)) it->second.clear();
+  if (resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {

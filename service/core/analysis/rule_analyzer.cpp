@@ -8,6 +8,7 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/doc_title.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/english_speakers.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
 #include "analysis/owner_choice.hpp"
@@ -79,6 +80,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);
   learn_addressed_speakers(p.doc, p.seg, p.roster);
+  learn_english_speakers(p.doc, p.seg, p.roster);
   return p;
 }
 
