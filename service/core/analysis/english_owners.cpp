@@ -29,4 +29,26 @@ std::size_t first_person_plan_length(std::u32string_view lower, std::size_t i, s
   return q - i;
 }
 
+std::size_t english_aside_length(std::u32string_view lower, std::size_t i) {
+  // clang-format off
+  static const Lexicon asides{
+      {U"if time allows", 1}, {U"time permitting", 1}, {U"if there's time", 1}, {U"if there is time", 1},
+      {U"if you have time", 1}, {U"if you get time", 1}, {U"if you get a chance", 1}, {U"if you have a chance", 1},
+      {U"when you get a chance", 1}, {U"when you have a chance", 1}, {U"when you get a moment", 1},
+      {U"when you have a moment", 1}, {U"if possible", 1}, {U"when possible", 1}, {U"where possible", 1},
+      {U"if you can", 1}, {U"no rush", 1}, {U"as discussed", 1}, {U"as agreed", 1},
+  };
+  // clang-format on
+  return asides.match_at(lower, i).length;
+}
+
+std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::size_t end) {
+  if (at >= end || lower[at] != ',') return at;
+  std::size_t p = at + 1;
+  while (p < end && lower[p] == ' ') ++p;
+  const std::size_t aside = english_aside_length(lower, p);
+  if (!aside || p + aside >= end || lower[p + aside] != ',') return at;
+  return p + aside + 1;
+}
+
 }  // namespace tessaly::analysis

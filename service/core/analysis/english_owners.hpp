@@ -10,4 +10,12 @@ namespace tessaly::analysis {
 // thinks, hopes or waits rather than does ("I'm wondering", "I'm waiting on legal").
 std::size_t first_person_plan_length(std::u32string_view lower, std::size_t i, std::size_t end);
 
+// Length of an English aside that makes a task low-key or conditional ("if time allows", "when you get a
+// chance", "time permitting") at lower[i], 0 when none.
+std::size_t english_aside_length(std::u32string_view lower, std::size_t i);
+
+// Where the words after such an aside set off by commas start ("Stefan, if time allows, to replace…" → at
+// " to replace"), or `at` itself when there is none. at: the first comma.
+std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::size_t end);
+
 }  // namespace tessaly::analysis

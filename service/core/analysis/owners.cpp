@@ -141,10 +141,14 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
   const std::size_t from = p;
   for (int words = 0; words < 3 && p < end; ++words) {
     std::size_t q = p;
-    while (q < end && is_latin(doc.text[q])) ++q;
+    while (q < end &&
+           (is_latin(doc.text[q]) || (doc.text[q] == '-' && q > p && q + 1 < end && is_latin(doc.text[q + 1]))))
+      ++q;
     if (q == p) return {};
     const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
-    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
+    // "Platform on-call to add an alert": the post on duty, like a team.
+    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk" ||
+                           w == U"crew" || w == U"on-call";
     const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
     // "the events team needs to send…", "Facilities should…": what a unit is asked or bound to do.
     const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ") ||
@@ -724,6 +728,12 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
           starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you") ||
           (starts_with_at(doc.lower, after, U", ") && verb &&
            (verb.tag == words::kStrongVerb || verb.tag == words::kWeakVerb));
+      // "Stefan, if time allows, to replace the signage": an aside between the name and its promise.
+      if (const std::size_t past = skip_set_off_aside(doc.lower, after, end); latin && past > after) {
+        if (const LexHit h = after_subject().match_at(doc.lower, past); h && past + h.length <= end) {
+          return person(name, Span{i, past + h.length}, h.tag == 1);
+        }
+      }
       if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");

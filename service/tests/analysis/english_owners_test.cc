@@ -37,5 +37,19 @@ TEST(EnglishOwners, StandUpPlansAreTheSpeakers) {
   });
 }
 
+// An item's person or post owns it through a low-key aside, alone among lines nobody speaks, or as the post
+// on duty; a request said in a conversation stays with whoever takes it on.
+TEST(EnglishOwners, ItemOwnersThroughAsidesAndPosts) {
+  test::expect_last_owners({
+      {"Actions\n1. Nell to book the hall by Friday.\n2. Omar, if time allows, to repaint the fire doors.", "Omar"},
+      {"Actions\n1. Nell to book the hall by Friday.\n2. Omar, when you get a chance, will sort the key safe.", "Omar"},
+      {"3. Premises\nThe boiler was serviced in May.\nOmar: time permitting, label the stopcocks.\n4. AOB\nNone.",
+       "Omar"},
+      {"Actions\n- Network on-call to add an alert on the backup job before Thursday", "Network on-call"},
+      {"Actions\n- The roofing crew will clear the gutters by Friday", "roofing crew"},
+      {"Dana: send me the floor plan by Friday\nTom: ok will do", "Tom"},
+  });
+}
+
 }  // namespace
 }  // namespace tessaly::analysis
