@@ -68,13 +68,13 @@ void mark_action_lists(const Doc& doc, Segmentation& seg) {
     if (!work[i]) continue;
     const bool prev = i > 0 && work[i - 1] && seg.blocks[i - 1].speaker != seg.blocks[i].speaker;
     const bool next = i + 1 < seg.blocks.size() && work[i + 1] && seg.blocks[i + 1].speaker != seg.blocks[i].speaker;
-    // "Rob: add a flag to the case screen" alone among lines nobody speaks is an action item, not a turn.
+    // "Rob: add a flag to the case screen" set in the middle of written minutes, between lines nobody speaks, is
+    // an action item, not a turn; a line that opens or closes the text may be someone speaking.
     const auto turn = [&](std::size_t k) {  // a line opened by its speaker's label, not one carried on
       const Block& n = seg.blocks[k];
       return n.speaker && doc.text.compare(n.span.start, n.speaker->size(), *n.speaker) == 0;
     };
-    const bool lone =
-        (i == 0 || !turn(i - 1)) && (i + 1 == seg.blocks.size() || !turn(i + 1)) && !seg.blocks[i].start_ms;
+    const bool lone = i > 0 && i + 1 < seg.blocks.size() && !turn(i - 1) && !turn(i + 1) && !seg.blocks[i].start_ms;
     seg.blocks[i].speaker_owns = prev || next || lone;
   }
 }
