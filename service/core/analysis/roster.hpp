@@ -38,7 +38,10 @@ class Roster {
   std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
   std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
-  std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
+  // "Bea" for Beatriz Moreno, "Mo" for Mohammed K: the start of one person's given name ("" when it starts two),
+  // asked only when no name or short form is said so.
+  std::unordered_map<std::u32string, std::u32string> given_starts_;
+  std::unordered_set<std::u32string> labels_;  // 小菁, 老鲍: short forms that label someone
 };
 
 // A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.

@@ -51,5 +51,17 @@ TEST(EnglishOwners, ItemOwnersThroughAsidesAndPosts) {
   });
 }
 
+// A short form that starts one attendee's given name is that attendee; a given name said in full wins, and a
+// start shared by two stays as said.
+TEST(EnglishOwners, StartOfAGivenNameNamesItsOwner) {
+  test::expect_last_owners({
+      {"Present: Beatriz Moreno, Nadia Karim\n\nActions\n- Bea to check the dispensing SOPs by Friday.",
+       "Beatriz Moreno"},
+      {"Present: Dan Brown, Daniela Cruz\n\nActions\n- Dan to send the slides by Friday.", "Dan Brown"},
+      {"Present: Dan Brown, Daniela Cruz\n\nActions\n- Dani to send the slides by Friday.", "Daniela Cruz"},
+      {"Present: Daniela Cruz, Danielle Roy\n\nActions\n- Dani to send the slides by Friday.", "Dani"},
+  });
+}
+
 }  // namespace
 }  // namespace tessaly::analysis
