@@ -63,5 +63,21 @@ TEST(EnglishOwners, StartOfAGivenNameNamesItsOwner) {
   });
 }
 
+// An open call answered by a volunteer's promise is one task, the volunteer's, whatever hedge the promise has.
+TEST(EnglishOwners, TheVolunteerOwnsAnOpenCall) {
+  const auto analyzer = make_rule_analyzer();
+  for (const char* reply : {"I'll have a go at it if I get time", "i can do that tomorrow"}) {
+    const std::string minutes =
+        std::string("Speaker 1 00:00:01\nlet's wrap up\nSpeaker 1 00:00:05\nok and if anyone ") +
+        "gets a chance could somebody sort out the lost property box\nSpeaker 2 00:00:11\n" + reply;
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, test::day("2026-03-11"));
+    test::expect_invariants(minutes, a);
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, "Speaker 2");
+    EXPECT_NE(a.tasks[0].evidence_quote.find(reply), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::analysis
