@@ -352,9 +352,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           }
         }
         // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        // "could somebody tidy up the shared drive" / "I'll have a go at it": a volunteer's promise is the answer.
+        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body);
         const auto takes_on = [&](std::size_t j) {
-          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
-                 !adds_work(doc, found[j].task);
+          return (accepts || volunteered) && j == by_block[bi].front() &&
+                 same_person(roster, found[j].owner, b.speaker) && !adds_work(doc, found[j].task);
         };
         for (std::size_t j : by_block[bi]) {
           if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
@@ -370,7 +372,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           absorbed[k] = true;
           break;
         }
-        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle))) break;
+        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle)) && !volunteered) {
+          break;
+        }
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
             !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
