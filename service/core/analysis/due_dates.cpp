@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "analysis/calendar.hpp"
 #include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -87,6 +88,20 @@ bool before_event_on(std::u32string_view lower, std::size_t from, std::size_t on
   if (b == std::u32string_view::npos || (b > 0 && is_word_char(clause[b - 1]))) return false;
   // Within the same clause: no stop, comma or semicolon between.
   return clause.substr(b).find_first_of(U".,;") == std::u32string_view::npos;
+}
+
+// "the Friday before the wedding": a weekday said just before "before", with nothing between.
+bool weekday_before_event(std::u32string_view lower, const DuePhrase& day, std::size_t before_at) {
+  if (!starts_with_at(lower, before_at, U"before") || day.granularity != "day" || day.deadline == false) return false;
+  std::size_t p = day.span.end;
+  while (p < before_at && lower[p] == ' ') ++p;
+  if (p != before_at) return false;
+  std::size_t w = day.span.end;
+  while (w > day.span.start && is_latin(lower[w - 1])) --w;
+  static const Lexicon names{{U"monday", 1}, {U"tuesday", 2},  {U"wednesday", 3}, {U"thursday", 4},
+                             {U"friday", 5}, {U"saturday", 6}, {U"sunday", 7}};
+  const LexHit h = names.match_at(lower, w);
+  return h && w + h.length == day.span.end && h.tag == cal::iso_weekday(day.date);
 }
 
 struct EventPhrase {
@@ -280,6 +295,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
                                       const EventCalendar* events) {
   std::vector<DuePhrase> out;
   std::vector<Span> superseded;  // the dates of events counted from: "运动会（11月3号）…运动会前两天"
+  std::vector<std::pair<const Event*, Span>> before_events;  // "验收之前": due by the event's own day
   const std::size_t end = std::min(s.end, text.size());
   const auto overlaps = [](Span a, Span b) { return a.start < b.end && b.start < a.end; };
   const auto count_from_event = [&](const EventHit& hit) {
@@ -297,7 +313,29 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
-        if (phrase->hit) count_from_event(phrase->hit);
+        if (phrase->hit && !out.empty() && phrase->phrase.span.start == i &&
+            phrase->phrase.date == phrase->hit.event->date && weekday_before_event(lower, out.back(), i)) {
+          // "by the Friday before the wedding": that weekday of the week the event falls in, or of the one before.
+          DuePhrase& day = out.back();
+          const int back = (cal::iso_weekday(phrase->phrase.date) - cal::iso_weekday(day.date) + 7) % 7;
+          phrase->phrase.date = cal::add_days(phrase->phrase.date, back == 0 ? -7 : -back);
+          phrase->phrase.span.start = day.span.start;
+          out.pop_back();
+        }
+        if (phrase->hit) {
+          count_from_event(phrase->hit);
+          // "在验收之前 … 验收前一天给我一个清单": the day counted from the event is the nearer limit.
+          const Event* e = phrase->hit.event;
+          if (phrase->phrase.date == e->date) {
+            before_events.push_back({e, phrase->phrase.span});
+          } else {
+            for (const auto& [other, span] : before_events) {
+              if (other == e)
+                std::erase_if(out,
+                              [&](const DuePhrase& d) { return d.span.start == span.start && d.span.end == span.end; });
+            }
+          }
+        }
         i = phrase->phrase.span.end;
         out.push_back(phrase->phrase);
         continue;

@@ -89,6 +89,11 @@ const std::vector<Case>& cases() {
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
       {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      // The end of a day named after it is that day's end, not today's.
+      {"by end of day thursday", "2026-03-11", "2026-03-12", "day"},
+      {"EOD Friday, the billing run is Monday", "2026-03-11", "2026-03-13", "day"},
+      {"close of business on Monday", "2026-03-11", "2026-03-16", "day"},
+      {"by the end of the day, Friday is too late", "2026-03-11", "2026-03-11", "day"},
       {"by Friday 20 March", "2026-03-11", "2026-03-20", "day"},  // the date written beside the weekday
       {"Tuesday next week", "2026-03-11", "2026-03-17", "day"},
       {"Saturday 21st", "2026-03-11", "2026-03-21", "day"},
