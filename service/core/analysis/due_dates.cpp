@@ -1,6 +1,7 @@
 #include "analysis/due_dates.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "analysis/calendar.hpp"
@@ -532,6 +533,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     }
     // "今天的 action", "本周的周报": what the work is about, not when it is due.
     if (phrase.attributive && (phrase.granularity != "day" || phrase.date == base)) phrase.usable = false;
+    phrase.handover = !phrase.deadline && !phrase.start && detail::hands_over(lower, phrase.span, Span{s.start, end});
     i = phrase.span.end;
     out.push_back(phrase);
   }
@@ -567,8 +569,18 @@ std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
     if (p.deadline && p.usable && !p.start) return day_within_week(phrases, p);
   }
   // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
-  for (const DuePhrase& p : phrases) {
-    if (p.usable && !p.start && !p.attributive) return day_within_week(phrases, p);
+  for (auto it = phrases.begin(); it != phrases.end(); ++it) {
+    const DuePhrase& p = *it;
+    if (!p.usable || p.start || p.attributive) continue;
+    // "今天写埋点的文档，明天给数据组": a later day that hands the work on is when it is due.
+    if (!p.handover) {
+      for (auto later = std::next(it); later != phrases.end(); ++later) {
+        if (later->handover && later->usable && !later->attributive &&
+            std::chrono::sys_days{later->date} > std::chrono::sys_days{p.date})
+          return *later;
+      }
+    }
+    return day_within_week(phrases, p);
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;

@@ -42,6 +42,7 @@ struct DuePhrase {
   bool event_day = false;           // the day the meeting gives an event ("开标定在3月27号")
   bool attributive = false;         // "今天的记录", "上周五的数据": a day that qualifies a noun
   bool on_event = false;            // "开幕当天": the event's own day, said of what happens then
+  bool handover = false;            // "明天给数据组", "transfer tomorrow": the day the work is handed on
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the
@@ -86,6 +87,8 @@ std::optional<Offset> chinese_offset_at(std::u32string_view text, std::size_t p,
 // "two days before", "the day before", "a week before": the words that end at pos (the start of "before").
 std::optional<Offset> english_offset_before(std::u32string_view lower, std::size_t from, std::size_t pos);
 Date apply_offset(Date anchor, const Offset& o);
+// Whether the day at phrase is when the work is handed on: "明天给数据组", "and transfer tomorrow".
+bool hands_over(std::u32string_view lower, Span phrase, Span s);
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);
 // A time of day said as a limit with no day before it ("两点前", "一点半之前", "before 2pm", "by noon").

@@ -89,6 +89,11 @@ const std::vector<Case>& cases() {
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
       {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      // A day spent on the work, then the day it is handed on: the handover's.
+      {"今天写接口文档，明天给测试组", "2026-03-11", "2026-03-12", "day"},
+      {"I'll draft it this morning and send it over tomorrow", "2026-03-11", "2026-03-12", "day"},
+      {"今天整理数据，明天例会上讨论", "2026-03-11", "2026-03-11", "day"},
+      {"today I'll tidy the sheet, tomorrow is the review", "2026-03-11", "2026-03-11", "day"},
       // The end of a day named after it is that day's end, not today's.
       {"by end of day thursday", "2026-03-11", "2026-03-12", "day"},
       {"EOD Friday, the billing run is Monday", "2026-03-11", "2026-03-13", "day"},
