@@ -285,6 +285,10 @@ TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
       {"Speaker 1 00:00:10\nok the badge printer for the front desk who can take that\nSpeaker 3 00:00:20\nI can take "
        "it",
        1, "Speaker 3", std::nullopt},
+      // "who's picking up …" calls for a volunteer; the day asked holds when the answer only gives a time
+      {"[10:00] Lena: who's picking up the visitor tour for the auditors tomorrow?\n[10:02] Omar: I'll do it, 9am at "
+       "reception",
+       1, "Omar", "2026-12-04"},
       // the asker's close sets the volunteer's day
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 那冯宇你 "
        "12月20号之前定下来",
