@@ -233,8 +233,18 @@ bool adds_work(const Doc& doc, const TaskCandidate& t) {
   const auto end = static_cast<std::size_t>(t.evidence_end);
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
-  return static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
-         words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  // "不能再拖了", "别再漏了": urging the same work on, not adding to it.
+  static const Lexicon urging{{U"不能再", 1}, {U"不要再", 1}, {U"别再", 1}, {U"不可再", 1}};
+  for (std::size_t p = start; p < end;) {
+    const LexFound f = more.find(doc.lower, Span{p, end});
+    if (!f) break;
+    const bool urges =
+        doc.lower[f.pos] == U'再' && ((f.pos >= start + 2 && urging.match_at(doc.lower, f.pos - 2).length == 3) ||
+                                      (f.pos >= start + 1 && urging.match_at(doc.lower, f.pos - 1).length == 2));
+    if (!urges) return true;
+    p = f.pos + f.hit.length;
+  }
+  return words::priorities().match_at(doc.lower, start).tag == words::kLow;
 }
 
 // A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it", "yeah end of the month should be
