@@ -564,6 +564,27 @@ DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase
   return chosen;
 }
 
+DuePhrase limit_of_consequence(std::u32string_view lower, const std::vector<DuePhrase>& phrases,
+                               const DuePhrase& chosen) {
+  if (!chosen.deadline) return chosen;
+  static const Lexicon so{{U"so", 1}, {U"所以", 2}, {U"因此", 2}};
+  for (const DuePhrase& p : phrases) {
+    if (p.span.start < chosen.span.end || !p.deadline || !p.usable || p.start) continue;
+    for (std::size_t i = chosen.span.end; i < p.span.start; ++i) {
+      const LexHit h = so.match_at(lower, i);
+      if (!h) continue;
+      // "so" as a word of its own, not "also" or "so far".
+      if (h.tag == 1 &&
+          ((i > 0 && is_word_char(lower[i - 1])) ||
+           (i + 2 < lower.size() && (is_word_char(lower[i + 2]) || starts_with_at(lower, i + 3, U"far")))))
+        continue;
+      return p;
+    }
+    break;
+  }
+  return chosen;
+}
+
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
     if (p.deadline && p.usable && !p.start) return day_within_week(phrases, p);

@@ -54,6 +54,11 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
 
+// "the board meets before Monday, so can you get me a draft by Friday": the limit the request after "so" sets
+// beats the one that gave the reason for it.
+DuePhrase limit_of_consequence(std::u32string_view lower, const std::vector<DuePhrase>& phrases,
+                               const DuePhrase& chosen);
+
 // "| 完成报价 | 蒋琳 | 3月27日 | 务必本周签完 |": in a table row the day that fills a cell of its own is the
 // row's due date, whatever the notes beside it say.
 std::optional<DuePhrase> own_cell_date(std::u32string_view text, const std::vector<DuePhrase>& phrases);

@@ -175,6 +175,28 @@ TEST(DueDates, ALimitWinsOverAnEarlierMention) {
   EXPECT_TRUE(found->deadline);
 }
 
+TEST(DueDates, TheRequestsLimitAfterSoBeatsTheReasonsLimit) {
+  struct Case {
+    const char* line;
+    const char* due;
+  };
+  // 2026-03-11 is a Wednesday.
+  const std::vector<Case> cases = {
+      {"the auditors want the pack before their visit on Monday so Dana can you send me a draft by Friday",
+       "2026-03-13"},
+      {"客户周一前要看报价，所以小周你周五前把初稿发我", "2026-03-13"},
+      // "also" is no "so": the first limit holds.
+      {"Dana can you send me the draft by Friday and also book the room before Monday", "2026-03-13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto a = make_rule_analyzer()->analyze(c.line, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    ASSERT_TRUE(a.tasks[0].due_date.has_value());
+    EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), c.due);
+  }
+}
+
 TEST(DueDates, TimeOfDayBelongsToThePhrase) {
   const auto a = make_rule_analyzer()->analyze("注意：明天下午3点半之前提交周报。", day("2026-03-11"));
   ASSERT_EQ(a.tasks.size(), 1u);
