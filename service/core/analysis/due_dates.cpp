@@ -351,6 +351,19 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         continue;
       }
     }
+    if (ci == U'提' && !out.empty() && out.back().usable && out.back().granularity == "day" && !out.back().start) {
+      // "九月五号截止，提前两天给我": counted back from the day just said.
+      if (const auto o = detail::ahead_offset_at(text, i, end)) {
+        DuePhrase& day = out.back();
+        day.date = detail::apply_offset(day.date, *o);
+        day.span.end = i + o->length;
+        day.deadline = true;
+        day.event_day = false;
+        day.usable = day.date.ok();
+        i = day.span.end;
+        continue;
+      }
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
     if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
     if (!m) {

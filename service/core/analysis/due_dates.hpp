@@ -89,6 +89,8 @@ struct Offset {
 };
 // An offset at text[p] (after spaces and 的). bare: whether "前" / "后" alone count.
 std::optional<Offset> chinese_offset_at(std::u32string_view text, std::size_t p, std::size_t end, bool bare);
+// "提前两天", "提前一周": that long before the day said just before it ("九月五号截止，提前两天给我").
+std::optional<Offset> ahead_offset_at(std::u32string_view text, std::size_t p, std::size_t end);
 // "two days before", "the day before", "a week before": the words that end at pos (the start of "before").
 std::optional<Offset> english_offset_before(std::u32string_view lower, std::size_t from, std::size_t pos);
 Date apply_offset(Date anchor, const Offset& o);

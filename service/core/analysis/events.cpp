@@ -486,6 +486,22 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   if (adjacent && !(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
     if (q < text.size() && is_han(text[q])) {
       std::u32string run = han_run_after(text, q, text.size());
+      // "下周四那个 嗯 省里的质量抽检 要来": a spoken filler and pauses before the event's name.
+      if ((run == U"那个" || run == U"这个" || run == U"就是") && q + 2 < text.size() && text[q + 2] == ' ') {
+        std::size_t r = q + 2;
+        for (int guard = 0; guard < 4 && r < text.size(); ++guard) {
+          while (r < text.size() && text[r] == ' ') ++r;
+          if (r < text.size() && (text[r] == U'嗯' || text[r] == U'呃' || text[r] == U'啊') &&
+              (r + 1 >= text.size() || text[r + 1] == ' '))
+            ++r;
+          else
+            break;
+        }
+        if (r > q + 2 && r < text.size() && is_han(text[r])) {
+          std::u32string named = han_run_after(text, r, text.size());
+          if (named.size() >= 2) return named;
+        }
+      }
       if (run.size() >= 2) return run;
     } else if (q < text.size() && is_latin(lower[q]) && q > e && !is_latin(lower[s])) {
       std::u32string words = latin_words_after(lower, q, text.size());

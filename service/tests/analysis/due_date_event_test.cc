@@ -85,6 +85,10 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"听证的时间定了，6月18日上午九点\n听证前一周给我一稿", "2026-06-01", "2026-06-11"},
       {"The Silva reunion (60 guests) is confirmed for Saturday 23 May.\nprint the menus two weeks before the reunion",
        "2026-05-07", "2026-05-09"},
+      {"对了 下周四那个 嗯 市里的消防检查 要来\n消防检查前一天把通道清出来", "2026-11-03", "2026-11-11"},
+      // "提前两天": counted back from the day just said.
+      {"材料九月五号截止，提前两天给我", "2026-08-20", "2026-09-03"},
+      {"周五开会，提前一天把材料发我", "2026-03-09", "2026-03-12"},
       // A weekday before an event: the last such day before it.
       {"The gala is on Saturday 23 May.\nclean the hall by the Friday before the gala", "2026-05-07", "2026-05-22"},
       {"The gala is on Saturday 23 May.\nbook the band by the Saturday before the gala", "2026-05-07", "2026-05-16"},
