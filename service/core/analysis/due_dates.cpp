@@ -330,10 +330,11 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
           if (phrase->phrase.date == e->date) {
             before_events.push_back({e, phrase->phrase.span});
           } else {
-            for (const auto& [other, span] : before_events) {
-              if (other == e)
-                std::erase_if(out,
-                              [&](const DuePhrase& d) { return d.span.start == span.start && d.span.end == span.end; });
+            for (const auto& before : before_events) {
+              if (before.first != e) continue;
+              const Span said = before.second;
+              std::erase_if(out,
+                            [&](const DuePhrase& d) { return d.span.start == said.start && d.span.end == said.end; });
             }
           }
         }
