@@ -309,7 +309,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
       std::any_of(dates.begin(), dates.end(), limit))
     from_action.clear();
   auto due = pick_due_date(from_action.empty() ? dates : from_action);
-  if (due) due = day_within_week(dates, *due);
+  if (due) due = day_within_week(dates, limit_of_consequence(doc_.lower, dates, *due));
   if (!row || !row->has_due_column) {
     if (const Span line{std::min(b.body, b.span.end), b.span.end};
         std::u32string_view(doc_.text).substr(line.start, line.size()).find(U'|') != std::u32string_view::npos) {

@@ -238,13 +238,21 @@ bool adds_work(const Doc& doc, const TaskCandidate& t) {
   // low-key the work is ("这个我们回头顺手换一下").
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 2},     {U"顺手", 2}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
+  // "不能再拖了", "别再漏了": urging the same work on, not adding to it.
+  static const Lexicon urging{{U"不能再", 1}, {U"不要再", 1}, {U"别再", 1}, {U"不可再", 1}};
   for (std::size_t p = start; p < end;) {
     const LexFound found = more.find(doc.lower, Span{p, end});
     if (!found) break;
     const std::size_t after = found.pos + found.hit.length;
-    if (found.hit.tag == 1) return true;
-    const std::u32string_view rest = std::u32string_view(doc.text).substr(after, std::min<std::size_t>(4, end - after));
-    if (rest.find_first_of(U"把也再") != std::u32string_view::npos) return true;
+    const bool urges = doc.lower[found.pos] == U'再' &&
+                       ((found.pos >= start + 2 && urging.match_at(doc.lower, found.pos - 2).length == 3) ||
+                        (found.pos >= start + 1 && urging.match_at(doc.lower, found.pos - 1).length == 2));
+    if (found.hit.tag == 1 && !urges) return true;
+    if (found.hit.tag == 2) {
+      const std::u32string_view rest =
+          std::u32string_view(doc.text).substr(after, std::min<std::size_t>(4, end - after));
+      if (rest.find_first_of(U"把也再") != std::u32string_view::npos) return true;
+    }
     p = after;
   }
   return words::priorities().match_at(doc.lower, start).tag == words::kLow;
