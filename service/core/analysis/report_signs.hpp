@@ -8,7 +8,7 @@
 
 namespace tessaly::analysis {
 
-// Sets the features of the signs found in the unit.
-void add_report_signs(const Doc& doc, Span unit, TaskFeatures& f);
+// Sets the features of the signs found in the unit; due_ahead: the unit names a day not yet past.
+void add_report_signs(const Doc& doc, Span unit, bool due_ahead, TaskFeatures& f);
 
 }  // namespace tessaly::analysis

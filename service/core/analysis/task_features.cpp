@@ -155,7 +155,7 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
     if (h && i + h.length <= c.unit.end) f.set(static_cast<F>(h.tag));
     i += h ? h.length : 1;
   }
-  add_report_signs(doc, c.unit, f);
+  add_report_signs(doc, c.unit, c.due_granularity.has_value() && !c.due_past, f);
   if (c.status_report) f.set(F::in_progress);
   f.set(F::we_subject, we_subject(doc, c.unit));
   // A greeting opens an announcement to all; one who greets and then takes work on ("大家好 我是… 我明天…") makes
