@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::size_t kTurnsAfter = 4;  // how long two people may go on settling one request
 
-bool same(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
-  return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
-}
-
 Span body_of(const Block& b) { return Span{std::min(b.body, b.span.end), b.span.end}; }
 
 // The block holding a position, searched from `from` on.
@@ -63,42 +59,43 @@ bool names_owner(const Doc& doc, const Found& g) {
   return std::u32string_view(doc.text).substr(start, end - start).find(*g.owner) != std::u32string_view::npos;
 }
 
+// The people of one exchange, as the roster writes them.
+struct Sides {
+  std::u32string asker;
+  std::u32string answerer;
+  std::u32string owner;  // whom the request names
+};
+
 // Whether g, said in the exchange about f, only settles f: no one else's work, nothing new, and something that
-// settles (a day, urgency, a yes or a push back).
-bool settles_only(const Doc& doc, const Segmentation& seg, const Roster& roster, const Found& f, const Found& g,
-                  const std::optional<std::u32string>& answerer) {
-  if (g.asked && !same(roster, g.owner, f.owner) && !same(roster, g.owner, answerer)) return false;
-  if (g.owner && !g.owner->empty() && !same(roster, g.owner, f.owner) && !same(roster, g.owner, answerer)) {
-    return false;
+// settles (a day, urgency, a yes or a push back). by_asker: g is in the asker's turn; after_answer: the turn
+// before g's is the answerer's.
+bool settles_only(const Doc& doc, const Segmentation& seg, const Roster& roster, const Sides& sides, const Found& f,
+                  const Found& g, bool by_asker, bool after_answer) {
+  if (g.owner && !g.owner->empty()) {
+    const std::u32string who = roster.resolve(*g.owner);
+    if (who != sides.owner && who != sides.answerer) return false;
   }
   if (adds_own_work(doc, g.task)) return false;
   // "各班班主任周三前报给我", "everyone please…": work handed to a group is a task of its own.
   const Span words{static_cast<std::size_t>(g.task.evidence_start), static_cast<std::size_t>(g.task.evidence_end)};
   if (words::universal_words().find(doc.lower, words) || words::group_subjects().find(doc.lower, words) ||
       std::u32string_view(doc.text).substr(words.start, words.size()).find(U'各') != std::u32string_view::npos) {
-    return false;  // "各班班主任…", "各楼层…"
+    return false;
   }
   // The asker's own promise ("值班表我下午排好发群里") is the asker's work, not the answer.
-  const bool by_asker = same(roster, seg.blocks[g.block].speaker, seg.blocks[f.block].speaker);
-  if (same(roster, g.owner, seg.blocks[f.block].speaker) ||
-      (by_asker && says_first_person(doc, Span{words.start, std::min(words.end, seg.blocks[g.block].span.end)}))) {
+  if (by_asker && says_first_person(doc, Span{words.start, std::min(words.end, seg.blocks[g.block].span.end)})) {
     return false;
   }
   // Only a turn that answers what went before settles: a yes ("那行…", "I can but…"), a push back, or the
-  // asker's word on a push back ("Monday's too late… Saturday at the latest"). Anything else is new business.
+  // asker's word on the answer ("let's say by the 21st then", "那就抓紧催，最晚25号…").
   const Span body = body_of(seg.blocks[g.block]);
   const bool after_push_back = g.block > f.block + 1 && pushes_back(doc, body_of(seg.blocks[g.block - 1]));
   // The asker naming someone again ("小武 节目单你来弄") hands out more work, unless answering a push back.
-  if (same(roster, seg.blocks[g.block].speaker, seg.blocks[f.block].speaker) && names_owner(doc, g) &&
-      !after_push_back) {
-    return false;
-  }
+  if (by_asker && names_owner(doc, g) && !after_push_back) return false;
   const bool yes = opens_with_yes(doc, body);
-  // The asker's word on the answer ("let's say by the 21st then", "那就抓紧催，最晚25号…"), naming no one new.
-  const bool asker_after_answer = same(roster, seg.blocks[g.block].speaker, seg.blocks[f.block].speaker) &&
-                                  same(roster, seg.blocks[g.block - 1].speaker, answerer) && !names_owner(doc, g);
-  const bool answers = yes || pushes_back(doc, body) || after_push_back || asker_after_answer;
-  return answers && (g.task.due_date || g.task.priority == domain::TaskPriority::high || yes || pushes_back(doc, body));
+  const bool pushed = pushes_back(doc, body);
+  const bool answers = yes || pushed || after_push_back || (by_asker && after_answer);
+  return answers && (g.task.due_date || g.task.priority == domain::TaskPriority::high || yes || pushed);
 }
 
 void take_into(const Doc& doc, const Found& g, bool by_asker, Found& f) {
@@ -126,37 +123,50 @@ void absorb_exchange_tails(const Doc& doc, const Segmentation& seg, const Roster
                            std::vector<Found>& found) {
   const auto& blocks = seg.blocks;
   std::vector<bool> absorbed(found.size(), false);
+  // Each turn's speaker as the roster writes them, read once.
+  std::vector<std::optional<std::u32string>> speaker_keys(blocks.size());
+  std::vector<bool> keyed(blocks.size(), false);
+  const auto speaker_of = [&](std::size_t bi) -> const std::optional<std::u32string>& {
+    if (!keyed[bi]) {
+      keyed[bi] = true;
+      if (blocks[bi].speaker && !blocks[bi].speaker->empty()) speaker_keys[bi] = roster.resolve(*blocks[bi].speaker);
+    }
+    return speaker_keys[bi];
+  };
   for (std::size_t k = 0; k < found.size(); ++k) {
     Found& f = found[k];
     // A request to a group or to nobody named has no one to settle it with.
-    if (absorbed[k] || f.block + 1 >= blocks.size() || !blocks[f.block].speaker || !f.owner || f.owner->empty())
-      continue;
-    const auto& asker = blocks[f.block].speaker;
+    if (absorbed[k] || f.block + 1 >= blocks.size() || !f.owner || f.owner->empty()) continue;
     const std::size_t reached = block_at(
         seg, f.block, static_cast<std::size_t>(std::max<std::int64_t>(f.task.evidence_end - 1, f.task.evidence_start)));
     // A request to someone, or a task already agreed over turns (a volunteer's answer).
     if (!f.asked && reached == f.block) continue;
-    const auto& answerer = blocks[f.block + 1].speaker;
-    if (!answerer || same(roster, answerer, asker)) continue;
+    const auto& asker = speaker_of(f.block);
+    const auto& answerer = speaker_of(f.block + 1);
+    if (!asker || !answerer || *answerer == *asker) continue;
+    const Sides sides{*asker, *answerer, roster.resolve(*f.owner)};
     std::size_t next = k + 1;
+    bool prev_answerer = false;
     for (std::size_t bi = f.block + 1; bi < blocks.size() && bi <= f.block + kTurnsAfter; ++bi) {
       const Block& b = blocks[bi];
-      if (b.span.start >= until || !b.speaker || !(same(roster, b.speaker, asker) || same(roster, b.speaker, answerer)))
-        break;
+      const auto& who = speaker_of(bi);
+      if (b.span.start >= until || !who || (*who != sides.asker && *who != sides.answerer)) break;
+      const bool by_asker = *who == sides.asker;
       if (bi > reached && (turn_moves_on(doc, body_of(b)) || closes_meeting(doc, body_of(b)))) break;
       while (next < found.size() && found[next].block < bi) ++next;
       bool kept_going = true;
       for (; next < found.size() && found[next].block == bi; ++next) {
         Found& g = found[next];
         if (absorbed[next]) continue;
-        if (!settles_only(doc, seg, roster, f, g, answerer)) {
+        if (!settles_only(doc, seg, roster, sides, f, g, by_asker, prev_answerer)) {
           kept_going = false;  // new work: the exchange about f is over
           break;
         }
-        take_into(doc, g, same(roster, b.speaker, asker), f);
+        take_into(doc, g, by_asker, f);
         absorbed[next] = true;
       }
       if (!kept_going) break;
+      prev_answerer = !by_asker;
     }
   }
   std::vector<Found> kept;
