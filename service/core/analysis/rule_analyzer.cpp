@@ -10,6 +10,7 @@
 #include "analysis/due_dates.hpp"
 #include "analysis/english_owners.hpp"
 #include "analysis/english_speakers.hpp"
+#include "analysis/exchange_tails.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
 #include "analysis/owner_choice.hpp"
@@ -194,6 +195,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
   drop_tasks_found_twice(found);
+  absorb_exchange_tails(p.doc, p.seg, roster, to, found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);

@@ -32,7 +32,8 @@ namespace tessaly::analysis {
   X(reply_accepts) X(spoken) X(we_subject)                                                                     \
   X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                              \
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)            \
-  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)
+  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)                                           \
+  X(past_said) X(event_said) X(report_open) X(recurring) X(undecided)
 // clang-format on
 
 enum class TaskFeature : std::size_t {

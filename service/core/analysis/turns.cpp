@@ -287,6 +287,10 @@ bool opens_with_acceptance(const Doc& doc, Span s) {
   return h && h.tag == 1;
 }
 
+bool turn_moves_on(const Doc& doc, Span s) { return moves_on(doc, s); }
+
+bool adds_own_work(const Doc& doc, const TaskCandidate& t) { return adds_work(doc, t); }
+
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
   const auto& blocks = seg.blocks;
