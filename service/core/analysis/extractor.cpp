@@ -248,6 +248,12 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   }
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
+  if (owner.kind == OwnerKind::kNone && b.speaker) {
+    if (const std::size_t me = speaker_takes_on(doc_, u.span); me != kNowhere) {
+      owner = OwnerFind{OwnerKind::kSpeaker, {}, Span{me, me + 1}, false, false};
+    }
+  }
   // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
   if (b.own_report && owner.kind == OwnerKind::kNone && !cues.request && !sentence.question && own_plan(doc_, u.span)) {
     owner.kind = OwnerKind::kSpeaker;

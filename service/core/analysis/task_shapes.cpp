@@ -1,7 +1,11 @@
 #include "analysis/task_shapes.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
+
+#include "analysis/lexicon.hpp"
+#include "analysis/owners.hpp"
 
 namespace tessaly::analysis {
 namespace {
@@ -185,6 +189,31 @@ bool low_key_condition(const Doc& doc, Span s) {
     }
   }
   return false;
+}
+
+std::size_t speaker_takes_on(const Doc& doc, Span clause) {
+  constexpr std::size_t kTopic = 8;  // "鑫达那家", "防滑垫的尺寸": a short object said before the speaker
+  const std::u32string_view t(doc.text);
+  for (std::size_t i = clause.start; i < clause.end && i <= clause.start + kTopic; ++i) {
+    if (t[i] != U'我') continue;
+    // Not the one acted on ("发给我", "跟我", "把我") and not the room (我们) or an opinion (我觉得, 我想).
+    if (i > clause.start && one_of(t[i - 1], U"自忘给让叫帮找问和跟对替向被把")) return kNowhere;
+    if (i + 1 >= clause.end) return kNowhere;
+    const char32_t next = t[i + 1];
+    return (is_han(next) || is_space(next)) && !one_of(next, U"们的觉认感想猜是也说不没还已被") ? i : kNowhere;
+  }
+  return kNowhere;
+}
+
+bool adds_task(const Doc& doc, Span clause) {
+  // clang-format off
+  static const Lexicon openers{
+      {U"另外", 1}, {U"有空的话", 1}, {U"有时间的话", 1}, {U"有空", 1}, {U"有时间", 1},
+  };
+  // clang-format on
+  std::size_t p = clause.start;
+  while (p < clause.end && (is_space(doc.text[p]) || is_punct(doc.text[p]))) ++p;
+  return static_cast<bool>(openers.match_at(doc.lower, p));
 }
 
 }  // namespace tessaly::analysis

@@ -20,4 +20,11 @@ TaskShapes read_shapes(const Doc& doc, Span unit);
 // on the doer's time, which is no hypothetical case that may never come.
 bool low_key_condition(const Doc& doc, Span s);
 
+// "场地我这周五前去申请", "鑫达那家我亲自去催": where the speaker acts, the object said first at most;
+// kNowhere when the clause is not the speaker's.
+inline constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+std::size_t speaker_takes_on(const Doc& doc, Span clause);
+// "另外…", "有空的话…": a clause that opens by adding work of its own ("我来整理，顺便…" goes on with one).
+bool adds_task(const Doc& doc, Span clause);
+
 }  // namespace tessaly::analysis
