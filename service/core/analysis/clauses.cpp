@@ -114,6 +114,7 @@ const Lexicon& helper_words() {
 
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names) {
   std::vector<Unit> units;
+  units.reserve(clauses.size());  // at most one each
   Unit current;
   bool open = false;
   bool current_has_cue = false;
