@@ -139,14 +139,13 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     }
     if (!open) {
       current = Unit{clause, {}, {}, cues, std::nullopt};
-      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       current_other = false;
       open = true;
     } else {
       current.cues.reset();
-      current.subject.reset();
     }
+    current.last_subject = cues.any() ? std::optional<OwnerFind>(subject) : std::nullopt;
     current_other = current_other || ((subject.kind == OwnerKind::kPerson && !helps) ||
                                       subject.kind == OwnerKind::kGroup || subject.kind == OwnerKind::kAddressee);
     current.span.end = clause.end;

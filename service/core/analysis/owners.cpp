@@ -857,14 +857,15 @@ OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
 }  // namespace
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names,
-                     const OwnerFind* first_subject) {
+                     const OwnerFind* last_subject) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
   // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
   if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
   for (std::size_t k = 0; k < clause_starts.size(); ++k) {
-    OwnerFind s = k == 0 && first_subject ? *first_subject : subject_at(doc, clause_starts[k], unit.end, names);
+    OwnerFind s = k + 1 == clause_starts.size() && last_subject ? *last_subject
+                                                                : subject_at(doc, clause_starts[k], unit.end, names);
     if (s.kind == OwnerKind::kNone) continue;
     if (s.vocative) {
       if (vocative.kind == OwnerKind::kNone) vocative = s;
