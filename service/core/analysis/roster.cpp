@@ -451,7 +451,9 @@ void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
   if (resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
-std::u32string Roster::resolve(std::u32string_view said) const {
+std::u32string Roster::resolve(std::u32string_view said) const { return resolved(said); }
+
+const std::u32string& Roster::resolved(std::u32string_view said) const {
   if (const auto it = resolved_.find(said); it != resolved_.end()) return it->second;
   return resolved_.emplace(said, resolve_uncached(said)).first->second;
 }

@@ -81,7 +81,7 @@ bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
 }
 
 bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
-  return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
+  return a && b && !a->empty() && roster.same_form(*a, *b);
 }
 
 std::size_t after_spaces(const Doc& doc, std::size_t p, std::size_t end) {
