@@ -62,8 +62,9 @@ const Lexicon& report_sign_words() {
 }  // namespace
 
 void add_report_signs(const Doc& doc, Span unit, bool due_ahead, TaskFeatures& f) {
+  const Lexicon& signs = report_sign_words();  // once, not at every position
   for (std::size_t i = unit.start; i < unit.end;) {
-    const LexHit h = report_sign_words().match_at(doc.lower, i);
+    const LexHit h = signs.match_at(doc.lower, i);
     if (!h || i + h.length > unit.end) {
       ++i;
       continue;
