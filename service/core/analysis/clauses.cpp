@@ -12,14 +12,23 @@
 
 namespace tessaly::analysis {
 
+namespace {
+
+// ends_sentence, asked of every position: only a full stop needs the call.
+bool ends_sentence_at(std::u32string_view text, std::size_t i) {
+  return is_sentence_end(text[i]) || (text[i] == '.' && ends_sentence(text, i));
+}
+
+}  // namespace
+
 std::vector<Span> split_sentences(std::u32string_view text, Span s) {
   std::vector<Span> out;
   std::size_t start = s.start;
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (is_line_break(text[i]) || ends_sentence(text, i)) {
+    if (is_line_break(text[i]) || ends_sentence_at(text, i)) {
       std::size_t end = i + 1;
       while (end < s.end && (text[end] == U'”' || text[end] == U'’' || text[end] == U'」' || text[end] == '"' ||
-                             ends_sentence(text, end))) {
+                             ends_sentence_at(text, end))) {
         ++end;
       }
       const Span t = trim(text, Span{start, end});
