@@ -65,11 +65,11 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
   bool has_han = false;
   bool has_marks = false;
-  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
+  for (std::size_t i = sentence.start; i < sentence.end && !has_marks; ++i) {  // one mark settles it
     has_han = has_han || is_han(doc.text[i]);
     const char32_t c = doc.text[i];
-    has_marks = has_marks || c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' ||
-                c == U'？' || c == ',' || c == ';';
+    has_marks = c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' || c == U'？' ||
+                c == ',' || c == ';';
   }
   const bool pauses = has_han && !has_marks;
   const Lexicon& cues = words::action_cues();

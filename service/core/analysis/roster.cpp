@@ -26,7 +26,7 @@ bool all_han(std::u32string_view s) {
 // Length of the surname of a Han name: a compound one (欧阳) or one character.
 std::size_t surname_length(std::u32string_view name) {
   for (std::u32string_view compound : name_words::kCompoundSurnames) {
-    if (name.substr(0, compound.size()) == compound) return compound.size();
+    if (!name.empty() && name[0] == compound[0] && name.substr(0, compound.size()) == compound) return compound.size();
   }
   return 1;
 }
