@@ -26,18 +26,23 @@ std::size_t skip_spaces(std::u32string_view t, std::size_t i, std::size_t end) {
 
 // Fillers and connectors that may stand before a subject ("那我来", "嗯，张伟", "OK so Tom will").
 std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
+  // Asked of every clause and subject: the lists fetched once.
+  static const Lexicon& fillers = words::fillers();
+  static const Lexicon& connectors = words::connectors();
+  static const Lexicon& hedges = words::hedges();
+  static const Lexicon& replies = words::replies();
   for (int guard = 0; guard < 8; ++guard) {
     // White space, punctuation and symbols such as emoji ("好的👍 我负责...").
     while (i < end && !is_han(doc.text[i]) && !is_word_char(doc.text[i]) && doc.text[i] != '@' &&
            doc.text[i] != U'＠') {
       ++i;
     }
-    LexHit h = words::fillers().match_at(doc.lower, i);
-    if (!h) h = words::connectors().match_at(doc.lower, i);
-    if (!h) h = words::hedges().match_at(doc.lower, i);             // "Maybe I'll...", "可能我来..."
+    LexHit h = fillers.match_at(doc.lower, i);
+    if (!h) h = connectors.match_at(doc.lower, i);
+    if (!h) h = hedges.match_at(doc.lower, i);                      // "Maybe I'll...", "可能我来..."
     if (!h) h = LexHit{low_key_condition_length(doc.lower, i), 1};  // "有空的话 Ansel 顺手…"
     if (!h) {  // "行 那小刘你…", "好，张伟…": a reply set off before the subject
-      const LexHit r = words::replies().match_at(doc.lower, i);
+      const LexHit r = replies.match_at(doc.lower, i);
       if (r && i + r.length < end && (is_space(doc.text[i + r.length]) || is_punct(doc.text[i + r.length]))) h = r;
     }
     if (!h || i + h.length > end) break;
