@@ -1,6 +1,7 @@
 #include "analysis/clauses.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -126,13 +127,17 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
                         find_owner(doc, clause, {clause.start}, names).kind == OwnerKind::kPerson;
     const bool own_subject = (subject.kind != OwnerKind::kNone && !subject.vocative && !helps) || handed;
     if (open && current_has_cue && cues.any() && own_subject) {
-      units.push_back(current);
+      units.push_back(std::move(current));
       open = false;
     }
     if (!open) {
-      current = Unit{clause, {}, {}};
+      current = Unit{clause, {}, {}, cues, std::nullopt};
+      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       open = true;
+    } else {
+      current.cues.reset();
+      current.subject.reset();
     }
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);
@@ -146,7 +151,7 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       current_has_strong_cue = strong;
     }
   }
-  if (open) units.push_back(current);
+  if (open) units.push_back(std::move(current));
   return units;
 }
 
