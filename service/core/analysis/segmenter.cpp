@@ -276,7 +276,8 @@ Segmentation segment_text(const Doc& doc) {
   };
 
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const Span ls = lines[k].span;
+    const Line& line = lines[k];
+    const Span ls = line.span;
     if (ls.empty()) {
       close();
       turn_speaker.reset();
