@@ -7,6 +7,7 @@
 #include "analysis/mixed_script.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
+#include "analysis/task_shapes.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -117,6 +118,7 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
   bool open = false;
   bool current_has_cue = false;
   bool current_has_strong_cue = false;  // a request, promise or marker, not only a verb
+  bool current_other = false;           // the unit is asked of someone other than the speaker
   for (const Span& clause : clauses) {
     const CueScan cues = scan_cues(doc, clause);
     const OwnerFind subject = cues.any() ? subject_at(doc, clause.start, clause.end, names) : OwnerFind{};
@@ -126,7 +128,11 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     const bool handed = cues.any() && subject.kind == OwnerKind::kNone && doc.text[clause.start] == U'由' &&
                         find_owner(doc, clause, {clause.start}, names).kind == OwnerKind::kPerson;
     const bool own_subject = (subject.kind != OwnerKind::kNone && !subject.vocative && !helps) || handed;
-    if (open && current_has_cue && cues.any() && own_subject) {
+    // Asked of someone else, then taken on by the speaker ("刘姐你把对账单发给他们 鑫达那家我亲自去催"), or
+    // work added on the way ("…，有时间的话顺便把压测脚本也更新一下"): a task of its own.
+    const bool second_task = open && current_has_cue && cues.any() && !own_subject &&
+                             ((current_other && speaker_takes_on(doc, clause) != kNowhere) || adds_task(doc, clause));
+    if ((open && current_has_cue && cues.any() && own_subject) || second_task) {
       units.push_back(std::move(current));
       open = false;
     }
@@ -134,11 +140,14 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       current = Unit{clause, {}, {}, cues, std::nullopt};
       if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
+      current_other = false;
       open = true;
     } else {
       current.cues.reset();
       current.subject.reset();
     }
+    current_other = current_other || ((subject.kind == OwnerKind::kPerson && !helps) ||
+                                      subject.kind == OwnerKind::kGroup || subject.kind == OwnerKind::kAddressee);
     current.span.end = clause.end;
     current.clause_starts.push_back(clause.start);
     // The title comes from the first clause with a cue, or a later one that asks or promises

@@ -155,11 +155,31 @@ struct Reader {
   }
 };
 
+std::optional<DateMatch> weekday(Reader r, Date base);
+
 std::optional<DateMatch> fixed(Reader r, Date base) {
   const std::size_t start = r.p;
   const LexHit h = r.lex(phrases());
   if (!h) return std::nullopt;
   const std::size_t n = r.p - start;
+  // "end of day Thursday", "EOD Friday", "close of business on Monday": the end of that day.
+  static const Lexicon day_ends{{U"eod", 1},
+                                {U"cob", 1},
+                                {U"end of day", 1},
+                                {U"end of the day", 1},
+                                {U"the end of the day", 1},
+                                {U"close of business", 1},
+                                {U"end of business", 1}};
+  if (const LexHit e = day_ends.match_at(r.s, start); h.tag == 0 && e && e.length == n) {
+    Reader rest = r;
+    if (rest.p < rest.end && rest.s[rest.p] == ' ') {
+      rest.spaces();
+      if (rest.word(U"on")) rest.spaces();
+      if (rest.p > r.p) {
+        if (const auto day = weekday(rest, base)) return DateMatch{rest.p - start + day->length, day->date, "day"};
+      }
+    }
+  }
   switch (h.tag) {
     case 0:
     case 1:

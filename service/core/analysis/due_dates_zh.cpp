@@ -402,7 +402,8 @@ std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i
   if (text[i] == U'下') {
     std::size_t b = i;
     while (b > 0 && text[b - 1] == ' ') --b;
-    if (b > 0 && (text[b - 1] == U'一' || text[b - 1] == U'了')) return std::nullopt;
+    // "对了 下周四": a pause after 了 ends what came before.
+    if (b > 0 && (text[b - 1] == U'一' || (text[b - 1] == U'了' && b == i))) return std::nullopt;
   }
   // Each reader needs a first code point of its own; most positions here start a word such as 上午, 一起 or
   // 大家 that only one or two of them can read, so the others are not asked. Numbers are what number_at reads.

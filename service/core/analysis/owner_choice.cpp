@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/char_set.hpp"
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
@@ -125,7 +126,7 @@ bool says_first_person(const Doc& doc, Span s) {
     }
     if (doc.lower[i] == 'i' && (i == s.start || !is_word_char(doc.lower[i - 1])) &&
         (starts_with_at(doc.lower, i, U"i ") || starts_with_at(doc.lower, i, U"i'll ") ||
-         starts_with_at(doc.lower, i, U"ill "))) {
+         starts_with_at(doc.lower, i, U"ill ") || first_person_plan_length(doc.lower, i, s.end))) {
       return true;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
@@ -140,10 +141,14 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
   const std::size_t from = p;
   for (int words = 0; words < 3 && p < end; ++words) {
     std::size_t q = p;
-    while (q < end && is_latin(doc.text[q])) ++q;
+    while (q < end &&
+           (is_latin(doc.text[q]) || (doc.text[q] == '-' && q > p && q + 1 < end && is_latin(doc.text[q + 1]))))
+      ++q;
     if (q == p) return {};
     const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
-    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
+    // "Platform on-call to add an alert": the post on duty, like a team.
+    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk" ||
+                           w == U"crew" || w == U"on-call";
     const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
     // "the events team needs to send…", "Facilities should…": what a unit is asked or bound to do.
     const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ") ||
@@ -545,6 +550,9 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
+    if (const std::size_t plan = first_person_plan_length(doc.lower, i, s.end)) {  // "today I'm picking up…"
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false, false};
+    }
     if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
       const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
@@ -658,6 +666,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
   }
+  if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {
+    return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false};
+  }
   if (doc.text[i] == U'我' && i + 1 < end && !is_punct(doc.text[i + 1])) {
     // Any other first person that is not an opinion ("我顺便...", "我尽量...").
     static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被";
@@ -721,6 +732,12 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
           starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you") ||
           (starts_with_at(doc.lower, after, U", ") && verb &&
            (verb.tag == words::kStrongVerb || verb.tag == words::kWeakVerb));
+      // "Stefan, if time allows, to replace the signage": an aside between the name and its promise.
+      if (const std::size_t past = skip_set_off_aside(doc.lower, after, end); latin && past > after) {
+        if (const LexHit h = after_subject().match_at(doc.lower, past); h && past + h.length <= end) {
+          return person(name, Span{i, past + h.length}, h.tag == 1);
+        }
+      }
       if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");

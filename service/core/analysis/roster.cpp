@@ -406,6 +406,10 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::u32string last = name.substr(name.rfind(U' ') + 1);
     add_short_form(first, name);
     add_short_form(last, name);
+    for (std::size_t n = 2; n <= 5 && n < first.size(); ++n) {
+      auto [it, inserted] = given_starts_.try_emplace(first.substr(0, n), name);
+      if (!inserted && it->second != name) it->second.clear();
+    }
     // "Mr Price", "Dr Firth": a surname with any honorific; "F. Haddad": the initial of the first name.
     for (std::u32string_view h : kHonorifics) add_short_form(std::u32string(h) + last, name);
     add_short_form(first.substr(0, 1) + U". " + last, name);
@@ -435,8 +439,16 @@ void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
   forget_resolved();
   if (label.empty() || name.empty() || label == name) return;
   auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
+  if (inserted || it->second.empty()) return;
+  // "Blake" and "Sister Blake" said of one label are one person, written with the title that goes with a
+  // surname alone.
+  const auto untitled = [](std::u32string_view n) { return n.substr(english_honorific_length(n)); };
+  if (untitled(it->second) == untitled(name)) {
+    if (english_honorific_length(name)) it->second = std::u32string(name);
+    return;
+  }
   // "小谭" and "谭思远" said of one label are one person.
-  if (!inserted && !it->second.empty() && resolve_name(it->second) != resolve_name(name)) it->second.clear();
+  if (resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {
@@ -465,6 +477,7 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
   }
+  if (const auto it = given_starts_.find(name); it != given_starts_.end() && !it->second.empty()) return it->second;
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
     const std::size_t sur = surname_length(name);

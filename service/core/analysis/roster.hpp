@@ -47,6 +47,9 @@ class Roster {
   std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
   std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
+  // "Bea" for Beatriz Moreno, "Mo" for Mohammed K: the start of one person's given name ("" when it starts two),
+  // asked only when no name or short form is said so.
+  std::unordered_map<std::u32string, std::u32string> given_starts_;
   std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
   // What each name said resolves to, since the roster last changed: the same few people are resolved for task
   // after task and turn after turn, and resolving reads the name's post, title and several tables. Looked up

@@ -78,6 +78,10 @@ std::u32string introduced_name(const Doc& doc, const Block& b) {
     }
     std::size_t q = p;
     while (q < b.span.end && is_latin(doc.text[q])) ++q;
+    // "I'm Dr Aisha Karim": a title is no name (english_speakers.cpp reads the name after it).
+    if (q < b.span.end && english_honorific_length(std::u32string_view(doc.text).substr(p, q - p + 1)) == q - p + 1) {
+      return {};
+    }
     if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p)) &&
         (q == b.span.end || !is_latin(doc.text[q]))) {
       return std::u32string(std::u32string_view(doc.text).substr(p, q - p));

@@ -123,7 +123,9 @@ bool asks_volunteer(const Doc& doc, Span sentence) {
       {U"谁来", 1}, {U"谁 来", 1}, {U"谁负责", 1}, {U"谁能", 1}, {U"谁可以", 1}, {U"谁有空", 1}, {U"谁去", 1},
       {U"哪位", 1}, {U"哪个同学", 1}, {U"有没有人", 1}, {U"哪位同事", 1}, {U"who can", 1}, {U"who will", 1},
       {U"who wants", 1}, {U"who's taking", 1}, {U"who is taking", 1}, {U"anyone want", 1}, {U"any volunteers", 1},
-      {U"who could", 1}, {U"who'll", 1}, {U"anyone can", 1}, {U"anyone able", 1},
+      {U"who could", 1}, {U"who'll", 1}, {U"anyone can", 1}, {U"anyone able", 1}, {U"who's picking up", 1},
+      {U"who is picking up", 1}, {U"who's handling", 1}, {U"who is handling", 1}, {U"who's covering", 1},
+      {U"who is covering", 1},
   };
   // clang-format on
   return static_cast<bool>(who.find(doc.lower, sentence));

@@ -238,13 +238,21 @@ bool adds_work(const Doc& doc, const TaskCandidate& t) {
   // low-key the work is ("这个我们回头顺手换一下").
   static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 2},     {U"顺手", 2}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
+  // "不能再拖了", "别再漏了": urging the same work on, not adding to it.
+  static const Lexicon urging{{U"不能再", 1}, {U"不要再", 1}, {U"别再", 1}, {U"不可再", 1}};
   for (std::size_t p = start; p < end;) {
     const LexFound found = more.find(doc.lower, Span{p, end});
     if (!found) break;
     const std::size_t after = found.pos + found.hit.length;
-    if (found.hit.tag == 1) return true;
-    const std::u32string_view rest = std::u32string_view(doc.text).substr(after, std::min<std::size_t>(4, end - after));
-    if (rest.find_first_of(U"把也再") != std::u32string_view::npos) return true;
+    const bool urges = doc.lower[found.pos] == U'再' &&
+                       ((found.pos >= start + 2 && urging.match_at(doc.lower, found.pos - 2).length == 3) ||
+                        (found.pos >= start + 1 && urging.match_at(doc.lower, found.pos - 1).length == 2));
+    if (found.hit.tag == 1 && !urges) return true;
+    if (found.hit.tag == 2) {
+      const std::u32string_view rest =
+          std::u32string_view(doc.text).substr(after, std::min<std::size_t>(4, end - after));
+      if (rest.find_first_of(U"把也再") != std::u32string_view::npos) return true;
+    }
     p = after;
   }
   return words::priorities().match_at(doc.lower, start).tag == words::kLow;
@@ -278,6 +286,10 @@ bool opens_with_acceptance(const Doc& doc, Span s) {
   const LexHit h = acceptances().match_at(doc.lower, words_start(doc, s));
   return h && h.tag == 1;
 }
+
+bool turn_moves_on(const Doc& doc, Span s) { return moves_on(doc, s); }
+
+bool adds_own_work(const Doc& doc, const TaskCandidate& t) { return adds_work(doc, t); }
 
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
@@ -352,9 +364,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           }
         }
         // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        // "could somebody tidy up the shared drive" / "I'll have a go at it": a volunteer's promise is the answer.
+        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body);
         const auto takes_on = [&](std::size_t j) {
-          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
-                 !adds_work(doc, found[j].task);
+          return (accepts || volunteered) && j == by_block[bi].front() &&
+                 same_person(roster, found[j].owner, b.speaker) && !adds_work(doc, found[j].task);
         };
         for (std::size_t j : by_block[bi]) {
           if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
@@ -370,7 +384,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           absorbed[k] = true;
           break;
         }
-        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle))) break;
+        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle)) && !volunteered) {
+          break;
+        }
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
             !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {

@@ -285,6 +285,10 @@ TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
       {"Speaker 1 00:00:10\nok the badge printer for the front desk who can take that\nSpeaker 3 00:00:20\nI can take "
        "it",
        1, "Speaker 3", std::nullopt},
+      // "who's picking up …" calls for a volunteer; the day asked holds when the answer only gives a time
+      {"[10:00] Lena: who's picking up the visitor tour for the auditors tomorrow?\n[10:02] Omar: I'll do it, 9am at "
+       "reception",
+       1, "Omar", "2026-12-04"},
       // the asker's close sets the volunteer's day
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 那冯宇你 "
        "12月20号之前定下来",
@@ -293,6 +297,10 @@ TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
       {"彭慧 00:00:30\n图书到了以后 分拣和贴标签需要人手 一帆你那边能不能招十个志愿者\n贺一帆 00:00:45\n"
        "可以 我在公众号发个招募 那个 这周五之前发出去",
        1, "贺一帆", "2026-12-04"},
+      // urging the volunteer on ("不能再拖了") is the same work, and its day is the one agreed
+      {"[10:00] 张姐：门禁坏了，谁能去催一下物业？\n[10:02] 老王：我来吧，不过物业说这周很忙\n[10:03] "
+       "张姐：那就抓紧催，最晚10号要修好，不能再拖了",
+       1, "老王", "2026-12-10"},
       // a close that hands over more work on the way is a second task
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 冯宇 "
        "有空的话顺便把通讯录也更新一下 不急",
