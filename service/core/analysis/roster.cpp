@@ -547,6 +547,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
         break;
       }
       if (i + len == text.size() || !full_han_name(cand)) continue;
+      // "由曹蕾汇总": the third character starts the work.
+      if (len == 3 && name_words::after_name().match_at(text, i + 2).length >= 2) continue;
       // "容慧副局长": the third character starts a title.
       if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
