@@ -594,6 +594,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // A name is taken below only set off, listed, or followed by its own surname: most positions are none.
       if (!after_break && !listed && !paused && next != text[i]) continue;
       if (!full_han_name(cand)) continue;
+      // "由曹蕾汇总": the third character starts the work.
+      if (len == 3 && name_words::after_name().match_at(text, i + 2).length >= 2) continue;
       // "容慧副局长": the third character starts a title.
       if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
