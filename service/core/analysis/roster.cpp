@@ -7,6 +7,7 @@
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_forms.hpp"
+#include "analysis/pinyin_surnames.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -432,6 +433,20 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
     return it->second.empty() ? name : it->second;  // two people: as said
   }
   if (const auto it = given_starts_.find(name); it != given_starts_.end() && !it->second.empty()) return it->second;
+  // "Wang I'd like the schedule" answered by 王浩: a surname spelled in English, when one person in the meeting
+  // has it.
+  if (name.size() >= 2 && name.size() <= 6 && is_upper(name[0]) && std::all_of(name.begin(), name.end(), is_latin)) {
+    std::u32string lower;
+    for (char32_t c : name) lower.push_back(to_lower(c));
+    std::u32string found;
+    for (char32_t c : han_surnames_spelled(lower)) {
+      const auto it = surnames_.find(std::u32string(1, c));
+      if (it == surnames_.end()) continue;
+      if (!found.empty() || it->second.empty()) return name;  // two people: as said
+      found = it->second;
+    }
+    if (!found.empty()) return found;
+  }
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
     const std::size_t sur = surname_length(name);
