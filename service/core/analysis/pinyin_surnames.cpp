@@ -1,36 +1,41 @@
 #include "analysis/pinyin_surnames.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include <unordered_map>
 #include <utility>
 
 namespace tessaly::analysis {
 
-std::u32string_view han_surnames_spelled(std::u32string_view word) {
-  // The common surnames; spellings shared with everyday English words that open sentences ("he", "long",
-  // "fan") are left out, so that only a name said to or of someone is read as one.
+std::u32string_view spelled_surname(char32_t han) {
+  // The common surnames; spellings shared with everyday English words that open sentences ("He", "Long",
+  // "Fan") are left out, so that only a name said to or of someone is read as one.
   // clang-format off
   static constexpr std::pair<std::u32string_view, std::u32string_view> kSpellings[] = {
-      {U"bai", U"白"}, {U"cai", U"蔡"}, {U"cao", U"曹"}, {U"chang", U"常"}, {U"chen", U"陈"}, {U"cheng", U"程"},
-      {U"cui", U"崔"}, {U"dai", U"戴"}, {U"deng", U"邓"}, {U"ding", U"丁"}, {U"dong", U"董"}, {U"du", U"杜"},
-      {U"duan", U"段"}, {U"fang", U"方"}, {U"feng", U"冯"}, {U"fu", U"傅付"}, {U"gao", U"高"}, {U"gong", U"龚"},
-      {U"gu", U"顾"}, {U"guo", U"郭"}, {U"han", U"韩"}, {U"hao", U"郝"}, {U"hou", U"侯"}, {U"hu", U"胡"},
-      {U"huang", U"黄"}, {U"jia", U"贾"}, {U"jiang", U"蒋江姜"}, {U"jin", U"金"}, {U"kang", U"康"}, {U"kong", U"孔"},
-      {U"lai", U"赖"}, {U"lei", U"雷"}, {U"li", U"李黎"}, {U"liang", U"梁"}, {U"liao", U"廖"}, {U"lin", U"林"},
-      {U"liu", U"刘"}, {U"lu", U"卢陆鲁吕"}, {U"luo", U"罗"}, {U"ma", U"马"}, {U"mao", U"毛"}, {U"meng", U"孟"},
-      {U"pan", U"潘"}, {U"peng", U"彭"}, {U"qian", U"钱"}, {U"qiao", U"乔"}, {U"qin", U"秦"}, {U"qiu", U"邱"},
-      {U"ren", U"任"}, {U"shao", U"邵"}, {U"shen", U"沈"}, {U"shi", U"石史"}, {U"song", U"宋"}, {U"su", U"苏"},
-      {U"sun", U"孙"}, {U"tan", U"谭"}, {U"tang", U"唐"}, {U"tian", U"田"}, {U"wan", U"万"}, {U"wang", U"王汪"},
-      {U"wei", U"魏韦"}, {U"wen", U"文"}, {U"wu", U"吴武"}, {U"xia", U"夏"}, {U"xiao", U"肖萧"}, {U"xie", U"谢"},
-      {U"xiong", U"熊"}, {U"xu", U"徐许"}, {U"xue", U"薛"}, {U"yan", U"严颜阎"}, {U"yang", U"杨"}, {U"yao", U"姚"},
-      {U"ye", U"叶"}, {U"yin", U"尹"}, {U"yu", U"于余"}, {U"yuan", U"袁"}, {U"zeng", U"曾"}, {U"zhang", U"张章"},
-      {U"zhao", U"赵"}, {U"zheng", U"郑"}, {U"zhong", U"钟"}, {U"zhou", U"周"}, {U"zhu", U"朱"}, {U"zou", U"邹"},
-      {U"lü", U"吕"}, {U"qi", U"齐"},
+      {U"Bai", U"白"}, {U"Cai", U"蔡"}, {U"Cao", U"曹"}, {U"Chang", U"常"}, {U"Chen", U"陈"}, {U"Cheng", U"程"},
+      {U"Cui", U"崔"}, {U"Dai", U"戴"}, {U"Deng", U"邓"}, {U"Ding", U"丁"}, {U"Dong", U"董"}, {U"Du", U"杜"},
+      {U"Duan", U"段"}, {U"Fang", U"方"}, {U"Feng", U"冯"}, {U"Fu", U"傅付"}, {U"Gao", U"高"}, {U"Gong", U"龚"},
+      {U"Gu", U"顾"}, {U"Guo", U"郭"}, {U"Han", U"韩"}, {U"Hao", U"郝"}, {U"Hou", U"侯"}, {U"Hu", U"胡"},
+      {U"Huang", U"黄"}, {U"Jia", U"贾"}, {U"Jiang", U"蒋江姜"}, {U"Jin", U"金"}, {U"Kang", U"康"}, {U"Kong", U"孔"},
+      {U"Lai", U"赖"}, {U"Lei", U"雷"}, {U"Li", U"李黎"}, {U"Liang", U"梁"}, {U"Liao", U"廖"}, {U"Lin", U"林"},
+      {U"Liu", U"刘"}, {U"Lu", U"卢陆鲁吕"}, {U"Luo", U"罗"}, {U"Ma", U"马"}, {U"Mao", U"毛"}, {U"Meng", U"孟"},
+      {U"Pan", U"潘"}, {U"Peng", U"彭"}, {U"Qi", U"齐"}, {U"Qian", U"钱"}, {U"Qiao", U"乔"}, {U"Qin", U"秦"},
+      {U"Qiu", U"邱"}, {U"Ren", U"任"}, {U"Shao", U"邵"}, {U"Shen", U"沈"}, {U"Shi", U"石史"}, {U"Song", U"宋"},
+      {U"Su", U"苏"}, {U"Sun", U"孙"}, {U"Tan", U"谭"}, {U"Tang", U"唐"}, {U"Tian", U"田"}, {U"Wan", U"万"},
+      {U"Wang", U"王汪"}, {U"Wei", U"魏韦"}, {U"Wen", U"文"}, {U"Wu", U"吴武"}, {U"Xia", U"夏"}, {U"Xiao", U"肖萧"},
+      {U"Xie", U"谢"}, {U"Xiong", U"熊"}, {U"Xu", U"徐许"}, {U"Xue", U"薛"}, {U"Yan", U"严颜阎"}, {U"Yang", U"杨"},
+      {U"Yao", U"姚"}, {U"Ye", U"叶"}, {U"Yin", U"尹"}, {U"Yu", U"于余"}, {U"Yuan", U"袁"}, {U"Zeng", U"曾"},
+      {U"Zhang", U"张章"}, {U"Zhao", U"赵"}, {U"Zheng", U"郑"}, {U"Zhong", U"钟"}, {U"Zhou", U"周"}, {U"Zhu", U"朱"},
+      {U"Zou", U"邹"},
   };
   // clang-format on
-  const auto it =
-      std::find_if(std::begin(kSpellings), std::end(kSpellings), [&](const auto& e) { return e.first == word; });
-  return it == std::end(kSpellings) ? std::u32string_view() : it->second;
+  static const std::unordered_map<char32_t, std::u32string_view> by_character = [] {
+    std::unordered_map<char32_t, std::u32string_view> m;
+    for (const auto& [spelling, characters] : kSpellings) {
+      for (char32_t c : characters) m.emplace(c, spelling);
+    }
+    return m;
+  }();
+  const auto it = by_character.find(han);
+  return it == by_character.end() ? std::u32string_view() : it->second;
 }
 
 }  // namespace tessaly::analysis

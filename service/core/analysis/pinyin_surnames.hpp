@@ -5,7 +5,7 @@
 
 namespace tessaly::analysis {
 
-// The Han surnames a spelled surname may stand for ("wang" → "王汪"), empty when it is none. word: lower case.
-std::u32string_view han_surnames_spelled(std::u32string_view word);
+// How English text spells a one-character Han surname ("王" → "Wang"), empty when it is not a common one.
+std::u32string_view spelled_surname(char32_t han);
 
 }  // namespace tessaly::analysis

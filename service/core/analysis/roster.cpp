@@ -319,6 +319,11 @@ void Roster::add(std::u32string_view said, bool marked) {
     // one need not try them, which keeps a meeting with thousands of speakers linear.
     const bool surname_shared = !sur_new && sur_it->second.empty();
     if (!sur_new && sur_it->second != name) sur_it->second.clear();
+    if (const std::u32string_view spelled = sur == 1 ? spelled_surname(surname[0]) : std::u32string_view();
+        !spelled.empty()) {
+      auto [it, inserted] = spelled_surnames_.try_emplace(std::u32string(spelled), name);
+      if (!inserted && it->second != name) it->second.clear();
+    }
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -435,17 +440,10 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   if (const auto it = given_starts_.find(name); it != given_starts_.end() && !it->second.empty()) return it->second;
   // "Wang I'd like the schedule" answered by 王浩: a surname spelled in English, when one person in the meeting
   // has it.
-  if (name.size() >= 2 && name.size() <= 6 && is_upper(name[0]) && std::all_of(name.begin(), name.end(), is_latin)) {
-    std::u32string lower;
-    for (char32_t c : name) lower.push_back(to_lower(c));
-    std::u32string found;
-    for (char32_t c : han_surnames_spelled(lower)) {
-      const auto it = surnames_.find(std::u32string(1, c));
-      if (it == surnames_.end()) continue;
-      if (!found.empty() || it->second.empty()) return name;  // two people: as said
-      found = it->second;
+  if (!spelled_surnames_.empty()) {
+    if (const auto it = spelled_surnames_.find(name); it != spelled_surnames_.end() && !it->second.empty()) {
+      return it->second;
     }
-    if (!found.empty()) return found;
   }
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
