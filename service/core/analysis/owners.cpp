@@ -238,6 +238,9 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
 }
 
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
+  // Asked at every position of the unit: the lexicons once, not a call for each.
+  const Lexicon& assigning = assigners();
+  const Lexicon& responsibility = words::responsibility_lexicon();
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
@@ -252,7 +255,7 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
-    if (const LexHit a = assigners().match_at(doc.lower, i);
+    if (const LexHit a = assigning.match_at(doc.lower, i);
         a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
       if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
@@ -286,13 +289,13 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
       if (a.tag == 1) {
         for (std::size_t len = 2; len <= 6 && at + len < unit.end && is_han(doc.text[at + len - 1]); ++len) {
-          if (words::responsibility_lexicon().match_at(doc.text, at + len)) {
+          if (responsibility.match_at(doc.text, at + len)) {
             return person(Span{at, at + len}, Span{i, extend_tail(doc, at + len, unit.end, true)}, true);
           }
         }
       }
     }
-    if (words::responsibility_lexicon().match_at(doc.text, i)) {
+    if (responsibility.match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }
@@ -467,8 +470,9 @@ const Lexicon& owner_fields() {
 }  // namespace
 
 Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
+  const Lexicon& fields = owner_fields();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = owner_fields().match_at(doc.lower, i);
+    const LexHit h = fields.match_at(doc.lower, i);
     if (!h || (i > s.start && is_word_char(doc.lower[i - 1]))) continue;
     const std::size_t at = skip_spaces(doc.lower, i + h.length, s.end);
     if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= s.end) return Span{at, at + len};
@@ -554,11 +558,11 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
-      // "有空的话我顺手把…清理一下": any 我 that acts, not one that thinks or is acted on.
+      // "有空的话我顺手把…清理一下", "今天我跟一下后续": any 我 that acts, not one that thinks or is acted on.
       static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说";
       if (is_han(doc.text[i + 1]) && kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos &&
           (i == s.start || !is_han(doc.text[i - 1]) ||
-           std::u32string_view(U"话就那好").find(doc.text[i - 1]) != std::u32string_view::npos)) {
+           std::u32string_view(U"话就那好天午晚").find(doc.text[i - 1]) != std::u32string_view::npos)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
     }
@@ -852,14 +856,15 @@ OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
 
 }  // namespace
 
-OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
+OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names,
+                     const OwnerFind* first_subject) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
   // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
   if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
-  for (std::size_t start : clause_starts) {
-    OwnerFind s = subject_at(doc, start, unit.end, names);
+  for (std::size_t k = 0; k < clause_starts.size(); ++k) {
+    OwnerFind s = k == 0 && first_subject ? *first_subject : subject_at(doc, clause_starts[k], unit.end, names);
     if (s.kind == OwnerKind::kNone) continue;
     if (s.vocative) {
       if (vocative.kind == OwnerKind::kNone) vocative = s;

@@ -10,6 +10,7 @@
 #include "analysis/due_dates.hpp"
 #include "analysis/english_owners.hpp"
 #include "analysis/english_speakers.hpp"
+#include "analysis/exchange_tails.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
 #include "analysis/owner_choice.hpp"
@@ -98,15 +99,31 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   return p;
 }
 
+// Whether UTF-8 text may hold a control character: C0, DEL, or C1 (U+0080..U+009F, written C2 80..C2 9F).
+// Text without any is left as it is below, without decoding it.
+bool may_hold_controls(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F) return true;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
 // Titles and owners never hold control characters: the wire refuses them, and no name needs them.
 bool finish(TaskCandidate& t) {
-  if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
-  if (t.assignee_name) {
+  // Valid text without controls comes back from decoding and encoding as it was, so it is not decoded; a title
+  // that does not decode is kept as it is, an owner or a description that does not decode is dropped.
+  const auto as_is = [](const std::string& s) { return !may_hold_controls(s) && utf8::is_valid(s); };
+  if (may_hold_controls(t.title)) {
+    if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
+  }
+  if (t.assignee_name && (t.assignee_name->empty() || !as_is(*t.assignee_name))) {
     const auto name = utf8::decode(*t.assignee_name);
     const std::u32string clean = name ? without_controls(*name) : std::u32string();
     t.assignee_name = clean.empty() ? std::nullopt : std::optional<std::string>(utf8::encode(clean));
   }
-  if (t.description) {
+  if (t.description && !as_is(*t.description)) {
     const auto d = utf8::decode(*t.description);
     t.description = d ? std::optional<std::string>(utf8::encode(without_controls(*d))) : std::nullopt;
   }
@@ -178,6 +195,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
   drop_tasks_found_twice(found);
+  absorb_exchange_tails(p.doc, p.seg, roster, to, found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);
