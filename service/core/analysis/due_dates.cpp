@@ -6,6 +6,7 @@
 
 #include "analysis/calendar.hpp"
 #include "analysis/char_set.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
@@ -311,6 +312,10 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));
+    if (!may_count && !detail::may_start_day_or_time(text, lower, i)) {
+      ++i;
+      continue;
+    }
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
@@ -366,7 +371,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       }
     }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
-    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m && detail::may_start_english_date(lower, i)) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       // "一点半前弄好", "before 2pm": a time of day with no day is the meeting's own day.
       if (const auto clock = detail::clock_limit_at(text, lower, i, end)) {
@@ -519,9 +524,6 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       // "我们组周五先碰一下": a first step on that day, not when the work is due.
       const bool first_step = after < end && lower[after] == U'先';
       phrase.start = ((st && st.tag == 1) || first_step) && !phrase.deadline;
-      // "今天先不定": "for now, not" is no step at all.
-      const bool holds_off = first_step && after + 1 < end && (lower[after + 1] == U'不' || lower[after + 1] == U'别');
-      phrase.first_step = phrase.start && !(st && st.tag == 1) && !holds_off;
       // "start the security review today": a start said before its day.
       for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
         const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;
@@ -622,10 +624,6 @@ std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;
-  }
-  // "请冯老师明天先跟家长当面沟通": with no other day, the step it names first is the work to do by then.
-  for (const DuePhrase& p : phrases) {
-    if (p.usable && p.first_step && !p.attributive) return p;
   }
   return std::nullopt;
 }

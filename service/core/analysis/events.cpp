@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/calendar.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
@@ -329,8 +330,12 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
   std::vector<Mention> out;
   const std::size_t end = text.size();
   for (std::size_t i = 0; i < end;) {
+    if (!detail::may_start_day_or_time(text, lower, i)) {
+      ++i;
+      continue;
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
-    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m && detail::may_start_english_date(lower, i)) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       ++i;
       continue;

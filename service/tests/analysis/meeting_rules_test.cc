@@ -342,12 +342,15 @@ TEST(MeetingRules, LowKeyTasksAndDeadlines) {
 
 TEST(MeetingRules, ControlCharactersNeverReachTitlesOrOwners) {
   const std::string nul(1, '\0');
-  const std::string minutes = "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期";
+  // C0, DEL and C1 (U+0085, written C2 85).
+  const std::string minutes =
+      "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期\n陈\u0085静：我来跟进接口\u0085文档";
   const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-03-11"));
-  ASSERT_FALSE(a.tasks.empty());
+  ASSERT_GE(a.tasks.size(), 3u);
   for (const TaskCandidate& t : a.tasks) {
     for (const std::string* s : {&t.title, t.assignee_name ? &*t.assignee_name : &t.title}) {
       for (unsigned char c : *s) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << *s;
+      EXPECT_EQ(s->find("\u0085"), std::string::npos) << *s;
     }
   }
   expect_invariants(minutes, a);  // offsets still count every code point, controls included
