@@ -11,9 +11,11 @@
 #include "analysis/roster.hpp"
 #include "analysis/standup.hpp"
 #include "analysis/task_rules.hpp"
+#include "analysis/task_shapes.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/unit_title.hpp"
+#include "analysis/volunteers.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -162,17 +164,18 @@ void Extractor::block(std::size_t bi, Span range) {
       facts.opinion = is_opinion_or_hypothetical(doc_, sentence);
       if (facts.opinion && says_hypothetical(doc_, sentence)) {
         // "如果有时间的话 我顺手…", "if anyone has time …, no rush": a low-key task, not a case that may never come.
-        if (find_priority(doc_, sentence).priority != "low") {
+        if (find_priority(doc_, sentence).priority != "low" && !low_key_condition(doc_, sentence)) {
           first_unit = false;
           continue;
         }
         facts.opinion = false;
+        facts.low_key = true;
       }
       facts.standing_rule = !facts.opinion && !says_hypothetical(doc_, sentence);
     } else if (is_question(doc_, sentence)) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
       // "哪位来跟进？": an open ask that the next turn may answer.
-      if (asks_volunteer(doc_, sentence)) {
+      if (asks_volunteer(doc_, sentence) || asks_anyone(doc_, sentence)) {
         asks_.push_back(OpenAsk{bi, sentence, true});
         first_unit = false;
         continue;
@@ -187,6 +190,9 @@ void Extractor::block(std::size_t bi, Span range) {
       asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
       first_unit = false;
       continue;
+    } else if (b.speaker && asks_anyone(doc_, sentence) && sentence.size() <= 80) {
+      // "有时间的话谁顺手把旧标签清一下": a low-key task of nobody's until someone takes it on.
+      asks_.push_back(OpenAsk{bi, sentence, true});
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
     // Spoken, a sentence that opens the meeting ("我们开始 今天主要 review 一下…") is flow talk all through,
@@ -225,7 +231,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const TableRowCells* row = by_columns ? &b.row : nullptr;
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.cues = scan_cues(doc_, u.span);
+  facts.cues = u.cues ? *u.cues : scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
   Span action = u.action_clause.empty() ? u.span : u.action_clause;
@@ -245,7 +251,13 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                  row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
   }
 
-  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
+  // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
+  if (owner.kind == OwnerKind::kNone && b.speaker) {
+    if (const std::size_t me = speaker_takes_on(doc_, u.span); me != kNowhere) {
+      owner = OwnerFind{OwnerKind::kSpeaker, {}, Span{me, me + 1}, false, false};
+    }
+  }
   // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
   if (b.own_report && owner.kind == OwnerKind::kNone && !cues.request && !sentence.question && own_plan(doc_, u.span)) {
     owner.kind = OwnerKind::kSpeaker;
@@ -305,7 +317,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
       std::any_of(dates.begin(), dates.end(), limit))
     from_action.clear();
   auto due = pick_due_date(from_action.empty() ? dates : from_action);
-  if (due) due = day_within_week(dates, *due);
+  if (due) due = day_within_week(dates, limit_of_consequence(doc_.lower, dates, *due));
   if (!row || !row->has_due_column) {
     if (const Span line{std::min(b.body, b.span.end), b.span.end};
         std::u32string_view(doc_.text).substr(line.start, line.size()).find(U'|') != std::u32string_view::npos) {
@@ -319,6 +331,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   PriorityFind priority = find_priority(doc_, row ? row->content : u.span);
   if (row && priority.priority == "medium" && row->priority != 0)
     priority.priority = row->priority > 0 ? "high" : "low";
+  facts.shapes = read_shapes(doc_, u.span);
+  facts.low_key = sentence.low_key || low_key_condition(doc_, u.span);
+  if (facts.low_key && priority.priority == "medium") priority.priority = "low";
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });
 
@@ -332,7 +347,9 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const bool cued = marker || cues.request || facts.imperative ||
                     (verb && (owner_signal || owner.commitment || facts.said_day || priority.priority != "medium"));
   // Candidates are proposed generously; the model decides which are tasks.
-  if (!cued && !verb && !owner.commitment && !(facts.said_day && owner_signal) && priority.priority != "low") return;
+  const bool shaped = facts.shapes.disposal || facts.shapes.measured || facts.shapes.to_verb || facts.shapes.will_verb;
+  if (!cued && !verb && !shaped && !owner.commitment && !(facts.said_day && owner_signal) && priority.priority != "low")
+    return;
 
   // A table's header row under a to-do heading ("| 事项 | 负责人 | 截止 |") is all labels.
   facts.all_labels = !cues.any() && all_labels(doc_, u);

@@ -54,6 +54,7 @@ class Extractor {
     bool standing_rule = false;
     bool flow_nearby = false;
     bool first_unit = false;
+    bool low_key = false;  // a low-key condition ("if anyone has time") kept the sentence
   };
   void unit(std::size_t bi, const Unit& u, bool item_owner_applies, const SentenceFacts& sentence,
             bool by_columns = false);

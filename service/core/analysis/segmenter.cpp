@@ -251,6 +251,12 @@ Segmentation segment_text(const Doc& doc) {
     const auto it = counts.find(n);
     return it != counts.end() && it->second > 1;
   };
+  // "刘雯：晓东先来。" / "晓东：…": a nickname the turn before hands the floor to opens a turn of its own.
+  auto handed_floor = [&](const Line& line, const std::u32string& n) {
+    if (&line == lines.data() || n.size() < 2) return false;
+    const Span prev = (&line - 1)->span;
+    return !prev.empty() && text.substr(prev.start, prev.size()).find(n) != std::u32string_view::npos;
+  };
 
   Segmentation seg;
   std::optional<Block> open;                   // block that later plain lines join
@@ -330,7 +336,7 @@ Segmentation segment_text(const Doc& doc) {
     std::optional<std::u32string> header_name;
     if (th) {
       std::u32string n = str(text, th->first);
-      if (plausible_speaker(n, repeated(n))) {
+      if (plausible_speaker(n, repeated(n) || handed_floor(line, n))) {
         header_name = std::move(n);
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         header_name = std::move(bare);
@@ -358,7 +364,7 @@ Segmentation segment_text(const Doc& doc) {
     std::optional<std::u32string> name;
     if (o.name) {
       std::u32string n = str(text, o.name->name);
-      if (plausible_speaker(n, repeated(n))) {
+      if (plausible_speaker(n, repeated(n) || handed_floor(line, n))) {
         name = std::move(n);
       } else if (const std::u32string person = person_of(n);
                  person.size() < n.size() && o.stamp && plausible_speaker(person, false)) {

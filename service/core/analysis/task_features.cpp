@@ -68,8 +68,9 @@ std::size_t first_word(const Doc& doc, Span s) {
 }
 
 bool says_future(const Doc& doc, Span s) {
+  const Lexicon& markers = words::future_markers();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = words::future_markers().match_at(doc.lower, i);
+    const LexHit h = markers.match_at(doc.lower, i);
     if (h && h.tag != 0 && i + h.length <= s.end) return true;
     i += h ? h.length : 1;
   }
@@ -90,7 +91,13 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::promise_verb, c.promise_verb);
   f.set(F::no_verb, !verb);
   f.set(F::request, cues.request);
-  f.set(F::no_work, !verb && !cues.request && !c.imperative);
+  const bool shaped = c.shapes.disposal || c.shapes.measured || c.shapes.to_verb || c.shapes.will_verb;
+  f.set(F::no_work, !verb && !cues.request && !c.imperative && !shaped);
+  f.set(F::disposal, c.shapes.disposal);
+  f.set(F::measured, c.shapes.measured);
+  f.set(F::to_verb, c.shapes.to_verb);
+  f.set(F::will_verb, c.shapes.will_verb);
+  f.set(F::low_key, c.low_key);
   f.set(F::marker, cues.marker);
   f.set(F::todo_list, c.todo_list);
   f.set(F::imperative, c.imperative);
@@ -150,8 +157,9 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::title_line, c.title_line);
   f.set(F::dated_field, c.dated_field);
   f.set(F::reply_accepts, c.reply_accepts);
+  const Lexicon& feature_words = task_feature_words();
   for (std::size_t i = c.unit.start; i < c.unit.end;) {  // the lexical features, in one pass
-    const LexHit h = task_feature_words().match_at(doc.lower, i);
+    const LexHit h = feature_words.match_at(doc.lower, i);
     if (h && i + h.length <= c.unit.end) f.set(static_cast<F>(h.tag));
     i += h ? h.length : 1;
   }

@@ -10,6 +10,7 @@
 #include "analysis/chars.hpp"
 #include "analysis/owners.hpp"
 #include "analysis/task_rules.hpp"
+#include "analysis/task_shapes.hpp"
 #include "domain/task_values.hpp"
 
 namespace tessaly::analysis {
@@ -32,8 +33,9 @@ namespace tessaly::analysis {
   X(reply_accepts) X(spoken) X(we_subject)                                                                     \
   X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                              \
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)            \
-  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)                                           \
-  X(past_said) X(event_said) X(report_open) X(recurring) X(undecided)
+  X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)                                                 \
+  X(past_said) X(event_said) X(report_open) X(recurring) X(undecided)                                        \
+  X(disposal) X(measured) X(to_verb) X(will_verb) X(low_key)
 // clang-format on
 
 enum class TaskFeature : std::size_t {
@@ -98,6 +100,8 @@ struct CandidateFacts {
   bool title_line = false;     // the record's title ("华东区销售周会 10月13日")
   bool reply_accepts = false;  // the next turn, someone else's, opens by accepting
   bool status_report = false;  // one's own work under way, reported ("我在整理…，进展正常")
+  TaskShapes shapes;           // work said by its form, whatever the verb
+  bool low_key = false;        // "if he has time", "有空的话": low-key work, not a hypothetical
 };
 TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& facts);
 
