@@ -320,7 +320,8 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));
-    if (!may_count && !detail::may_start_day_or_time(text, lower, i)) {
+    // "提前两天" counts back from the day said before it.
+    if (!may_count && ci != U'提' && !detail::may_start_day_or_time(text, lower, i)) {
       ++i;
       continue;
     }
@@ -532,6 +533,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       // "我们组周五先碰一下": a first step on that day, not when the work is due.
       const bool first_step = after < end && lower[after] == U'先';
       phrase.start = ((st && st.tag == 1) || first_step) && !phrase.deadline;
+      // "今天先不定": "for now, not" is no step at all.
+      const bool holds_off = first_step && after + 1 < end && (lower[after + 1] == U'不' || lower[after + 1] == U'别');
+      phrase.first_step = phrase.start && !(st && st.tag == 1) && !holds_off;
       // "start the security review today": a start said before its day.
       for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
         const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;
@@ -632,6 +636,10 @@ std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;
+  }
+  // "请冯老师明天先跟家长当面沟通": with no other day, the step it names first is the work to do by then.
+  for (const DuePhrase& p : phrases) {
+    if (p.usable && p.first_step && !p.attributive) return p;
   }
   return std::nullopt;
 }

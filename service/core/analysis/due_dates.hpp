@@ -42,7 +42,8 @@ struct DuePhrase {
   bool event_day = false;           // the day the meeting gives an event ("开标定在3月27号")
   bool attributive = false;         // "今天的记录", "上周五的数据": a day that qualifies a noun
   bool on_event = false;            // "开幕当天": the event's own day, said of what happens then
-  bool handover = false;            // "明天给数据组", "transfer tomorrow": the day the work is handed on
+  bool first_step = false;  // "明天先跟家长沟通": a first step on that day, the only day the task may have
+  bool handover = false;    // "明天给数据组", "transfer tomorrow": the day the work is handed on
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the

@@ -105,6 +105,10 @@ const std::vector<Case>& cases() {
       {"before the end of Q3", "2026-03-11", "2026-09-30", "day"},
       {"明天就开始，周五前交", "2026-03-11", "2026-03-13", "day"},
       {"我今天 就 开始 弄", "2026-03-11", nullptr, ""},  // a start, with a spoken pause
+      // A first step with no other day is the work to do by then; "先不…" is none.
+      {"请王老师明天先跟家长当面沟通", "2026-03-11", "2026-03-12", "day"},
+      {"明天先碰一下，周五前交方案", "2026-03-11", "2026-03-13", "day"},
+      {"今天先不定 你可以写个方案", "2026-03-11", nullptr, ""},
       {"两天 后 复查", "2026-03-11", "2026-03-13", "day"},
       {"国庆节前两天", "2026-09-10", "2026-09-29", "day"},
       {"on the twenty second", "2026-03-11", "2026-03-22", "day"},  // days spelled out
