@@ -1,6 +1,7 @@
 #include "analysis/clauses.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "analysis/lexicon.hpp"
@@ -63,15 +64,22 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
   bool cue_since_start = false;
   std::size_t unread = sentence.start;
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
-  bool has_han = false;
-  bool has_marks = false;
-  for (std::size_t i = sentence.start; i < sentence.end && !has_marks; ++i) {  // one mark settles it
-    has_han = has_han || is_han(doc.text[i]);
-    const char32_t c = doc.text[i];
-    has_marks = c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' || c == U'？' ||
-                c == ',' || c == ';';
-  }
-  const bool pauses = has_han && !has_marks;
+  // Read at the first space: most written sentences have none.
+  std::optional<bool> spoken;
+  const auto pauses = [&] {
+    if (!spoken) {
+      bool has_han = false;
+      bool has_marks = false;
+      for (std::size_t i = sentence.start; i < sentence.end && !has_marks; ++i) {  // one mark settles it
+        has_han = has_han || is_han(doc.text[i]);
+        const char32_t c = doc.text[i];
+        has_marks = c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' || c == U'？' ||
+                    c == ',' || c == ';';
+      }
+      spoken = has_han && !has_marks;
+    }
+    return *spoken;
+  };
   const Lexicon& cues = words::action_cues();
   const auto cue_seen = [&](std::size_t i) {
     for (; unread <= i && !cue_since_start; ++unread) {
@@ -91,7 +99,7 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
-    } else if (pauses && is_space(c) && i > start &&
+    } else if (is_space(c) && pauses() && i > start &&
                (is_han(doc.text[i - 1]) || (is_word_char(doc.text[i - 1]) && pause_after_latin(doc.lower, start, i))) &&
                i + 1 < sentence.end) {
       std::size_t next = i;
