@@ -57,7 +57,7 @@ TEST(Assignments, ALaterYouNamesTheDoerAfterAGroupIsAsked) {
   expect_last_owners({
       {"出席：主任段志远、行政助理江蕾\n1. 管委会要求各部门月底前提交统计表，本部由江蕾汇总，20日前交段主任审核。",
        "江蕾"},
-      {"1. 各组周五前报名单。", std::nullopt},
+      {"1. 管委会要求各部门6月底前提交上半年案件统计表。", std::nullopt},
   });
 }
 
