@@ -237,6 +237,16 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
 
+// "配合", "的人配合", "那边协助": after the one a request names, words that make them a helper.
+bool only_assists(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  for (std::u32string_view w :
+       {std::u32string_view(U"的人"), std::u32string_view(U"那边"), std::u32string_view(U"一起")}) {
+    if (starts_with_at(doc.text, p, w)) p += w.size();
+  }
+  return p + 2 <= end && (starts_with_at(doc.text, p, U"配合") || starts_with_at(doc.text, p, U"协助"));
+}
+
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
   // Asked at every position of the unit: the lexicons once, not a call for each.
   const Lexicon& assigning = assigners();
@@ -282,6 +292,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         }
       }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
+        // "让养护班的人配合": the one asked to help does not own the work.
+        if (only_assists(doc, at + len, unit.end)) continue;
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }

@@ -59,6 +59,11 @@ TEST(Assignments, ALaterYouNamesTheDoerAfterAGroupIsAsked) {
        "江蕾"},
       {"1. 管委会要求各部门6月底前提交上半年案件统计表。", std::nullopt},
   });
+  // "让小邵配合": the one asked to help owns nothing; the one who leads does.
+  expect_last_owners({
+      {"发言人1 00:00:01\n韩经理你这边牵头 把进场的计划排出来 后天给我 劳务那边让小邵配合一下", "韩经理"},
+      {"发言人1 00:00:01\n进场的计划后天之前排出来 让小邵的人配合一下 江工负责", "江工"},
+  });
 }
 
 TEST(UnitOwners, RoomsShiftsAndDaysAreNoUnits) {
