@@ -242,6 +242,28 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
 
+bool later_mention_spoken_to(const Doc& doc, std::size_t from, std::size_t end) {
+  for (std::size_t j = from; j + 1 < end; ++j) {
+    if (doc.text[j] != '@' && doc.text[j] != U'＠') continue;
+    const Span m = mention_at(doc, j + 1, end);
+    if (m.empty()) continue;
+    std::size_t p = m.end;
+    while (p < end && is_space(doc.text[p])) ++p;
+    if (p < end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
+  }
+  return false;
+}
+
+// "配合", "的人配合", "那边协助": after the one a request names, words that make them a helper.
+bool only_assists(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  for (std::u32string_view w :
+       {std::u32string_view(U"的人"), std::u32string_view(U"那边"), std::u32string_view(U"一起")}) {
+    if (starts_with_at(doc.text, p, w)) p += w.size();
+  }
+  return p + 2 <= end && (starts_with_at(doc.text, p, U"配合") || starts_with_at(doc.text, p, U"协助"));
+}
+
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
   // Asked at every position of the unit: the lexicons once, not a call for each.
   const Lexicon& assigning = assigners();
@@ -257,6 +279,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (speaker_acts_after(doc.text, doc.lower, m.end, unit.end)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, m.end}, false, false};
       }
+      // "@佟丽 市场部说今天寄出 @小樊 你确认一下单号": the later one, spoken to, is asked.
+      if (!m.empty() && later_mention_spoken_to(doc, m.end, unit.end)) continue;
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
@@ -287,6 +311,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         }
       }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
+        // "让养护班的人配合": the one asked to help does not own the work.
+        if (only_assists(doc, at + len, unit.end)) continue;
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
