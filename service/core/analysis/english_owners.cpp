@@ -51,4 +51,12 @@ std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::s
   return p + aside + 1;
 }
 
+bool wants_it_done(std::u32string_view lower, std::size_t i, std::size_t end) {
+  while (i < end && lower[i] == ' ') ++i;
+  static const Lexicon wanting{{U"want", 1}, {U"wants", 1}, {U"expect", 1}, {U"be expecting", 1}, {U"ask for", 1}};
+  const LexHit h = wanting.match_at(lower, i);
+  // "will want to check the figures" is their own work.
+  return h && !(i + h.length + 4 <= end && lower.substr(i + h.length, 4) == U" to ");
+}
+
 }  // namespace tessaly::analysis

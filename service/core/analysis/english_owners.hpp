@@ -18,4 +18,8 @@ std::size_t english_aside_length(std::u32string_view lower, std::size_t i);
 // " to replace"), or `at` itself when there is none. at: the first comma.
 std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::size_t end);
 
+// Whether the words at lower[i] say that the subject wants the work done rather than doing it ("[will] want
+// the plan", "[will] need it by Friday", "[will] expect"), after a subject's "will".
+bool wants_it_done(std::u32string_view lower, std::size_t i, std::size_t end);
+
 }  // namespace tessaly::analysis

@@ -51,6 +51,17 @@ TEST(EnglishOwners, ItemOwnersThroughAsidesAndPosts) {
   });
 }
 
+// Who wants the work done is not who does it; where someone is, said after the name, leaves them the subject.
+TEST(EnglishOwners, WantingAndWhereaboutsAroundTheName) {
+  test::expect_last_owners({
+      {"Speaker 1 00:00:01\nok Ms Quill will want the seating plan in writing so Omar please draw it up and send it "
+       "to me by Friday\nSpeaker 2 00:00:09\nwill do",
+       "Omar"},
+      {"Speaker 1 00:00:01\nthe insurer called and Mr Devlin there will send the revised quote by Friday", "Mr Devlin"},
+      {"Actions\n- Nell will want to check the seating plan against the fire rules by Friday.", "Nell"},
+  });
+}
+
 // A short form that starts one attendee's given name is that attendee; a given name said in full wins, and a
 // start shared by two stays as said.
 TEST(EnglishOwners, StartOfAGivenNameNamesItsOwner) {
