@@ -22,4 +22,7 @@ std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::s
 // the plan", "[will] need it by Friday", "[will] expect"), after a subject's "will".
 bool wants_it_done(std::u32string_view lower, std::size_t i, std::size_t end);
 
+// "let me know": the speaker asks to be told, and does nothing ("let me check" still promises).
+inline bool asks_to_be_told(std::u32string_view lower, std::size_t i) { return lower.substr(i, 11) == U"let me know"; }
+
 }  // namespace tessaly::analysis

@@ -555,7 +555,8 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
         }
       }
     }
-    if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
+    if (const LexHit fp = first_person().match_at(doc.lower, i);
+        fp && i + fp.length <= s.end && !asks_to_be_told(doc.lower, i)) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
@@ -672,7 +673,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
   }
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
-  if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
+  if (const LexHit fp = first_person().match_at(doc.lower, i);
+      fp && i + fp.length <= end && !asks_to_be_told(doc.lower, i)) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
   }
   if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {

@@ -59,6 +59,10 @@ TEST(EnglishOwners, WantingAndWhereaboutsAroundTheName) {
        "Omar"},
       {"Speaker 1 00:00:01\nthe insurer called and Mr Devlin there will send the revised quote by Friday", "Mr Devlin"},
       {"Actions\n- Nell will want to check the seating plan against the fire rules by Friday.", "Nell"},
+      // Asking to be told is no promise of one's own.
+      {"Present: Omar Haddad, Nell Price\n\nNell: Omar could you check the boiler pressure and let me know by "
+       "Friday?\nOmar: yes I can do that",
+       "Omar Haddad"},
   });
 }
 
