@@ -87,6 +87,23 @@ TEST(EnglishOwners, SpelledSurnameNamesTheChineseColleague) {
   });
 }
 
+TEST(EnglishOwners, AReplyThatTakesUpWhatWasSaid) {
+  const struct {
+    std::u32string_view lower;
+    bool back;
+  } table[] = {
+      {U"i'll have a go at it if i get time", true},
+      {U"i can do that tomorrow", true},
+      {U"我来吧 我来吧", true},
+      {U"这个我下午顺手弄一下 放心好了", true},
+      {U"i'll ring the school about the christmas hamper drive on friday", false},
+      {U"with the new starters i'll book the induction room", false},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(refers_back(c.lower, Span{0, c.lower.size()}), c.back) << utf8::encode(std::u32string(c.lower));
+  }
+}
+
 // An open call answered by a volunteer's promise is one task, the volunteer's, whatever hedge the promise has.
 TEST(EnglishOwners, TheVolunteerOwnsAnOpenCall) {
   const auto analyzer = make_rule_analyzer();
