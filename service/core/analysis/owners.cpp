@@ -586,7 +586,8 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
         }
       }
     }
-    if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
+    if (const LexHit fp = first_person().match_at(doc.lower, i);
+        fp && i + fp.length <= s.end && !asks_to_be_told(doc.lower, i)) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
@@ -703,7 +704,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
   }
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
-  if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
+  if (const LexHit fp = first_person().match_at(doc.lower, i);
+      fp && i + fp.length <= end && !asks_to_be_told(doc.lower, i)) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
   }
   if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {
@@ -816,9 +818,17 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
         }
       }
     }
-    if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
-      const std::size_t tail = extend_tail(doc, i + len, end, false);
-      return person(name, Span{i, latin ? i + len + h.length : tail}, h.tag == 1);
+    // "Ms Hartigan there will send…": where they are, between the name and the promise.
+    std::size_t promise_at = i + len;
+    if (latin && (starts_with_at(doc.lower, promise_at, U" there will ") ||
+                  starts_with_at(doc.lower, promise_at, U" there'll "))) {
+      promise_at += 6;
+    }
+    if (const LexHit h = after_subject().match_at(doc.lower, promise_at); h && promise_at + h.length <= end) {
+      // "Mr Haldane will want the plan in writing": the one who wants the work done, not the one who does it.
+      if (latin && wants_it_done(doc.lower, promise_at + h.length, end)) return {};
+      const std::size_t tail = extend_tail(doc, promise_at, end, false);
+      return person(name, Span{i, latin ? promise_at + h.length : tail}, h.tag == 1);
     }
     if (doc.text[after] == U'你') {  // "张伟你来", "张伟你负责..."
       return person(name, Span{i, extend_tail(doc, after + 1, end, false)}, true);

@@ -6,6 +6,7 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/corrections.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_words.hpp"
@@ -365,7 +366,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
         // "could somebody tidy up the shared drive" / "I'll have a go at it": a volunteer's promise is the answer.
-        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body);
+        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body) && refers_back(doc.lower, body);
         const auto takes_on = [&](std::size_t j) {
           return (accepts || volunteered) && j == by_block[bi].front() &&
                  same_person(roster, found[j].owner, b.speaker) && !adds_work(doc, found[j].task);
