@@ -119,6 +119,21 @@ bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w)
 
 bool latin_key(std::u32string_view key) { return !key.empty() && is_word_char(key.back()); }
 
+// The initials of a Latin name of two or three words ("annual general meeting" → "agm"), else nothing.
+std::u32string initials_of(std::u32string_view key) {
+  if (!latin_key(key)) return {};
+  std::u32string out;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (i == 0 || key[i - 1] == ' ') {
+      if (!is_latin(key[i])) return {};
+      out.push_back(key[i]);
+    } else if (!is_latin(key[i]) && key[i] != ' ') {
+      return {};
+    }
+  }
+  return out.size() >= 2 ? out : std::u32string{};
+}
+
 std::u32string_view head_word(std::u32string_view key) {
   const std::size_t sp = key.rfind(' ');
   return sp == std::u32string_view::npos ? key : key.substr(sp + 1);
@@ -813,6 +828,12 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
       }
       Event e{std::move(*key), m.date, m.span, announced};
       e.last = m.last;
+      // "the case management conference is on 8 July" … "before the CMC": its initials name it too.
+      if (const std::u32string initials = initials_of(e.key); !initials.empty()) {
+        Event a = e;
+        a.key = initials;
+        cal.add(std::move(a));
+      }
       if (holiday) {
         Event h = e;
         h.key = std::move(*holiday);

@@ -89,6 +89,8 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // "提前两天": counted back from the day just said.
       {"材料九月五号截止，提前两天给我", "2026-08-20", "2026-09-03"},
       {"周五开会，提前一天把材料发我", "2026-03-09", "2026-03-12"},
+      // A name of several words is named by its initials too.
+      {"The annual general meeting is on 14 May.\nFile the accounts before the AGM", "2026-05-01", "2026-05-14"},
       // A weekday before an event: the last such day before it.
       {"The gala is on Saturday 23 May.\nclean the hall by the Friday before the gala", "2026-05-07", "2026-05-22"},
       {"The gala is on Saturday 23 May.\nbook the band by the Saturday before the gala", "2026-05-07", "2026-05-16"},
