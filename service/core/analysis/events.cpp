@@ -757,7 +757,9 @@ EventHit EventCalendar::abbreviated_before(std::u32string_view lower, std::size_
   const Event* best = nullptr;
   for (std::size_t i : mentions_) {
     const Event& e = events_[i];
-    if (e.key.size() < 3 || latin_key(e.key) || e.key[e.key.size() - 2] != c) continue;
+    // "拍前三天" for the 春拍 the meeting dates: a two-character name by its last.
+    const bool by_last = e.key.size() == 2 && e.announced && e.key.back() == c;
+    if (latin_key(e.key) || !(by_last || (e.key.size() >= 3 && e.key[e.key.size() - 2] == c))) continue;
     if (best && e.defined.end > pos) break;  // text order: later ones only when none came before
     best = &e;
   }

@@ -73,6 +73,7 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"重阳节前一周给我看节目单", "2026-09-15", "2026-10-11"},
       // One character standing for the event the meeting dates.
       {"期中考试是4月15号\n复习卷能不能在考前一周印出来", "2026-03-11", "2026-04-08"},
+      {"春拍定在5月23日。\n拍前三天给买家发短信", "2026-04-28", "2026-05-20"},
       // A holiday's name inside an event's is no day of its own.
       {"元旦晚会定在12月30号下午 各班的节目在晚会前三天报到团委", "2026-12-20", "2026-12-27"},
       // Lunar festivals have their days, this year's or, once over, next year's.
