@@ -312,8 +312,8 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));
-    // "提前两天" counts back from the day just said.
-    if (!may_count && !detail::may_start_day_or_time(text, lower, i) && (ci != U'提' || out.empty())) {
+    // "提前两天" counts back from the day said before it.
+    if (!may_count && ci != U'提' && !detail::may_start_day_or_time(text, lower, i)) {
       ++i;
       continue;
     }

@@ -164,12 +164,13 @@ void Extractor::block(std::size_t bi, Span range) {
       facts.opinion = is_opinion_or_hypothetical(doc_, sentence);
       if (facts.opinion && says_hypothetical(doc_, sentence)) {
         // "如果有时间的话 我顺手…", "if anyone has time …, no rush": a low-key task, not a case that may never come.
-        if (find_priority(doc_, sentence).priority != "low" && !low_key_condition(doc_, sentence)) {
+        const bool polite = polite_if(doc_, sentence);
+        if (find_priority(doc_, sentence).priority != "low" && !low_key_condition(doc_, sentence) && !polite) {
           first_unit = false;
           continue;
         }
         facts.opinion = false;
-        facts.low_key = true;
+        facts.low_key = !polite;
       }
       facts.standing_rule = !facts.opinion && !says_hypothetical(doc_, sentence);
     } else if (is_question(doc_, sentence)) {
@@ -181,7 +182,8 @@ void Extractor::block(std::size_t bi, Span range) {
         continue;
       }
       if (!asks_named_person(doc_, sentence, seg_.names)) {
-        if (b.speaker && asks_for_work(doc_, sentence)) asks_.push_back(OpenAsk{bi, sentence, false});
+        if (b.speaker && (asks_for_work(doc_, sentence) || read_shapes(doc_, sentence).asks_you))
+          asks_.push_back(OpenAsk{bi, sentence, false});
         first_unit = false;
         continue;
       }
@@ -253,9 +255,11 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
 
   OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
   // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
+  bool taken_on = false;
   if (owner.kind == OwnerKind::kNone && b.speaker) {
     if (const std::size_t me = speaker_takes_on(doc_, u.span); me != kNowhere) {
       owner = OwnerFind{OwnerKind::kSpeaker, {}, Span{me, me + 1}, false, false};
+      taken_on = true;
     }
   }
   // One's own report says what one does next with no subject ("今天做登录页适配，明天提测").
@@ -347,7 +351,8 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const bool cued = marker || cues.request || facts.imperative ||
                     (verb && (owner_signal || owner.commitment || facts.said_day || priority.priority != "medium"));
   // Candidates are proposed generously; the model decides which are tasks.
-  const bool shaped = facts.shapes.disposal || facts.shapes.measured || facts.shapes.to_verb || facts.shapes.will_verb;
+  const bool shaped = facts.shapes.disposal || facts.shapes.measured || facts.shapes.to_verb ||
+                      facts.shapes.will_verb || facts.shapes.asks_you;
   if (!cued && !verb && !shaped && !owner.commitment && !(facts.said_day && owner_signal) && priority.priority != "low")
     return;
 
@@ -434,6 +439,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   f.asked = facts.asked;
   f.open = facts.open_ask;
   f.raises = features.has(TaskFeature::no_work);
+  f.taken_on = taken_on;
   out_.push_back(std::move(f));
 }
 

@@ -20,6 +20,7 @@ struct Found {
   bool asked = false;                   // asked of someone other than the speaker
   bool open = false;                    // asked of nobody named ("你…", or no one): the one who answers takes it
   bool raises = false;                  // no work said, only a matter raised ("杭总 三号墩的材料还差一半")
+  bool taken_on = false;                // the speaker takes on part of a turn asked of someone else
 };
 
 // A question that asks for a volunteer ("哪位来跟进？", "Who can take this?"), kept for the answer after it.

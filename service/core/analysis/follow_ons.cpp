@@ -6,6 +6,7 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/task_rules.hpp"
+#include "analysis/task_shapes.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
@@ -72,7 +73,11 @@ bool remarks_on_priority(const Doc& doc, const Found& f, const Found& g) {
   if (g.owner && !g.owner->empty() && g.owner != f.owner) return false;
   const Span ev = evidence_of(g);
   const std::size_t p = skip_spaces(doc, ev.start, ev.end);
-  if (words::priorities().match_at(doc.lower, p)) return true;
+  if (const LexHit cue = words::priorities().match_at(doc.lower, p)) {
+    // "有时间的话顺便把压测脚本也更新一下": work of its own, in its own time.
+    const bool own_work = low_key_condition(doc, Span{p, p + cue.length}) && utf8::length(g.task.title) > 2;
+    if (!own_work) return true;
+  }
   // "品牌方在催，比较急": a reason that ends on the cue.
   const PriorityFind said = find_priority(doc, ev);
   if (!said.words.empty() && said.words.back().end >= ev.end) return true;
@@ -210,7 +215,13 @@ void drop_tasks_found_twice(std::vector<Found>& found) {
   std::size_t widest = 0;  // in kept: the task reaching furthest so far
   for (const std::size_t k : order) {
     Found& g = found[k];
-    if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end) {
+    // "小周你把报价单发给客户 物流那边我去催" / "好的": the answer spans the turn, but the speaker's own part
+    // is still the speaker's task.
+    const auto others = [](const Found& f, const Found& g) {
+      return g.taken_on && f.block == g.block && f.owner && g.owner && !f.owner->empty() && !g.owner->empty() &&
+             *f.owner != *g.owner;
+    };
+    if (!kept.empty() && g.task.evidence_end <= kept[widest].task.evidence_end && !others(kept[widest], g)) {
       Found& f = kept[widest];
       take_due_if_none(f.task, g.task);
       if (g.task.priority == domain::TaskPriority::high) f.task.priority = g.task.priority;

@@ -5,6 +5,7 @@
 
 #include "analysis/candidate_values.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/task_shapes.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -65,11 +66,18 @@ bool is_tail(const Doc& doc, const Found& f, const Found& g) {
   if (ev.empty() || ev.end > doc.text.size()) return false;
   const std::size_t start = skip_spaces(doc, ev.start, ev.end);
   if (start >= ev.end) return false;
-  if (bare_title(g.task.title)) return true;
+  // "刘姐你把对账单发给他们 鑫达那家我亲自去催": a second owner's work, however short, is a task of its own.
+  const bool other_owner =
+      g.taken_on && f.owner && g.owner && !f.owner->empty() && !g.owner->empty() && *f.owner != *g.owner;
+  if (bare_title(g.task.title) && !other_owner) return true;
   // "由秩序部负责，林可配合通知业主" after work nobody was named for.
   if (!f.owner && g.owner && doc.text[start] == U'由') return true;
   // "Urgent, the auditors flagged them", "务必优先处理".
-  if (const LexHit p = words::priorities().match_at(doc.lower, start); p && p.tag != 0) return true;
+  // "有时间的话顺便把压测脚本也更新一下" names work of its own in its own time: no remark on the task before.
+  if (const LexHit p = words::priorities().match_at(doc.lower, start);
+      p && p.tag != 0 &&
+      !(low_key_condition(doc, Span{start, std::min(ev.end, start + p.length)}) && utf8::length(g.task.title) > 2))
+    return true;
   const bool urgent_or_not = g.task.priority != domain::TaskPriority::medium;
   if (urgent_or_not && back_references().find(doc.lower, Span{start, std::min(ev.end, start + 12)})) return true;
   // "冉总要求务必在下周五前报审": the one asking owns nothing when the item already names its owner.

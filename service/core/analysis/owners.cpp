@@ -258,7 +258,16 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
     if (const LexHit a = assigning.match_at(doc.lower, i);
         a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
-      if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      if (words::group_subjects().match_at(doc.lower, at).tag == 1) {
+        // "要求各部门月底前提交，本部由曹蕾汇总": a later 由 names who does it here.
+        for (std::size_t j = at; j + 1 < unit.end; ++j) {
+          if (doc.text[j] != U'由') continue;
+          if (const std::size_t len = name_at(doc.text, j + 1, names); len && j + 1 + len < unit.end) {
+            return person(Span{j + 1, j + 1 + len}, Span{j, extend_tail(doc, j + 1 + len, unit.end, true)}, true);
+          }
+        }
+        return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      }
       // "交给我吧", "让我来": the speaker takes it.
       // "小池 你 十五号 之前 交 给 我" hands the result to the speaker: the one spoken to does the work.
       if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让') &&

@@ -28,7 +28,9 @@ const Lexicon& report_sign_words() {
       {U"was raised", kPast}, {U"were raised", kPast}, {U"is uploaded", kPast},
       {U"was uploaded", kPast}, {U"is filed", kPast}, {U"was filed", kPast},
       {U"has been", kPast}, {U"have been", kPast}, {U"went to", kPast},
-      {U"approved it", kPast}, {U"came in", kPast},
+      {U"approved it", kPast}, {U"came in", kPast}, {U"deployed", kPast}, {U"added", kPast}, {U"caused", kPast},
+      {U"happened", kPast}, {U"failed", kPast}, {U"went down", kPast}, {U"rolled back", kPast}, {U"re-printed", kPast},
+      {U"reprinted", kPast}, {U"restarted", kPast}, {U"noticed", kPast},
       // an event at its time, not work of anyone here
       {U"开幕", tag(F::event_said)}, {U"开展", tag(F::event_said)}, {U"开考", tag(F::event_said)}, {U"下来查", tag(F::event_said)},
       {U"来检查", tag(F::event_said)}, {U"来参观", tag(F::event_said)}, {U"来听", tag(F::event_said)}, {U"来验收", tag(F::event_said)},
@@ -49,6 +51,23 @@ const Lexicon& report_sign_words() {
       {U"轮流", tag(F::recurring)}, {U"开始生产", tag(F::recurring)},
       {U"on the rota", tag(F::recurring)}, {U"from now on", tag(F::recurring)}, {U"going forward", tag(F::recurring)},
       {U"stay on", tag(F::recurring)}, {U"stays on", tag(F::recurring)},
+      // work under way, or nothing more to do
+      {U"在联系", tag(F::in_progress)}, {U"在跟进", tag(F::in_progress)}, {U"在沟通", tag(F::in_progress)},
+      {U"在对接", tag(F::in_progress)}, {U"在路上", tag(F::in_progress)}, {U"no further action", tag(F::done)},
+      {U"no action needed", tag(F::done)}, {U"无需跟进", tag(F::done)}, {U"不需要跟进", tag(F::done)},
+      {U"已解决", tag(F::done)}, {U"已关闭", tag(F::done)},
+      // a notice to all, or to whoever it may concern
+      {U"通知，", tag(F::notice)}, {U"通知：", tag(F::notice)}, {U"通知说", tag(F::notice)}, {U"知悉", tag(F::notice)},
+      {U"周知", tag(F::notice)}, {U"特此通知", tag(F::notice)}, {U"如需", tag(F::notice)}, {U"如有需要", tag(F::notice)},
+      // a rule from a day on, or what is not to be done
+      {U"从下周开始", tag(F::recurring)}, {U"从下月开始", tag(F::recurring)}, {U"从下个月开始", tag(F::recurring)},
+      {U"从这周开始", tag(F::recurring)}, {U"从本周开始", tag(F::recurring)}, {U"从今天开始", tag(F::recurring)},
+      {U"不安排", tag(F::recurring)}, {U"不要", tag(F::recurring)}, {U"不准", tag(F::recurring)}, {U"不许", tag(F::recurring)},
+      {U"禁止", tag(F::recurring)}, {U"严禁", tag(F::recurring)}, {U"不得", tag(F::recurring)},
+      // a matter put off or left open
+      {U"先放着", tag(F::undecided)}, {U"再议", tag(F::undecided)},
+      {U"不讨论", tag(F::undecided)}, {U"不作决定", tag(F::undecided)}, {U"不做决定", tag(F::undecided)},
+      {U"到时候再", tag(F::undecided)}, {U"以后再说", tag(F::undecided)},
       // a matter left open
       {U"到底", tag(F::undecided)}, {U"let's not", tag(F::undecided)}, {U"能不能做", tag(F::undecided)}, {U"定了吗", tag(F::undecided)}, {U"定了没", tag(F::undecided)},
       {U"怎么样了", tag(F::undecided)}, {U"还是嘉宾", tag(F::undecided)}, {U"是不是要", tag(F::undecided)},
@@ -76,6 +95,11 @@ void add_report_signs(const Doc& doc, Span unit, bool due_ahead, TaskFeatures& f
       f.set(TaskFeature::past_said);
     }
     i += h.length;
+  }
+  // "下周三前再召开一次协调会": calling a meeting again is work, not this meeting opening.
+  const std::u32string_view text = std::u32string_view(doc.text).substr(unit.start, unit.size());
+  if (text.find(U"再召开") != std::u32string_view::npos || text.find(U"召开一次") != std::u32string_view::npos) {
+    f.set(TaskFeature::opening, false);
   }
 }
 

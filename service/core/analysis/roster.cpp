@@ -9,6 +9,7 @@
 #include "analysis/names.hpp"
 #include "analysis/owner_forms.hpp"
 #include "analysis/parent_forms.hpp"
+#include "analysis/pinyin_surnames.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -356,6 +357,11 @@ void Roster::add(std::u32string_view said, bool marked) {
     // one need not try them, which keeps a meeting with thousands of speakers linear.
     const bool surname_shared = !sur_new && sur_it->second.empty();
     if (!sur_new && sur_it->second != name) sur_it->second.clear();
+    if (const std::u32string_view spelled = sur == 1 ? spelled_surname(surname[0]) : std::u32string_view();
+        !spelled.empty()) {
+      auto [it, inserted] = spelled_surnames_.try_emplace(std::u32string(spelled), name);
+      if (!inserted && it->second != name) it->second.clear();
+    }
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -478,6 +484,13 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
     return it->second.empty() ? name : it->second;  // two people: as said
   }
   if (const auto it = given_starts_.find(name); it != given_starts_.end() && !it->second.empty()) return it->second;
+  // "Wang I'd like the schedule" answered by 王浩: a surname spelled in English, when one person in the meeting
+  // has it.
+  if (!spelled_surnames_.empty()) {
+    if (const auto it = spelled_surnames_.find(name); it != spelled_surnames_.end() && !it->second.empty()) {
+      return it->second;
+    }
+  }
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
     const std::size_t sur = surname_length(name);
@@ -594,6 +607,8 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       // A name is taken below only set off, listed, or followed by its own surname: most positions are none.
       if (!after_break && !listed && !paused && next != text[i]) continue;
       if (!full_han_name(cand)) continue;
+      // "由曹蕾汇总": the third character starts the work.
+      if (len == 3 && name_words::after_name().match_at(text, i + 2).length >= 2) continue;
       // "容慧副局长": the third character starts a title.
       if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.

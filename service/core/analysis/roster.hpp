@@ -50,7 +50,9 @@ class Roster {
   // "Bea" for Beatriz Moreno, "Mo" for Mohammed K: the start of one person's given name ("" when it starts two),
   // asked only when no name or short form is said so.
   std::unordered_map<std::u32string, std::u32string> given_starts_;
-  std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
+  // "Wang" for 王浩: a Han surname as English spells it ("" when two people have it).
+  std::unordered_map<std::u32string, std::u32string> spelled_surnames_;
+  std::unordered_set<std::u32string> labels_;  // 小菁, 老鲍: short forms that label someone
   // What each name said resolves to, since the roster last changed: the same few people are resolved for task
   // after task and turn after turn, and resolving reads the name's post, title and several tables. Looked up
   // by view, without a copy.

@@ -236,14 +236,20 @@ Segmentation segment_text(const Doc& doc) {
   const std::u32string_view text = doc.text;
   const std::vector<Line> lines = split_lines(text);
 
-  // Pass 1: how often each short Han name opens a line, so that nicknames that open many turns count.
+  // Pass 1: how often each short Han name opens a line, so that nicknames that open many turns count. What each
+  // line opens with is kept for pass 2.
   std::map<std::u32string, int> counts;
-  for (const Line& line : lines) {
-    if (line.span.empty()) continue;
-    const Opening o = opening_of(text, line.span);
+  std::vector<Opening> openings(lines.size());
+  std::vector<std::optional<std::pair<Span, TimeStamp>>> headers(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const Span ls = lines[k].span;
+    if (ls.empty()) continue;
+    openings[k] = opening_of(text, ls);
+    headers[k] = turn_header_candidate(text, ls);
+    const Opening& o = openings[k];
     if (o.name && o.name->name.size() <= 4) {
       ++counts[str(text, o.name->name)];
-    } else if (const auto h = turn_header_candidate(text, line.span); h && h->first.size() <= 4) {
+    } else if (const auto& h = headers[k]; h && h->first.size() <= 4) {
       ++counts[str(text, h->first)];
     }
   }
@@ -269,7 +275,8 @@ Segmentation segment_text(const Doc& doc) {
     open.reset();
   };
 
-  for (const Line& line : lines) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const Line& line = lines[k];
     const Span ls = line.span;
     if (ls.empty()) {
       close();
@@ -329,9 +336,9 @@ Segmentation segment_text(const Doc& doc) {
       seg.blocks.push_back(std::move(b));
       continue;
     }
-    const Opening o = opening_of(text, ls);
+    const Opening& o = openings[k];
 
-    const auto th = turn_header_candidate(text, ls);
+    const auto& th = headers[k];
     // "客房-Kiko 09:30", "Doris(前厅经理) 09:31", "阿Fay-礼宾 09:32": a chat's header, read as its colon labels are.
     std::optional<std::u32string> header_name;
     if (th) {

@@ -91,12 +91,14 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::promise_verb, c.promise_verb);
   f.set(F::no_verb, !verb);
   f.set(F::request, cues.request);
-  const bool shaped = c.shapes.disposal || c.shapes.measured || c.shapes.to_verb || c.shapes.will_verb;
+  const bool shaped =
+      c.shapes.disposal || c.shapes.measured || c.shapes.to_verb || c.shapes.will_verb || c.shapes.asks_you;
   f.set(F::no_work, !verb && !cues.request && !c.imperative && !shaped);
   f.set(F::disposal, c.shapes.disposal);
   f.set(F::measured, c.shapes.measured);
   f.set(F::to_verb, c.shapes.to_verb);
   f.set(F::will_verb, c.shapes.will_verb);
+  f.set(F::asks_you, c.shapes.asks_you);
   f.set(F::low_key, c.low_key);
   f.set(F::marker, cues.marker);
   f.set(F::todo_list, c.todo_list);

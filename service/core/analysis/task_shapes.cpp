@@ -138,7 +138,59 @@ bool will_verb_in(const Doc& doc, const std::vector<Token>& toks) {
   return false;
 }
 
+// The word after "you" (past a softener) is what is asked: a verb by its place, unless it asks for no work.
+bool verb_after(const std::vector<Token>& toks, std::size_t v) {
+  while (v < toks.size() && in_words(toks[v].word, {U"also", U"please", U"just", U"maybe", U"possibly", U"quickly"}))
+    ++v;
+  return v < toks.size() && !is_digit(toks[v].word.front()) &&
+         !in_words(toks[v].word, {U"be", U"have", U"not", U"see", U"hear", U"think", U"believe", U"imagine", U"guess",
+                                  U"tell", U"explain", U"say", U"confirm", U"remind", U"give", U"help", U"ask"});
+}
+
+bool asks_you_in(const std::vector<Token>& toks) {
+  for (std::size_t k = 0; k + 2 < toks.size(); ++k) {
+    if (!in_words(toks[k].word, {U"can", U"could", U"would", U"will"})) continue;
+    if (!in_words(toks[k + 1].word, {U"you", U"someone", U"somebody"})) continue;
+    if (verb_after(toks, k + 2)) return true;
+  }
+  return false;
+}
+
+bool asks_you_zh(const Doc& doc, Span s) {
+  // clang-format off
+  static const Lexicon modal{
+      {U"你能不能", 1}, {U"你能否", 1}, {U"你可不可以", 1}, {U"你可以", 1}, {U"你能", 1}, {U"您能不能", 1}, {U"您能否", 1},
+      {U"您可以", 1}, {U"你方便", 1}, {U"您方便", 1},
+  };
+  // clang-format on
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (doc.text[i] != U'你' && doc.text[i] != U'您') continue;
+    const LexHit h = modal.match_at(doc.lower, i);
+    if (!h) continue;
+    std::size_t p = i + h.length;
+    while (p < s.end && is_space(doc.text[p])) ++p;
+    // "你能不能带…", "你可以先写个方案": a verb follows; "你能来吗" asks for no work, "你可以的" praises.
+    return p + 1 < s.end && is_han(doc.text[p]) && !one_of(doc.text[p], U"的吗呢吧啊了是");
+  }
+  return false;
+}
+
 }  // namespace
+
+bool polite_if(const Doc& doc, Span s) {
+  bool latin = false;
+  for (std::size_t i = s.start; i < s.end && !latin; ++i) latin = is_latin(doc.text[i]);
+  if (!latin) return false;
+  const std::vector<Token> toks = tokens_of(doc, s);
+  for (std::size_t k = 0; k + 3 < toks.size(); ++k) {
+    if (toks[k].word != U"if") continue;
+    if (in_words(toks[k + 1].word, {U"you'd", U"you’d"}) && verb_after(toks, k + 2)) return true;
+    if (toks[k + 1].word == U"you" && in_words(toks[k + 2].word, {U"could", U"can", U"would"}) &&
+        verb_after(toks, k + 3))
+      return true;
+  }
+  return false;
+}
 
 TaskShapes read_shapes(const Doc& doc, Span unit) {
   TaskShapes s;
@@ -153,7 +205,9 @@ TaskShapes read_shapes(const Doc& doc, Span unit) {
     const std::vector<Token> toks = tokens_of(doc, unit);
     s.to_verb = to_verb_in(doc, toks);
     s.will_verb = will_verb_in(doc, toks);
+    s.asks_you = asks_you_in(toks);
   }
+  s.asks_you = s.asks_you || asks_you_zh(doc, unit);
   return s;
 }
 
@@ -197,7 +251,7 @@ std::size_t speaker_takes_on(const Doc& doc, Span clause) {
   for (std::size_t i = clause.start; i < clause.end && i <= clause.start + kTopic; ++i) {
     if (t[i] != U'我') continue;
     // Not the one acted on ("发给我", "跟我", "把我") and not the room (我们) or an opinion (我觉得, 我想).
-    if (i > clause.start && one_of(t[i - 1], U"自忘给让叫帮找问和跟对替向被把")) return kNowhere;
+    if (i > clause.start && one_of(t[i - 1], U"自忘给让叫帮找问和跟对替向被把发交报传知诉醒请催带陪")) return kNowhere;
     if (i + 1 >= clause.end) return kNowhere;
     const char32_t next = t[i + 1];
     return (is_han(next) || is_space(next)) && !one_of(next, U"们的觉认感想猜是也说不没还已被") ? i : kNowhere;

@@ -13,12 +13,17 @@ struct TaskShapes {
   bool measured = false;   // "核实一下", "讲一次", "列个清单": a verb with a measure of the action
   bool to_verb = false;    // "Mags to print…", "asked Tom to recruit…": an action-item's "X to do"
   bool will_verb = false;  // "I'll ring…", "he will move it…": a person's promise with its verb
+  bool asks_you = false;   // "could you fact-check…", "你能不能带…": asked of the one spoken to, any verb
 };
 TaskShapes read_shapes(const Doc& doc, Span unit);
 
 // "if he has time", "if anyone gets a chance", "when she's free", "有空的话": work made low-key by a condition
 // on the doer's time, which is no hypothetical case that may never come.
 bool low_key_condition(const Doc& doc, Span s);
+
+// "Susan if you could put together a summary…", "if you can send it over": a polite request, not a case
+// that may never come.
+bool polite_if(const Doc& doc, Span s);
 
 // "场地我这周五前去申请", "鑫达那家我亲自去催": where the speaker acts, the object said first at most;
 // kNowhere when the clause is not the speaker's.

@@ -512,14 +512,18 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
     added.push_back(std::move(f));
   }
 
-  std::vector<Found> kept;
-  kept.reserve(found.size() + added.size());
+  // The tasks kept and added, in text order. Sorted by index: a Found is heavy to move, and each is moved once.
+  std::vector<Found*> order;
+  order.reserve(found.size() + added.size());
   for (std::size_t k = 0; k < found.size(); ++k) {
-    if (!absorbed[k]) kept.push_back(std::move(found[k]));
+    if (!absorbed[k]) order.push_back(&found[k]);
   }
-  for (Found& f : added) kept.push_back(std::move(f));
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const Found& a, const Found& b) { return a.task.evidence_start < b.task.evidence_start; });
+  for (Found& f : added) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Found* a, const Found* b) { return a->task.evidence_start < b->task.evidence_start; });
+  std::vector<Found> kept;
+  kept.reserve(order.size());
+  for (Found* f : order) kept.push_back(std::move(*f));
   found = std::move(kept);
 }
 

@@ -63,6 +63,15 @@ TEST(EnglishOwners, StartOfAGivenNameNamesItsOwner) {
   });
 }
 
+// A Chinese surname spelled in English is the one attendee with that surname; two with it keep it as said.
+TEST(EnglishOwners, SpelledSurnameNamesTheChineseColleague) {
+  test::expect_last_owners({
+      {"参会：王浩、Mark\n\nMark: Wang can you send the lookahead schedule by Friday?", "王浩"},
+      {"参会：王浩、汪洋、Mark\n\nMark: Wang can you send the lookahead schedule by Friday?", "Wang"},
+      {"参会：刘敏、Mark\n\nMark: Wang can you send the lookahead schedule by Friday?", "Wang"},
+  });
+}
+
 // An open call answered by a volunteer's promise is one task, the volunteer's, whatever hedge the promise has.
 TEST(EnglishOwners, TheVolunteerOwnsAnOpenCall) {
   const auto analyzer = make_rule_analyzer();

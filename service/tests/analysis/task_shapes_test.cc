@@ -39,6 +39,17 @@ TEST(TaskShapes, ReadsTheFormOfWorkAndNotItsLookalikes) {
       {"Mike will be out on Monday", false, false, false, false},
       {"It'll take a week", false, false, false, false},
   };
+  const std::vector<std::pair<const char*, bool>> asks = {
+      {"could you also fact-check the menu before it goes out?", true},
+      {"Ravi 你能不能带一下新来的实习生", true},
+      {"can you hear me now?", false},
+      {"你可以的", false},
+  };
+  for (const auto& [text, asks_you] : asks) {
+    SCOPED_TRACE(text);
+    const Doc doc = doc_of(text);
+    EXPECT_EQ(read_shapes(doc, Span{0, doc.text.size()}).asks_you, asks_you);
+  }
   for (const Case& c : table) {
     SCOPED_TRACE(c.text);
     const Doc doc = doc_of(c.text);
@@ -68,6 +79,17 @@ TEST(TaskShapes, TellsALowKeyConditionFromAHypotheticalOne) {
     const Doc doc = doc_of(text);
     EXPECT_EQ(low_key_condition(doc, Span{0, doc.text.size()}), low_key);
   }
+  const std::vector<std::pair<const char*, bool>> polite = {
+      {"Nadia if you could put together the rota by Friday that would be great", true},
+      {"if you can send the figures over", true},
+      {"if you could be there early", false},
+      {"if the weather holds we paint on Monday", false},
+  };
+  for (const auto& [text, is_polite] : polite) {
+    SCOPED_TRACE(text);
+    const Doc doc = doc_of(text);
+    EXPECT_EQ(polite_if(doc, Span{0, doc.text.size()}), is_polite);
+  }
 }
 
 TEST(TaskShapes, WorkWithAConditionOnTheDoersTimeIsALowTask) {
@@ -82,6 +104,46 @@ TEST(TaskShapes, WorkWithAConditionOnTheDoersTimeIsALowTask) {
     ASSERT_EQ(a.tasks.size(), 1u);
     EXPECT_EQ(a.tasks[0].priority, domain::TaskPriority::low);
     expect_invariants(minutes, a);
+  }
+}
+
+TEST(TaskShapes, ATurnAskingOneAndTakingOnAnotherHoldsTwoTasks) {
+  using domain::TaskPriority;
+  struct Task {
+    const char* quote;
+    const char* owner;  // nullptr: not checked
+    TaskPriority priority;
+  };
+  struct Case {
+    const char* minutes;
+    std::vector<Task> tasks;
+  };
+  const std::vector<Case> table = {
+      // asked of one, then the speaker's own part after its object
+      {"发言人1 00:01:00\n小周你周三前把报价单发给客户 物流那边我亲自去催\n发言人2 00:01:10\n好的",
+       {{"小周你周三前把报价单发给客户", "小周", TaskPriority::medium},
+        {"物流那边我亲自去催", "发言人1", TaskPriority::medium}}},
+      // work added in its own time is no remark on the task before
+      {"1. 孟涛补充接口的回归用例，有时间的话顺便把部署脚本也更新一下。\n2. 预算已批。",
+       {{"孟涛补充接口的回归用例", "孟涛", TaskPriority::medium},
+        {"有时间的话顺便把部署脚本也更新一下", nullptr, TaskPriority::low}}},
+      // the same speaker going on is one task, and a thing sent to the speaker is no part of theirs
+      {"发言人1 00:01:00\n小周你把报价单整理好 先发我看",
+       {{"小周你把报价单整理好 先发我看", "小周", TaskPriority::medium}}},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.minutes);
+    const Analysis a = analyzer->analyze(c.minutes, day("2026-03-02"));
+    ASSERT_EQ(a.tasks.size(), c.tasks.size());
+    for (std::size_t i = 0; i < c.tasks.size(); ++i) {
+      EXPECT_NE(a.tasks[i].evidence_quote.find(c.tasks[i].quote), std::string::npos) << a.tasks[i].evidence_quote;
+      if (c.tasks[i].owner) {
+        EXPECT_EQ(a.tasks[i].assignee_name.value_or(""), c.tasks[i].owner);
+      }
+      EXPECT_EQ(a.tasks[i].priority, c.tasks[i].priority);
+    }
+    expect_invariants(c.minutes, a);
   }
 }
 

@@ -35,6 +35,7 @@ TEST(UnitOwners, AUnitNamedAsTheDoerOwnsTheWork) {
       {"发言人1 00:00:01\n这个是隐患 钢筋班今天下班前必须处理掉\n发言人3 00:00:06\n好的 明白", "钢筋班"},
       {"发言人1 00:00:01\n这个要复训 财务部统一安排一下 月底前都要考完\n发言人4 00:00:06\n好的 我这周就联系培训机构",
        "财务部"},
+      {"3. 周强提出更换两台旧叉车，宋总表示同意，由车队先做预算，下周五前报上来。", "车队"},
   });
 }
 
@@ -49,6 +50,15 @@ TEST(UnitOwners, AReplyThatSpeaksForItsUnitGivesItTheWork) {
   // Only its own words: the answer by a person is still theirs.
   expect_last_owners(
       {{"发言人1 00:00:01\n大门口的横幅 有空的话顺便换一下 不急\n发言人2 00:00:06\n行 我回头顺手换一下", "发言人2"}});
+}
+
+// "要求各部门…，本部由曹蕾汇总": the one a later 由 names does the work here, and 汇 is no part of her name.
+TEST(Assignments, ALaterYouNamesTheDoerAfterAGroupIsAsked) {
+  expect_last_owners({
+      {"出席：主任段志远、行政助理江蕾\n1. 管委会要求各部门月底前提交统计表，本部由江蕾汇总，20日前交段主任审核。",
+       "江蕾"},
+      {"1. 各组周五前报名单。", std::nullopt},
+  });
 }
 
 TEST(UnitOwners, RoomsShiftsAndDaysAreNoUnits) {
