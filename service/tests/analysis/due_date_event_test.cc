@@ -142,6 +142,9 @@ TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
       // A counter-offer, settled by the asker.
       {"[09:00] 张伟：王芳，报价单周三前发我\n[09:05] 王芳：周三有点赶，周四行吗\n[09:06] 张伟：行，周四",
        "2026-03-12"},
+      // The asker restating the offered day of the month without its month means that day.
+      {"[09:00] 张伟：王芳，报价单月底前发我\n[09:05] 王芳：月底有点赶，4月10号行吗\n[09:06] 张伟：行，那就10号",
+       "2026-04-10"},
       // The day the work starts, or an earlier action, is not the day agreed.
       {"[09:00] 张伟：王芳，报价单周五前发我\n[09:05] 王芳：好的，我明天就开始弄", "2026-03-13"},
       {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的，我下午就打电话约快递", "2026-03-13"},
