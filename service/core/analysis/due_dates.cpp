@@ -433,7 +433,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       const LexHit h = limit_before().match_at(lower, from);
       std::size_t gap = from + h.length;
       while (gap < i && lower[gap] == ' ') ++gap;
-      if (h && gap == i) {
+      // "by the twenty sixth": "by the" reaches into a day that starts with "the".
+      if (h && (gap == i || (from + h.length > i && from + h.length <= phrase.span.end &&
+                             starts_with_at(lower, i, U"the ") && !starts_with_at(lower, i, U"the end")))) {
         phrase.span.start = from;
         phrase.deadline = phrase.deadline || h.tag != 3 || before_event_on(lower, s.start, from);
         break;
