@@ -20,6 +20,7 @@ class CharSet {
     }
   }
 
+  bool empty() const { return sorted_.empty(); }
   bool contains(char32_t c) const {
     const std::size_t bit = c & (kFilterBits - 1);
     if (!((filter_[bit / 64] >> (bit % 64)) & 1)) return false;

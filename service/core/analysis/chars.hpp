@@ -59,7 +59,15 @@ Span trim_punct(std::u32string_view text, Span s);
 std::u32string without_controls(std::u32string_view s);
 
 inline bool starts_with_at(std::u32string_view text, std::size_t i, std::u32string_view word) {
-  return i <= text.size() && text.size() - i >= word.size() && text.compare(i, word.size(), word) == 0;
+  if (i > text.size() || text.size() - i < word.size()) return false;
+  // Asked with a word at nearly every position: most calls fail on the first code point.
+  if (!word.empty() && text[i] != word.front()) return false;
+  return text.compare(i, word.size(), word) == 0;
+}
+// The same with a literal, whose length is known here rather than counted at every call.
+template <std::size_t N>
+inline bool starts_with_at(std::u32string_view text, std::size_t i, const char32_t (&word)[N]) {
+  return starts_with_at(text, i, std::u32string_view(word, N - 1));
 }
 
 }  // namespace tessaly::analysis

@@ -1,6 +1,7 @@
 #include "analysis/clauses.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
@@ -48,7 +49,10 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
     if (!t.empty()) out.push_back(t);
     start = next;
   };
-  bool cue_since_start = false;  // kept as we go, so that many "and"s stay linear
+  // Whether a cue starts between the clause's start and here: read only before " and ", and from where the last
+  // reading stopped, so that many "and"s stay linear and a sentence without one is not read for cues at all.
+  bool cue_since_start = false;
+  std::size_t unread = sentence.start;
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
   bool has_han = false;
   bool has_marks = false;
@@ -60,10 +64,15 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
   }
   const bool pauses = has_han && !has_marks;
   const Lexicon& cues = words::action_cues();
+  const auto cue_seen = [&](std::size_t i) {
+    for (; unread <= i && !cue_since_start; ++unread) {
+      if (const LexHit h = cues.match_at(doc.lower, unread); h && h.tag != 0) cue_since_start = true;
+    }
+    return cue_since_start;
+  };
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
     const char32_t c = doc.text[i];
-    if (start == i) cue_since_start = false;
-    if (const LexHit h = cues.match_at(doc.lower, i); h && h.tag != 0) cue_since_start = true;
+    if (start == i) cue_since_start = false, unread = i;
     if (is_clause_sep(c)) {
       // "10:30" and "3,000" are not clause breaks.
       if ((c == ':' || c == ',') && i > 0 && i + 1 < sentence.end && is_digit(doc.text[i - 1]) &&
@@ -82,7 +91,7 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
         cut(i, next);
         i = next - 1;
       }
-    } else if (c == ' ' && cue_since_start && starts_with_at(doc.lower, i, U" and ")) {
+    } else if (c == ' ' && starts_with_at(doc.lower, i, U" and ") && cue_seen(i)) {
       const OwnerFind next = subject_at(doc, i + 5, sentence.end, names);
       if ((next.kind == OwnerKind::kPerson && next.commitment) || next.kind == OwnerKind::kSpeaker ||
           next.kind == OwnerKind::kGroup) {
@@ -124,14 +133,18 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     const bool second_task = open && current_has_cue && cues.any() && !own_subject &&
                              ((current_other && speaker_takes_on(doc, clause) != kNowhere) || adds_task(doc, clause));
     if ((open && current_has_cue && cues.any() && own_subject) || second_task) {
-      units.push_back(current);
+      units.push_back(std::move(current));
       open = false;
     }
     if (!open) {
-      current = Unit{clause, {}, {}};
+      current = Unit{clause, {}, {}, cues, std::nullopt};
+      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       current_other = false;
       open = true;
+    } else {
+      current.cues.reset();
+      current.subject.reset();
     }
     current_other = current_other || ((subject.kind == OwnerKind::kPerson && !helps) ||
                                       subject.kind == OwnerKind::kGroup || subject.kind == OwnerKind::kAddressee);
@@ -147,7 +160,7 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
       current_has_strong_cue = strong;
     }
   }
-  if (open) units.push_back(current);
+  if (open) units.push_back(std::move(current));
   return units;
 }
 

@@ -9,7 +9,9 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/names.hpp"
+#include "analysis/owners.hpp"
 #include "analysis/segmenter.hpp"
+#include "analysis/task_rules.hpp"
 
 namespace tessaly::analysis {
 
@@ -23,6 +25,10 @@ struct Unit {
   Span span;
   std::vector<std::size_t> clause_starts;
   Span action_clause;  // the first clause with a cue (the title comes from it)
+  // The cues of a unit of one clause, read already to group it (a longer unit is read whole again: a cue may
+  // span two of its clauses).
+  std::optional<CueScan> cues;
+  std::optional<OwnerFind> subject;  // likewise the subject that opens it, read to its end
 };
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names);
 

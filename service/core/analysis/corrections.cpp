@@ -68,8 +68,9 @@ void find_taken_back(const Doc& doc, Span s, Date base, const NameBook& names, s
   std::vector<SpokenToken> tokens;
   std::vector<DuePhrase> dates;
   bool read = false;  // tokens and dates, only once a withdrawal is heard
+  const Lexicon& taken_back = withdrawals();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = withdrawals().match_at(doc.lower, i);
+    const LexHit h = taken_back.match_at(doc.lower, i);
     if (!h || i + h.length > s.end) continue;
     const Span said{i, i + h.length};
     // The withdrawal is words of its own: "不对劲" and "对不对" are none.

@@ -48,6 +48,15 @@ std::u32string_view view(const Doc& doc, Span s) { return std::u32string_view(do
 
 bool word_char(char32_t c) { return is_word_char(c) || c == '-'; }
 
+// Both readers below want a word set off by a pause: a span with no space in it (most written Chinese) has
+// none, and is not cut into words at all.
+bool has_pause(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (is_space(doc.text[i]) && !is_line_break(doc.text[i])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<SpokenToken> spoken_tokens(const Doc& doc, Span s) {
@@ -77,6 +86,7 @@ std::vector<SpokenToken> spoken_tokens(const Doc& doc, Span s) {
 }
 
 void find_hesitations(const Doc& doc, Span s, std::vector<Span>& out) {
+  if (!has_pause(doc, s) || !hesitations().find(doc.lower, s)) return;
   const std::vector<SpokenToken> tokens = spoken_tokens(doc, s);
   for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
     const SpokenToken& t = tokens[k];
@@ -94,6 +104,7 @@ void find_hesitations(const Doc& doc, Span s, std::vector<Span>& out) {
 }
 
 void find_false_starts(const Doc& doc, Span s, std::vector<Span>& out) {
+  if (!has_pause(doc, s)) return;
   const std::vector<SpokenToken> tokens = spoken_tokens(doc, s);
   // A false start: a word, or up to three English words, said again at once ("你 你这周", "小周 小周你",
   // "I'll I'll send it"). The first saying goes.

@@ -1,9 +1,12 @@
 #include "analysis/due_dates.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "analysis/calendar.hpp"
 #include "analysis/char_set.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/numbers.hpp"
@@ -87,6 +90,20 @@ bool before_event_on(std::u32string_view lower, std::size_t from, std::size_t on
   if (b == std::u32string_view::npos || (b > 0 && is_word_char(clause[b - 1]))) return false;
   // Within the same clause: no stop, comma or semicolon between.
   return clause.substr(b).find_first_of(U".,;") == std::u32string_view::npos;
+}
+
+// "the Friday before the wedding": a weekday said just before "before", with nothing between.
+bool weekday_before_event(std::u32string_view lower, const DuePhrase& day, std::size_t before_at) {
+  if (!starts_with_at(lower, before_at, U"before") || day.granularity != "day" || day.deadline == false) return false;
+  std::size_t p = day.span.end;
+  while (p < before_at && lower[p] == ' ') ++p;
+  if (p != before_at) return false;
+  std::size_t w = day.span.end;
+  while (w > day.span.start && is_latin(lower[w - 1])) --w;
+  static const Lexicon names{{U"monday", 1}, {U"tuesday", 2},  {U"wednesday", 3}, {U"thursday", 4},
+                             {U"friday", 5}, {U"saturday", 6}, {U"sunday", 7}};
+  const LexHit h = names.match_at(lower, w);
+  return h && w + h.length == day.span.end && h.tag == cal::iso_weekday(day.date);
 }
 
 struct EventPhrase {
@@ -280,6 +297,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
                                       const EventCalendar* events) {
   std::vector<DuePhrase> out;
   std::vector<Span> superseded;  // the dates of events counted from: "运动会（11月3号）…运动会前两天"
+  std::vector<std::pair<const Event*, Span>> before_events;  // "验收之前": due by the event's own day
   const std::size_t end = std::min(s.end, text.size());
   const auto overlaps = [](Span a, Span b) { return a.start < b.end && b.start < a.end; };
   const auto count_from_event = [&](const EventHit& hit) {
@@ -294,10 +312,38 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));
+    // "提前两天" counts back from the day said before it.
+    if (!may_count && ci != U'提' && !detail::may_start_day_or_time(text, lower, i)) {
+      ++i;
+      continue;
+    }
     if (events && may_count && !events->empty()) {
       const std::size_t floor = out.empty() ? s.start : std::max(s.start, out.back().span.end);
       if (auto phrase = event_phrase_at(text, lower, floor, i, end, base, *events)) {
-        if (phrase->hit) count_from_event(phrase->hit);
+        if (phrase->hit && !out.empty() && phrase->phrase.span.start == i &&
+            phrase->phrase.date == phrase->hit.event->date && weekday_before_event(lower, out.back(), i)) {
+          // "by the Friday before the wedding": that weekday of the week the event falls in, or of the one before.
+          DuePhrase& day = out.back();
+          const int back = (cal::iso_weekday(phrase->phrase.date) - cal::iso_weekday(day.date) + 7) % 7;
+          phrase->phrase.date = cal::add_days(phrase->phrase.date, back == 0 ? -7 : -back);
+          phrase->phrase.span.start = day.span.start;
+          out.pop_back();
+        }
+        if (phrase->hit) {
+          count_from_event(phrase->hit);
+          // "在验收之前 … 验收前一天给我一个清单": the day counted from the event is the nearer limit.
+          const Event* e = phrase->hit.event;
+          if (phrase->phrase.date == e->date) {
+            before_events.push_back({e, phrase->phrase.span});
+          } else {
+            for (const auto& before : before_events) {
+              if (before.first != e) continue;
+              const Span said = before.second;
+              std::erase_if(out,
+                            [&](const DuePhrase& d) { return d.span.start == said.start && d.span.end == said.end; });
+            }
+          }
+        }
         i = phrase->phrase.span.end;
         out.push_back(phrase->phrase);
         continue;
@@ -312,8 +358,21 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
         continue;
       }
     }
+    if (ci == U'提' && !out.empty() && out.back().usable && out.back().granularity == "day" && !out.back().start) {
+      // "九月五号截止，提前两天给我": counted back from the day just said.
+      if (const auto o = detail::ahead_offset_at(text, i, end)) {
+        DuePhrase& day = out.back();
+        day.date = detail::apply_offset(day.date, *o);
+        day.span.end = i + o->length;
+        day.deadline = true;
+        day.event_day = false;
+        day.usable = day.date.ok();
+        i = day.span.end;
+        continue;
+      }
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
-    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m && detail::may_start_english_date(lower, i)) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       // "一点半前弄好", "before 2pm": a time of day with no day is the meeting's own day.
       if (const auto clock = detail::clock_limit_at(text, lower, i, end)) {
@@ -466,6 +525,9 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
       // "我们组周五先碰一下": a first step on that day, not when the work is due.
       const bool first_step = after < end && lower[after] == U'先';
       phrase.start = ((st && st.tag == 1) || first_step) && !phrase.deadline;
+      // "今天先不定": "for now, not" is no step at all.
+      const bool holds_off = first_step && after + 1 < end && (lower[after + 1] == U'不' || lower[after + 1] == U'别');
+      phrase.first_step = phrase.start && !(st && st.tag == 1) && !holds_off;
       // "start the security review today": a start said before its day.
       for (std::u32string_view w : {std::u32string_view(U"start "), std::u32string_view(U"begin ")}) {
         const std::size_t from = phrase.span.start > s.start + 40 ? phrase.span.start - 40 : s.start;
@@ -494,6 +556,7 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     }
     // "今天的 action", "本周的周报": what the work is about, not when it is due.
     if (phrase.attributive && (phrase.granularity != "day" || phrase.date == base)) phrase.usable = false;
+    phrase.handover = !phrase.deadline && !phrase.start && detail::hands_over(lower, phrase.span, Span{s.start, end});
     i = phrase.span.end;
     out.push_back(phrase);
   }
@@ -524,16 +587,51 @@ DuePhrase day_within_week(const std::vector<DuePhrase>& phrases, const DuePhrase
   return chosen;
 }
 
+DuePhrase limit_of_consequence(std::u32string_view lower, const std::vector<DuePhrase>& phrases,
+                               const DuePhrase& chosen) {
+  if (!chosen.deadline) return chosen;
+  static const Lexicon so{{U"so", 1}, {U"所以", 2}, {U"因此", 2}};
+  for (const DuePhrase& p : phrases) {
+    if (p.span.start < chosen.span.end || !p.deadline || !p.usable || p.start) continue;
+    for (std::size_t i = chosen.span.end; i < p.span.start; ++i) {
+      const LexHit h = so.match_at(lower, i);
+      if (!h) continue;
+      // "so" as a word of its own, not "also" or "so far".
+      if (h.tag == 1 &&
+          ((i > 0 && is_word_char(lower[i - 1])) ||
+           (i + 2 < lower.size() && (is_word_char(lower[i + 2]) || starts_with_at(lower, i + 3, U"far")))))
+        continue;
+      return p;
+    }
+    break;
+  }
+  return chosen;
+}
+
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases) {
   for (const DuePhrase& p : phrases) {
     if (p.deadline && p.usable && !p.start) return day_within_week(phrases, p);
   }
   // "今天的记录整理一下 明天发群里": a day that qualifies a noun yields to one that says when.
-  for (const DuePhrase& p : phrases) {
-    if (p.usable && !p.start && !p.attributive) return day_within_week(phrases, p);
+  for (auto it = phrases.begin(); it != phrases.end(); ++it) {
+    const DuePhrase& p = *it;
+    if (!p.usable || p.start || p.attributive) continue;
+    // "今天写埋点的文档，明天给数据组": a later day that hands the work on is when it is due.
+    if (!p.handover) {
+      for (auto later = std::next(it); later != phrases.end(); ++later) {
+        if (later->handover && later->usable && !later->attributive &&
+            std::chrono::sys_days{later->date} > std::chrono::sys_days{p.date})
+          return *later;
+      }
+    }
+    return day_within_week(phrases, p);
   }
   for (const DuePhrase& p : phrases) {
     if (p.usable && !p.start) return p;
+  }
+  // "请冯老师明天先跟家长当面沟通": with no other day, the step it names first is the work to do by then.
+  for (const DuePhrase& p : phrases) {
+    if (p.usable && p.first_step && !p.attributive) return p;
   }
   return std::nullopt;
 }

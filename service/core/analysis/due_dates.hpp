@@ -42,6 +42,8 @@ struct DuePhrase {
   bool event_day = false;           // the day the meeting gives an event ("开标定在3月27号")
   bool attributive = false;         // "今天的记录", "上周五的数据": a day that qualifies a noun
   bool on_event = false;            // "开幕当天": the event's own day, said of what happens then
+  bool first_step = false;  // "明天先跟家长沟通": a first step on that day, the only day the task may have
+  bool handover = false;    // "明天给数据组", "transfer tomorrow": the day the work is handed on
 };
 
 // Every due-date phrase inside s, in text order. lower is the lower-cased text (same positions). With the
@@ -52,6 +54,11 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
 
 // The phrase a task is due by: the first one said as a limit, else the first one; a start is no deadline.
 std::optional<DuePhrase> pick_due_date(const std::vector<DuePhrase>& phrases);
+
+// "the board meets before Monday, so can you get me a draft by Friday": the limit the request after "so" sets
+// beats the one that gave the reason for it.
+DuePhrase limit_of_consequence(std::u32string_view lower, const std::vector<DuePhrase>& phrases,
+                               const DuePhrase& chosen);
 
 // "| 完成报价 | 蒋琳 | 3月27日 | 务必本周签完 |": in a table row the day that fills a cell of its own is the
 // row's due date, whatever the notes beside it say.
@@ -83,9 +90,13 @@ struct Offset {
 };
 // An offset at text[p] (after spaces and 的). bare: whether "前" / "后" alone count.
 std::optional<Offset> chinese_offset_at(std::u32string_view text, std::size_t p, std::size_t end, bool bare);
+// "提前两天", "提前一周": that long before the day said just before it ("九月五号截止，提前两天给我").
+std::optional<Offset> ahead_offset_at(std::u32string_view text, std::size_t p, std::size_t end);
 // "two days before", "the day before", "a week before": the words that end at pos (the start of "before").
 std::optional<Offset> english_offset_before(std::u32string_view lower, std::size_t from, std::size_t pos);
 Date apply_offset(Date anchor, const Offset& o);
+// Whether the day at phrase is when the work is handed on: "明天给数据组", "and transfer tomorrow".
+bool hands_over(std::u32string_view lower, Span phrase, Span s);
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base);
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base);
 // A time of day said as a limit with no day before it ("两点前", "一点半之前", "before 2pm", "by noon").

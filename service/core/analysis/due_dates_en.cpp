@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "analysis/calendar.hpp"
 #include "analysis/due_dates.hpp"
@@ -76,6 +79,11 @@ struct Reader {
     p += w.size();
     return true;
   }
+  // A literal, whose length is known here rather than counted at every call.
+  template <std::size_t N>
+  bool word(const char32_t (&w)[N]) {
+    return word(std::u32string_view(w, N - 1));
+  }
   void spaces() {
     while (p < end && s[p] == ' ') ++p;
   }
@@ -147,11 +155,31 @@ struct Reader {
   }
 };
 
+std::optional<DateMatch> weekday(Reader r, Date base);
+
 std::optional<DateMatch> fixed(Reader r, Date base) {
   const std::size_t start = r.p;
   const LexHit h = r.lex(phrases());
   if (!h) return std::nullopt;
   const std::size_t n = r.p - start;
+  // "end of day Thursday", "EOD Friday", "close of business on Monday": the end of that day.
+  static const Lexicon day_ends{{U"eod", 1},
+                                {U"cob", 1},
+                                {U"end of day", 1},
+                                {U"end of the day", 1},
+                                {U"the end of the day", 1},
+                                {U"close of business", 1},
+                                {U"end of business", 1}};
+  if (const LexHit e = day_ends.match_at(r.s, start); h.tag == 0 && e && e.length == n) {
+    Reader rest = r;
+    if (rest.p < rest.end && rest.s[rest.p] == ' ') {
+      rest.spaces();
+      if (rest.word(U"on")) rest.spaces();
+      if (rest.p > r.p) {
+        if (const auto day = weekday(rest, base)) return DateMatch{rest.p - start + day->length, day->date, "day"};
+      }
+    }
+  }
   switch (h.tag) {
     case 0:
     case 1:
@@ -325,10 +353,34 @@ std::optional<DateMatch> relative(Reader r, Date base) {
   return DateMatch{r.p - start, d, "day"};
 }
 
+// Whether the Latin word at lower[i] may open a day phrase: it must be the first word of one the readers know.
+// Asked at the start of every English word of a meeting, most of which open none.
+bool may_open_day_phrase(std::u32string_view lower, std::size_t i) {
+  static const std::vector<std::u32string> firsts = [] {
+    // The readers' own words, then the first word of every phrase, weekday and month they look up.
+    std::vector<std::u32string> out{U"next", U"this", U"coming", U"the", U"end", U"in", U"within"};
+    for (const Lexicon* lex : {&phrases(), &weekdays(), &months()}) {
+      for (std::u32string_view w : lex->words()) {
+        std::size_t n = 0;
+        while (n < w.size() && is_latin(w[n])) ++n;
+        out.emplace_back(w.substr(0, n));
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }();
+  std::size_t j = i;
+  while (j < lower.size() && is_latin(lower[j])) ++j;
+  return std::binary_search(firsts.begin(), firsts.end(), lower.substr(i, j - i),
+                            [](std::u32string_view a, std::u32string_view b) { return a < b; });
+}
+
 }  // namespace
 
 std::optional<DateMatch> english_date_at(std::u32string_view lower, std::size_t i, std::size_t end, Date base) {
   if (i > 0 && is_word_char(lower[i - 1])) return std::nullopt;
+  if (i < lower.size() && is_latin(lower[i]) && !may_open_day_phrase(lower, i)) return std::nullopt;
   const Reader r{lower, i, end};
   for (auto parse : {fixed, relative, weekday, month_name}) {
     if (auto m = parse(r, base); m && i + m->length <= end) return m;

@@ -1,7 +1,8 @@
 // Chinese date phrases: 今天, 周五, 下下周一, 3月15日, 3.15, 15号, 三天内, 月底, 季度末...
-#include <bitset>
 
 #include "analysis/calendar.hpp"
+#include "analysis/char_set.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
@@ -29,8 +30,13 @@ struct Cursor {
     p = q + w.size();
     return true;
   }
+  // Literals, whose lengths are known here rather than counted at every call.
+  template <std::size_t N>
+  bool eat(const char32_t (&w)[N]) {
+    return eat(std::u32string_view(w, N - 1));
+  }
   template <class... W>
-  bool eat_any(W... ws) {
+  bool eat_any(const W&... ws) {
     return (eat(ws) || ...);
   }
   char32_t peek() const { return p < end ? text[p] : 0; }
@@ -390,32 +396,35 @@ Match fixed_phrase(Cursor c, Date base) {
 
 }  // namespace
 
-// The characters a Chinese date phrase can start with, so that most positions are passed over at once.
-bool may_start_date(char32_t c) {
-  static const std::bitset<0x10000> starts = [] {
-    std::bitset<0x10000> t;
-    for (char32_t d = '0'; d <= '9'; ++d) t.set(d);
-    for (char32_t h : std::u32string_view(U"一二三四五六七八九十两半零〇下本这周星礼第Qq")) t.set(h);
-    for (std::u32string_view w : {std::u32string_view(U"今明后大月季年当中上早晚国元五劳")}) {
-      for (char32_t h : w) t.set(h);
-    }
-    return t;
-  }();
-  return c < 0x10000 && starts.test(c);
-}
-
 std::optional<DateMatch> chinese_date_at(std::u32string_view text, std::size_t i, std::size_t end, Date base) {
   if (i >= end || !may_start_date(text[i])) return std::nullopt;
   // "看一下周报", "更新一下 月底前": the 下 of 一下 starts no "下周" / "下月".
   if (text[i] == U'下') {
     std::size_t b = i;
     while (b > 0 && text[b - 1] == ' ') --b;
-    if (b > 0 && (text[b - 1] == U'一' || text[b - 1] == U'了')) return std::nullopt;
+    // "对了 下周四": a pause after 了 ends what came before.
+    if (b > 0 && (text[b - 1] == U'一' || (text[b - 1] == U'了' && b == i))) return std::nullopt;
   }
+  // Each reader needs a first code point of its own; most positions here start a word such as 上午, 一起 or
+  // 大家 that only one or two of them can read, so the others are not asked. Numbers are what number_at reads.
+  struct Reader {
+    Match (*parse)(Cursor, Date);
+    CharSet starts;  // empty: any
+  };
+  static const Reader readers[] = {
+      {full_date, CharSet{U"0123456789"}},
+      {relative_span, CharSet{U"0123456789一二两三四五六七八九十半"}},
+      {quarter_phrase, CharSet{U"Qq第一二三四"}},
+      {month_phrase, CharSet{U"0123456789一二两三四五六七八九十下本这当"}},
+      {short_date, CharSet{U"0123456789"}},
+      {day_number, CharSet{U"0123456789一二两三四五六七八九十"}},
+      {fixed_phrase, CharSet{U""}},
+      {week_phrase, CharSet{U"下本这周星礼"}},
+  };
   const Cursor c{text, i, end};
-  for (auto parse :
-       {full_date, relative_span, quarter_phrase, month_phrase, short_date, day_number, fixed_phrase, week_phrase}) {
-    if (Match m = parse(c, base); m && i + m->length <= end) return m;
+  for (const Reader& reader : readers) {
+    if (!reader.starts.empty() && !reader.starts.contains(text[i])) continue;
+    if (Match m = reader.parse(c, base); m && i + m->length <= end) return m;
   }
   return std::nullopt;
 }

@@ -81,6 +81,16 @@ std::optional<Offset> chinese_offset_at(std::u32string_view text, std::size_t p,
   return o;
 }
 
+std::optional<Offset> ahead_offset_at(std::u32string_view text, std::size_t p, std::size_t end) {
+  if (p + 2 >= end || !starts_with_at(text, p, U"提前")) return std::nullopt;
+  std::size_t q = skip_spaces(text, p + 2, end);
+  Offset o;
+  if (!count_at(text, q, end, o) || o.unit == kMonths) return std::nullopt;
+  o.count = -o.count;
+  o.length = q - p;
+  return o;
+}
+
 std::optional<Offset> english_offset_before(std::u32string_view lower, std::size_t from, std::size_t pos) {
   std::size_t p = pos;
   while (p > from && lower[p - 1] == ' ') --p;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/calendar.hpp"
+#include "analysis/date_starts.hpp"
 #include "analysis/due_dates.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/numbers.hpp"
@@ -274,6 +275,17 @@ std::u32string en_event_before(std::u32string_view lower, std::size_t from, std:
     p = w;
   }
   if (p == pos) return {};
+  // "the Pereira wedding (180 guests) is confirmed for …": an aside in brackets between the event and its day.
+  {
+    std::size_t q = p;
+    while (q > from && lower[q - 1] == ' ') --q;
+    if (q > from && lower[q - 1] == ')') {
+      const std::size_t limit = q > from + 40 ? q - 40 : from;
+      std::size_t b = q - 1;
+      while (b > limit && lower[b - 1] != '(' && lower[b - 1] != ')' && lower[b - 1] != '\n') --b;
+      if (b > limit && lower[b - 1] == '(') p = b - 1;
+    }
+  }
   (void)verb;  // "the shutdown on 10 March" names its day with "on" alone
   std::u32string key = latin_words_before(lower, from, p);
   static const Lexicon not_events{{U"it", 1},   {U"which", 1},    {U"what", 1},     {U"there", 1}, {U"today", 1},
@@ -318,8 +330,12 @@ std::vector<Mention> date_mentions(std::u32string_view text, std::u32string_view
   std::vector<Mention> out;
   const std::size_t end = text.size();
   for (std::size_t i = 0; i < end;) {
+    if (!detail::may_start_day_or_time(text, lower, i)) {
+      ++i;
+      continue;
+    }
     std::optional<detail::DateMatch> m = detail::chinese_date_at(text, i, end, base);
-    if (!m && (is_latin(lower[i]) || is_digit(lower[i]))) m = detail::english_date_at(lower, i, end, base);
+    if (!m && detail::may_start_english_date(lower, i)) m = detail::english_date_at(lower, i, end, base);
     if (!m) {
       ++i;
       continue;
@@ -451,6 +467,14 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   const std::size_t link = zh_link_before(text, p, strong);
 
   if (link && strong) return before_link(link);
+  // "开庭时间定了，6月18日上午": a pause between the link and the day.
+  if (!link && p > 1 && (text[p - 1] == U'，' || text[p - 1] == ',' || text[p - 1] == U'：')) {
+    bool paused_strong = false;
+    if (const std::size_t l = zh_link_before(text, p - 1, paused_strong); l && paused_strong) {
+      --p;
+      return before_link(l);
+    }
+  }
   if (is_latin(lower[s]) || is_digit(lower[s])) {
     if (s > 0 && (lower[s - 1] == ' ' || is_latin(lower[s - 1]))) {
       std::u32string key = en_event_before(lower, 0, s, noun);
@@ -467,6 +491,22 @@ std::optional<std::u32string> event_of(std::u32string_view text, std::u32string_
   if (adjacent && !(e < text.size() && limit_follows(text, e)) && !(q < text.size() && limit_follows(text, q))) {
     if (q < text.size() && is_han(text[q])) {
       std::u32string run = han_run_after(text, q, text.size());
+      // "下周四那个 嗯 省里的质量抽检 要来": a spoken filler and pauses before the event's name.
+      if ((run == U"那个" || run == U"这个" || run == U"就是") && q + 2 < text.size() && text[q + 2] == ' ') {
+        std::size_t r = q + 2;
+        for (int guard = 0; guard < 4 && r < text.size(); ++guard) {
+          while (r < text.size() && text[r] == ' ') ++r;
+          if (r < text.size() && (text[r] == U'嗯' || text[r] == U'呃' || text[r] == U'啊') &&
+              (r + 1 >= text.size() || text[r + 1] == ' '))
+            ++r;
+          else
+            break;
+        }
+        if (r > q + 2 && r < text.size() && is_han(text[r])) {
+          std::u32string named = han_run_after(text, r, text.size());
+          if (named.size() >= 2) return named;
+        }
+      }
       if (run.size() >= 2) return run;
     } else if (q < text.size() && is_latin(lower[q]) && q > e && !is_latin(lower[s])) {
       std::u32string words = latin_words_after(lower, q, text.size());
@@ -578,10 +618,11 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
   if (q > from && lower[q - 1] == U'的') --q;
   while (q > from && lower[q - 1] == ' ') --q;
   if (q <= from) return {};
-  if (lower[q - 1] < 0x10000 && !last_chars_.test(lower[q - 1])) return {};
-  const auto bucket = by_last_.find(lower[q - 1]);
-  if (bucket == by_last_.end()) return {};
   const bool han = is_han(lower[q - 1]);
+  if (lower[q - 1] < 0x10000 && !last_chars_.test(lower[q - 1]))
+    return han ? named_inside(lower, from, q, pos) : EventHit{};
+  const auto bucket = by_last_.find(lower[q - 1]);
+  if (bucket == by_last_.end()) return han ? named_inside(lower, from, q, pos) : EventHit{};
   const Key* best = nullptr;
   std::size_t best_len = 0;
   for (std::size_t ki : bucket->second) {
@@ -613,7 +654,7 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
       best = &k;
     }
   }
-  if (!best) return {};
+  if (!best) return han ? named_inside(lower, from, q, pos) : EventHit{};
   if (best_len >= kWholeName) best_len -= kWholeName;
   EventHit hit{nearest(*best, pos), q - best_len, q};
   // The span start counts the pauses of a spoken transcript too.
@@ -626,6 +667,44 @@ EventHit EventCalendar::named_before(std::u32string_view lower, std::size_t from
     hit.start = p;
   }
   return hit;
+}
+
+EventHit EventCalendar::named_inside(std::u32string_view lower, std::size_t from, std::size_t q,
+                                     std::size_t pos) const {
+  // The words before the offset, spoken pauses passed over: at most four characters, at least two.
+  std::u32string run;
+  std::size_t p = q;
+  while (p > from && run.size() < 4) {
+    const char32_t c = lower[p - 1];
+    if (c == ' ' && !run.empty() && p - 1 > from && is_han(lower[p - 2])) {
+      --p;
+      continue;
+    }
+    if (!is_han(c) || c == U'的') break;
+    run.insert(run.begin(), c);
+    --p;
+  }
+  if (run.size() < 2) return {};
+  // "青瓷特展就要开展了" read as the event of "8月8日": "开展前三天" names it from inside the words around its day.
+  for (std::size_t len = run.size(); len >= 2; --len) {
+    const std::u32string_view word = std::u32string_view(run).substr(run.size() - len);
+    const Event* best = nullptr;
+    for (std::size_t i : mentions_) {
+      const Event& e = events_[i];
+      if (latin_key(e.key) || e.key.size() <= len || e.key.find(word) == std::u32string::npos) continue;
+      if (best && e.defined.end > pos) break;  // text order: later ones only when none came before
+      best = &e;
+    }
+    if (best) {
+      std::size_t start = q;
+      for (std::size_t n = 0; n < len && start > from;) {
+        --start;
+        if (lower[start] != ' ') ++n;
+      }
+      return EventHit{best, start, q};
+    }
+  }
+  return {};
 }
 
 EventHit EventCalendar::named_at(std::u32string_view lower, std::size_t pos, std::size_t end) const {

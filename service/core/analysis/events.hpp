@@ -57,6 +57,8 @@ class EventCalendar {
     std::u32string key;
     std::vector<std::size_t> events;  // in text order
   };
+  // An event the meeting dates whose name holds the words ending at q ("开展" in "青瓷特展就要开展了").
+  EventHit named_inside(std::u32string_view lower, std::size_t from, std::size_t q, std::size_t pos) const;
   // The mention of key nearest before pos, else its first.
   const Event* nearest(const Key& k, std::size_t pos) const;
   std::vector<Event> events_;

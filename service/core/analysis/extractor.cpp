@@ -15,6 +15,7 @@
 #include "analysis/titles.hpp"
 #include "analysis/turns.hpp"
 #include "analysis/unit_title.hpp"
+#include "analysis/volunteers.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -175,7 +176,7 @@ void Extractor::block(std::size_t bi, Span range) {
     } else if (is_question(doc_, sentence)) {
       // "吕婷，招标文件周二前能发我吗？", "Ana, can you send the deck?": a request to the one named.
       // "哪位来跟进？": an open ask that the next turn may answer.
-      if (asks_volunteer(doc_, sentence)) {
+      if (asks_volunteer(doc_, sentence) || asks_anyone(doc_, sentence)) {
         asks_.push_back(OpenAsk{bi, sentence, true});
         first_unit = false;
         continue;
@@ -191,6 +192,9 @@ void Extractor::block(std::size_t bi, Span range) {
       asks_.push_back(OpenAsk{bi, sentence, true});  // spoken "谁来跟一下" carries no question mark
       first_unit = false;
       continue;
+    } else if (b.speaker && asks_anyone(doc_, sentence) && sentence.size() <= 80) {
+      // "有时间的话谁顺手把旧标签清一下": a low-key task of nobody's until someone takes it on.
+      asks_.push_back(OpenAsk{bi, sentence, true});
     }
     auto clauses = split_clauses(doc_, sentence, seg_.names);
     // Spoken, a sentence that opens the meeting ("我们开始 今天主要 review 一下…") is flow talk all through,
@@ -229,7 +233,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   const TableRowCells* row = by_columns ? &b.row : nullptr;
   CandidateFacts facts;
   facts.unit = u.span;
-  facts.cues = scan_cues(doc_, u.span);
+  facts.cues = u.cues ? *u.cues : scan_cues(doc_, u.span);
   const CueScan& cues = facts.cues;
   const bool marker = cues.marker || b.in_todo_list;
   Span action = u.action_clause.empty() ? u.span : u.action_clause;
@@ -249,7 +253,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                  row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
   }
 
-  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names);
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
   // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
   bool taken_on = false;
   if (owner.kind == OwnerKind::kNone && b.speaker) {
@@ -317,7 +321,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
       std::any_of(dates.begin(), dates.end(), limit))
     from_action.clear();
   auto due = pick_due_date(from_action.empty() ? dates : from_action);
-  if (due) due = day_within_week(dates, *due);
+  if (due) due = day_within_week(dates, limit_of_consequence(doc_.lower, dates, *due));
   if (!row || !row->has_due_column) {
     if (const Span line{std::min(b.body, b.span.end), b.span.end};
         std::u32string_view(doc_.text).substr(line.start, line.size()).find(U'|') != std::u32string_view::npos) {

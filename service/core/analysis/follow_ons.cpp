@@ -1,6 +1,7 @@
 #include "analysis/follow_ons.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "analysis/candidate_values.hpp"
 #include "analysis/lexicon.hpp"
@@ -199,15 +200,21 @@ void join_raised_matters(const Doc& doc, const Segmentation& seg, const Roster& 
 }
 
 void drop_tasks_found_twice(std::vector<Found>& found) {
-  // Of tasks starting at the same place, the longer holds the shorter.
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+  // Of tasks starting at the same place, the longer holds the shorter. The order is sorted by index: a Found
+  // is heavy to move, and each is moved once, into kept.
+  std::vector<std::size_t> order(found.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const Found& a = found[x];
+    const Found& b = found[y];
     return a.task.evidence_start < b.task.evidence_start ||
            (a.task.evidence_start == b.task.evidence_start && a.task.evidence_end > b.task.evidence_end);
   });
   std::vector<Found> kept;
   kept.reserve(found.size());
   std::size_t widest = 0;  // in kept: the task reaching furthest so far
-  for (Found& g : found) {
+  for (const std::size_t k : order) {
+    Found& g = found[k];
     // "小周你把报价单发给客户 物流那边我去催" / "好的": the answer spans the turn, but the speaker's own part
     // is still the speaker's task.
     const auto others = [](const Found& f, const Found& g) {

@@ -20,6 +20,12 @@ void Lexicon::add(const Entry& e) {
   const char32_t first = e.word.front();
   const std::size_t bit = first & (kFilterBits - 1);
   first_filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  if (e.word.size() == 1) {
+    single_filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  } else {
+    const std::size_t pair = pair_bit(first, e.word[1]);
+    pair_filter_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  }
   for (Bucket& b : buckets_) {  // built once, at start
     if (b.first == first) {
       b.entries.push_back(e);
@@ -125,6 +131,14 @@ bool Lexicon::contains(std::u32string_view word) const {
   if (word.empty()) return false;
   const Bucket* b = bucket(word.front());
   return b && std::any_of(b->entries.begin(), b->entries.end(), [&](const Entry& e) { return e.word == word; });
+}
+
+std::vector<std::u32string_view> Lexicon::words() const {
+  std::vector<std::u32string_view> out;
+  for (const Bucket& b : buckets_) {
+    for (const Entry& e : b.entries) out.push_back(e.word);
+  }
+  return out;
 }
 
 }  // namespace tessaly::analysis

@@ -143,7 +143,7 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
   return openers().match_at(lower, 0).length != lower.size();
 }
 
-std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
+std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i) {
   static constexpr std::u32string_view kOneCharacterVerbs =
       U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配回";
   if (i >= lower.size()) return 0;
@@ -166,8 +166,7 @@ std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
   return len && !(lower[i] == U'过' && lower[i + len - 1] == U'下') ? len : 0;
 }
 
-LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end) {
-  static const Lexicon kLabels{{U"优先级", 1}, {U"priority", 1}, {U"prio", 1}, {U"紧急程度", 1}};
+LexHit priority_value_after(std::u32string_view lower, std::size_t i, std::size_t end, LexHit label) {
   // clang-format off
   static const Lexicon kValues{
       {U"high", words::kHigh}, {U"highest", words::kHigh}, {U"urgent", words::kHigh}, {U"p0", words::kHigh},
@@ -176,8 +175,6 @@ LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t e
       {U"medium", 0}, {U"normal", 0}, {U"p2", 0}, {U"中", 0}, {U"一般", 0}, {U"普通", 0},
   };
   // clang-format on
-  const LexHit label = kLabels.match_at(lower, i);
-  if (!label) return {};
   std::size_t p = i + label.length;
   while (p < end && (lower[p] == ' ' || lower[p] == ':' || lower[p] == U'：' || lower[p] == U'是' || lower[p] == '=')) {
     ++p;

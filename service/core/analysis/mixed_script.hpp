@@ -29,9 +29,22 @@ bool given_name_before_chinese(std::u32string_view text, std::size_t i, std::siz
 // "B站"): the pair names a thing, so the Han word is no given name.
 bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_t i);
 
+// verb_before_once_length past its first tests.
+std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i);
+
 // Length of a verb of work said the Chinese way at lower[i]: an English verb or a one-character Chinese one
-// before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none.
-std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i);
+// before 一下 / 一遍 ("sync 一下", "check一遍", "对一下", "过一遍"); 0 when none. Asked at every position of a
+// unit, so what starts no such verb (inside a Latin word, a character with no 一 or pause after it) is turned
+// away here, inline.
+inline std::size_t verb_before_once_length(std::u32string_view lower, std::size_t i) {
+  if (i >= lower.size()) return 0;
+  if (is_latin(lower[i])) {
+    if (i > 0 && is_word_char(lower[i - 1])) return 0;
+  } else if (i + 1 >= lower.size() || (lower[i + 1] != U'一' && lower[i + 1] != ' ')) {
+    return 0;
+  }
+  return verb_before_once_from(lower, i);
+}
 
 // Where the speaker's 我 stands as the subject of the work in text[from, end), before any verb of work, in a
 // part that speaks to nobody ("@郝宇 staging 环境的测试数据我周五前补齐"); 0 when none ("@方姐 今天必须做完，
@@ -51,9 +64,20 @@ std::size_t name_before_post_length(std::u32string_view label);
 // "有时间的话阿彬…"), at lower[i]; 0 when none.
 std::size_t low_key_condition_length(std::u32string_view lower, std::size_t i);
 
+// The words that name a priority before its value: "优先级", "priority".
+inline const Lexicon& priority_labels() {
+  static const Lexicon labels{{U"优先级", 1}, {U"priority", 1}, {U"prio", 1}, {U"紧急程度", 1}};
+  return labels;
+}
+// priority_value_at past its label, of length label.
+LexHit priority_value_after(std::u32string_view lower, std::size_t i, std::size_t end, LexHit label);
 // "优先级 high", "priority：高", "Priority: P0": a priority said as a label and its value, at lower[i]. The hit's
 // tag is words::kHigh or words::kLow, 0 for a middle value ("优先级 中"); no hit when no value follows.
-LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end);
+// Asked at every position of a unit: where no label starts, it answers inline.
+inline LexHit priority_value_at(std::u32string_view lower, std::size_t i, std::size_t end) {
+  const LexHit label = priority_labels().match_at(lower, i);
+  return label ? priority_value_after(lower, i, end, label) : LexHit{};
+}
 
 // Length of an English end of the working day said after a day ("周五 EOD 前", "明天 COB"), from lower[i]
 // over the spaces before it; 0 when none. The day keeps its date.

@@ -8,6 +8,8 @@
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
+#include "analysis/owner_forms.hpp"
+#include "analysis/parent_forms.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -73,12 +75,19 @@ bool followed_like_subject(std::u32string_view text, std::size_t after) {
 // follows a person.
 bool followed_like_unit_subject(std::u32string_view text, std::size_t after) {
   static constexpr std::u32string_view kAfterUnit = U"可对于向从本下这今明每";
-  return after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos;
+  if (after < text.size() && kAfterUnit.find(text[after]) != std::u32string_view::npos) return true;
+  // "办公室排一下", "工程部换一下": a verb of one character asked of the unit.
+  return after + 2 < text.size() && is_han(text[after]) && starts_with_at(text, after + 1, U"一下");
 }
 
 }  // namespace
 
-bool may_start_name(char32_t c) { return is_surname_char(c) || starts_compound(c); }
+std::bitset<0x10000> detail::name_start_table() {
+  std::bitset<0x10000> t;
+  for (char32_t s : kSurnames) t.set(s);
+  for (std::u32string_view compound : kCompoundSurnames) t.set(compound[0]);
+  return t;
+}
 
 // A unit word that goes on into another word ("处理", "组织", "部署", "队列") ends no unit's name.
 bool suffix_continues(std::u32string_view text, std::size_t at) {
@@ -86,16 +95,45 @@ bool suffix_continues(std::u32string_view text, std::size_t at) {
   static const Lexicon words{
       {U"处理", 1}, {U"处置", 1}, {U"处罚", 1}, {U"处于", 1}, {U"组织", 1}, {U"组建", 1}, {U"组合", 1}, {U"组成", 1},
       {U"部署", 1}, {U"部分", 1}, {U"办理", 1}, {U"办法", 1}, {U"科学", 1}, {U"队列", 1}, {U"队伍", 1}, {U"院子", 1},
-      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1},
+      {U"局面", 1}, {U"局部", 1}, {U"站点", 1}, {U"站会", 1}, {U"馆藏", 1}, {U"班长", 1}, {U"班级", 1}, {U"班车", 1},
+      {U"班会", 1}, {U"班子", 1}, {U"班主任", 1}, {U"班前", 1}, {U"班后", 1}, {U"室内", 1}, {U"室外", 1}, {U"室温", 1},
   };
   // clang-format on
   return static_cast<bool>(words.match_at(text, at));
 }
 
+// "会议室", "休息室" are rooms and "加班", "下班", "夜班" shifts; "调度室", "化验室", "架子班", "钢筋班" are the
+// people who work there.
+bool room_or_shift(std::u32string_view text, std::size_t i, std::size_t len, const LexHit& suffix) {
+  if (suffix.length != 1) return false;
+  const char32_t unit_word = text[i + len];
+  if (unit_word == U'班') {
+    static const CharSet kShift{
+        U"加值上下早晚夜白中小大轮跟换倒接交排领搭调代顶坐补开分插同按一二三四五六七八九十两年"};
+    return kShift.contains(text[i + len - 1]) || is_digit(text[i + len - 1]);
+  }
+  if (unit_word == U'室') {
+    static const Lexicon kRooms{{U"会议", 1}, {U"休息", 1}, {U"更衣", 1}, {U"储藏", 1}, {U"储物", 1}, {U"地下", 1},
+                                {U"阅览", 1}, {U"候诊", 1}, {U"等候", 1}, {U"接待", 1}, {U"茶水", 1}, {U"活动", 1},
+                                {U"卫生", 1}, {U"教", 1},   {U"浴", 1},   {U"卧", 1}};
+    return kRooms.match_at(text, i + len - 2).length == 2 || kRooms.match_at(text, i + len - 1).length == 1;
+  }
+  return false;
+}
+
+// "周三质监站来…", "明天化验室…": a day said before a unit is none of its name.
+bool starts_with_day(std::u32string_view text, std::size_t i) {
+  static const Lexicon kDays{{U"今天", 1}, {U"明天", 1}, {U"后天", 1}, {U"昨天", 1}, {U"下周", 1}, {U"上周", 1},
+                             {U"本周", 1}, {U"这周", 1}, {U"每周", 1}, {U"月底", 1}, {U"周一", 1}, {U"周二", 1},
+                             {U"周三", 1}, {U"周四", 1}, {U"周五", 1}, {U"周六", 1}, {U"周日", 1}, {U"周末", 1}};
+  return static_cast<bool>(kDays.match_at(text, i));
+}
+
 std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   // 设备科, 人事部, 数学组, 信息中心, IT部: two to four characters before a unit word, none of them a function
   // word; or the unit word alone when it is a name in itself (办公室, 委员会).
-  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排"};
+  static const CharSet kNotInUnit{U"的了和与是在这那各每全内外本该一个们把被给让请由将也都就还要好用难到此会排跟去"};
+  static const Lexicon& suffixes = unit_suffixes();
   if (i >= text.size()) return 0;
   const char32_t first = text[i];
   if ((first == U'办' && starts_with_at(text, i, U"办公室")) ||
@@ -108,30 +146,31 @@ std::size_t unit_name_length(std::u32string_view text, std::size_t i) {
   }
   if (latin >= 2 && (i == 0 || !is_latin(text[i - 1]))) {
     const std::size_t gap = i + latin < text.size() && text[i + latin] == ' ' ? 1 : 0;
-    if (const LexHit s = unit_suffixes().match_at(text, i + latin + gap);
-        s && !suffix_continues(text, i + latin + gap)) {
+    if (const LexHit s = suffixes.match_at(text, i + latin + gap); s && !suffix_continues(text, i + latin + gap)) {
       return latin + gap + s.length;
     }
   }
   if (i >= text.size()) return 0;
   // "由综合科负责", "与区教育局对接": a function word before the unit is none of its name.
-  static const CharSet kNotFirstInUnit{U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从"};
+  static const CharSet kNotFirstInUnit{
+      U"的了和与跟同替为是在这那各每全本该把被给让请由将也都就还要对向从到们我你他她去来"};
   // Most positions start no unit: a Han character at least comes second, and a unit word two to four on.
   if (i + 2 >= text.size() || !is_han(text[i + 1])) return 0;
-  const Lexicon& suffixes = unit_suffixes();
   if (!suffixes.may_start(text[i + 2]) && (i + 3 >= text.size() || !suffixes.may_start(text[i + 3])) &&
       (i + 4 >= text.size() || !suffixes.may_start(text[i + 4]))) {
     return 0;
   }
   const LexHit common = common_words().match_at(text, i);
   if (kNotFirstInUnit.contains(text[i]) && !common) return 0;
+  if (starts_with_day(text, i)) return 0;
   for (std::size_t len = 2; len <= 4 && i + len < text.size(); ++len) {
     const char32_t c = text[i + len - 1];
     // "安全组": a known word before the unit word may end in a character that function words use.
     const bool word = common.length == len;
     if (!is_han(c) || (kNotInUnit.contains(c) && !word)) break;
     if (len == 2 && std::u32string_view(U"小本全各").find(text[i]) != std::u32string_view::npos) break;
-    if (const LexHit s = suffixes.match_at(text, i + len); s && !suffix_continues(text, i + len)) {
+    if (const LexHit s = suffixes.match_at(text, i + len);
+        s && !suffix_continues(text, i + len) && !room_or_shift(text, i, len, s)) {
       // "周五组会" is a meeting, "区文化馆" a unit.
       if (!common || !may_start_name(text[i]) || len > 2) return len + s.length;
       if (!words::heading_words().contains(text.substr(i, len))) return len + s.length;
@@ -281,12 +320,18 @@ bool plausible_speaker(std::u32string_view name, bool seen_repeatedly) {
   // "发言人3", "说话人 2", "Speaker 1": a role numbered by the transcript.
   std::size_t cut = lower.size();
   while (cut > 0 && (is_digit(lower[cut - 1]) || lower[cut - 1] == ' ')) --cut;
+  // "发言人E", "Speaker B": a role lettered instead of numbered.
+  if (cut == lower.size() && cut >= 2 && is_upper(name.back()) && !is_latin(name[cut - 2])) {
+    --cut;
+    while (cut > 0 && lower[cut - 1] == ' ') --cut;
+  }
   if (cut < lower.size() && cut > 0 && words::speaker_roles().contains(std::u32string_view(lower).substr(0, cut))) {
     return true;
   }
   if (plausible_latin_name(name)) return true;
   if (plausible_han_name(name)) return true;
-  if (mixed_name(name)) return true;  // "Anna 黄", "Ray 刘"
+  if (parent_form(name)) return true;  // "乐乐妈妈：", "陈浩然爸爸："
+  if (mixed_name(name)) return true;   // "Anna 黄", "Ray 刘"
   // "阿May", "阿K": 阿 and an English name or letter.
   if (name.size() >= 2 && name.size() <= 8 && name[0] == U'阿' && is_upper(name[1]) &&
       std::all_of(name.begin() + 1, name.end(), is_latin)) {
@@ -313,15 +358,17 @@ void NameBook::add(std::u32string_view name) {
   if (name.empty() || name.size() > 20) return;
   names_.emplace(name);
   longest_ = std::max(longest_, name.size());
-  firsts_[(name.front() % kFilterBits) / 64] |= std::uint64_t{1} << (name.front() % 64);
+  lengths_by_first_[name.front() % kFilterBits] |= std::uint32_t{1} << name.size();
   lasts_[(name.back() % kFilterBits) / 64] |= std::uint64_t{1} << (name.back() % 64);
   lengths_ |= std::uint32_t{1} << name.size();
 }
 
 std::size_t NameBook::known_at(std::u32string_view text, std::size_t i) const {
-  if (i >= text.size() || !in(firsts_, text[i])) return 0;
+  if (i >= text.size()) return 0;
+  const std::uint32_t lengths = lengths_by_first_[text[i] % kFilterBits];
+  if (!lengths) return 0;
   for (std::size_t len = std::min(longest_, text.size() - i); len > 0; --len) {
-    if (!((lengths_ >> len) & 1)) continue;
+    if (!((lengths >> len) & 1)) continue;
     const std::u32string_view n = text.substr(i, len);
     if (!names_.contains(n)) continue;
     // A Latin name must end on a word boundary ("Tom" is not in "Tomorrow").
@@ -341,6 +388,25 @@ std::size_t NameBook::known_ending_at(std::u32string_view text, std::size_t star
   return 0;
 }
 
+bool surname_ends_word(std::u32string_view text, std::size_t i) {
+  // clang-format off
+  static const Lexicon kWords{
+      {U"下周", 1}, {U"上周", 1}, {U"本周", 1}, {U"这周", 1}, {U"每周", 1}, {U"一周", 1}, {U"两周", 1}, {U"几周", 1},
+      {U"主任", 1}, {U"责任", 1}, {U"信任", 1}, {U"担任", 1}, {U"前任", 1}, {U"上任", 1}, {U"几何", 1}, {U"如何", 1},
+      {U"为何", 1}, {U"比如", 1}, {U"中国", 1}, {U"全国", 1}, {U"提高", 1}, {U"对方", 1}, {U"双方", 1}, {U"地方", 1},
+      {U"甲方", 1}, {U"乙方", 1}, {U"官方", 1}, {U"各方", 1}, {U"紧张", 1}, {U"主张", 1}, {U"中文", 1}, {U"英文", 1},
+      {U"语文", 1}, {U"公文", 1}, {U"正文", 1}, {U"说明", 1}, {U"证明", 1}, {U"资金", 1}, {U"现金", 1}, {U"押金", 1},
+      {U"保安", 1}, {U"公安", 1}, {U"工程", 1}, {U"流程", 1}, {U"课程", 1}, {U"过程", 1}, {U"日程", 1}, {U"正常", 1},
+      {U"异常", 1}, {U"日常", 1}, {U"经常", 1}, {U"同时", 1}, {U"及时", 1}, {U"临时", 1}, {U"按时", 1}, {U"准时", 1},
+      {U"随时", 1}, {U"暂时", 1}, {U"到时", 1}, {U"当时", 1}, {U"平时", 1}, {U"小时", 1}, {U"有时", 1}, {U"空时", 1},
+      {U"行李", 1}, {U"明白", 1}, {U"空白", 1}, {U"补齐", 1}, {U"备齐", 1}, {U"整齐", 1}, {U"高温", 1}, {U"气温", 1},
+      {U"体温", 1}, {U"常温", 1}, {U"病房", 1}, {U"机房", 1}, {U"库房", 1}, {U"厨房", 1}, {U"打包", 1}, {U"红包", 1},
+      {U"一张", 1}, {U"两张", 1}, {U"几张", 1}, {U"这张", 1}, {U"那张", 1}, {U"每张", 1}, {U"多张", 1}, {U"三张", 1},
+  };
+  // clang-format on
+  return i > 0 && kWords.match_at(text, i - 1).length == 2;
+}
+
 namespace {
 
 // name_at once the book has been asked (known: its answer); units: whether a unit's name may still start here.
@@ -350,7 +416,14 @@ std::size_t name_at_known(std::u32string_view text, std::size_t i, std::size_t k
   const char32_t c = text[i];
   if (is_han(c)) {
     // Asked at every Han character: where no name can start (plausible_han_name's first test), skip the lengths.
-    const bool may_begin = may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大';
+    // "芳芳老师": a doubled given name with a title.
+    if (i + 2 < text.size() && reduplicated_nickname(text.substr(i, 2))) {
+      if (const LexHit t = title_words().match_at(text, i + 2); t && followed_like_subject(text, i + 2 + t.length)) {
+        return 2 + t.length;
+      }
+    }
+    const bool may_begin =
+        (may_start_name(c) || c == U'小' || c == U'老' || c == U'阿' || c == U'大') && !surname_ends_word(text, i);
     for (std::size_t len : {std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
       if (!may_begin) break;
       if (i + len > text.size()) break;

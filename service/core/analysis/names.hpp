@@ -2,6 +2,7 @@
 // Who a name could be. Chinese names: a common surname (single or compound) and one or two given-name
 // characters, or 小/老 + surname, or surname + title (王总, 李经理). Latin names: one to three capitalised words.
 // Names of speakers seen in the text are known names and win over the heuristics.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,9 +51,11 @@ class NameBook {
   static bool in(const std::uint64_t (&filter)[kFilterBits / 64], char32_t c) {
     return (filter[(c % kFilterBits) / 64] >> (c % 64)) & 1;
   }
-  std::uint64_t firsts_[kFilterBits / 64] = {};
   std::uint64_t lasts_[kFilterBits / 64] = {};
   std::uint32_t lengths_ = 0;  // bit n: some name has n code points
+  // By first code point (folded as the filters are), bit n: some name starting so has n code points. Most
+  // positions start no name, and the others try only the lengths their names have.
+  std::uint32_t lengths_by_first_[kFilterBits] = {};
 };
 
 // Length of a person's name starting at text[i] (known names first, then the heuristics), 0 when none.
@@ -62,8 +65,20 @@ std::size_t name_at(std::u32string_view text, std::size_t i, const NameBook& boo
 // name_at where the book is known to hold no name at i and no unit's name starts there (both already asked).
 std::size_t unknown_name_at(std::u32string_view text, std::size_t i);
 
-// Whether a full Han name can start with c (a surname's first character).
-bool may_start_name(char32_t c);
+// "下周换服务器", "主任杜慧", "几何专题", "行李转盘": whether the surname character at text[i] ends a word with the
+// one before it, and so starts no name there.
+bool surname_ends_word(std::u32string_view text, std::size_t i);
+
+namespace detail {
+std::bitset<0x10000> name_start_table();
+}  // namespace detail
+
+// Whether a full Han name can start with c (a surname's first character). Asked at nearly every Han character
+// of a meeting by the roster and the owner rules: inline, one table for single and compound surnames.
+inline bool may_start_name(char32_t c) {
+  static const std::bitset<0x10000> table = detail::name_start_table();
+  return c < 0x10000 && table.test(c);
+}
 // Also the surnames that everyday words start with (于, 项, 管…), where the context marks a name.
 bool may_be_surname(char32_t c);
 

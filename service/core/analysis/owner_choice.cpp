@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/char_set.hpp"
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
@@ -92,11 +93,19 @@ bool contains_any(const Doc& doc, Span s, std::u32string_view chars) {
   return std::u32string_view(doc.text).substr(s.start, s.size()).find_first_of(chars) != std::u32string_view::npos;
 }
 
+// 你/您, or "you" opening s or standing as a word in it, or "can you": one pass over s.
 bool says_you(const Doc& doc, Span s) {
-  if (contains_any(doc, s, U"你您")) return true;
   const std::u32string_view l = std::u32string_view(doc.lower).substr(s.start, s.size());
-  return l.starts_with(U"you ") || l.find(U" you ") != std::u32string_view::npos ||
-         l.find(U"can you") != std::u32string_view::npos;
+  for (std::size_t k = 0; k < l.size(); ++k) {
+    const char32_t c = doc.text[s.start + k];
+    if (c == U'你' || c == U'您') return true;
+    if (l[k] == 'y') {
+      if (k == 0 ? l.starts_with(U"you ") : l.substr(k - 1, 5) == U" you ") return true;
+    } else if (l[k] == 'c' && l.substr(k, 7) == U"can you") {
+      return true;
+    }
+  }
+  return false;
 }
 
 // 我 acting ("我来", "我明天…"), not 我们; or an English "I".
@@ -117,7 +126,7 @@ bool says_first_person(const Doc& doc, Span s) {
     }
     if (doc.lower[i] == 'i' && (i == s.start || !is_word_char(doc.lower[i - 1])) &&
         (starts_with_at(doc.lower, i, U"i ") || starts_with_at(doc.lower, i, U"i'll ") ||
-         starts_with_at(doc.lower, i, U"ill "))) {
+         starts_with_at(doc.lower, i, U"ill ") || first_person_plan_length(doc.lower, i, s.end))) {
       return true;
     }
   }
@@ -132,8 +141,9 @@ bool finds(const Doc& doc, const Lexicon& lex, Span s) {
 }
 
 bool promises(const Doc& doc, Span s) {
+  const Lexicon& first_person = owner_words::first_person();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (const LexHit h = owner_words::first_person().match_at(doc.lower, i); h && h.tag == 1) return true;
+    if (const LexHit h = first_person.match_at(doc.lower, i); h && h.tag == 1) return true;
   }
   return false;
 }
@@ -153,81 +163,128 @@ class NameSpots {
  public:
   struct Spot {
     std::size_t length = 0;
-    std::size_t guess = 0;  // a name the book does not know; whether it counts depends on the words before it
     bool known = false;
     bool unit = false;
     bool role = false;
   };
 
   Spot at(const Doc& doc, const NameBook& book, std::size_t i) {
-    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
-    std::uint32_t& v = spots_[i];
-    if (v == 0) v = pack(read(doc, book, i));
-    return Spot{(v >> 4) & 0x3fff, v >> 18, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+    std::uint32_t& v = slot(doc, i);
+    if (!(v & kRead)) v |= pack(read(doc, book, i));
+    return Spot{(v >> 4) & 0x3fff, (v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+  }
+
+  // A name the book does not know at i, where at() found none; whether it counts depends on the words before
+  // it, so it is read only where those words let a name start: most positions never need it.
+  std::size_t guess(const Doc& doc, std::size_t i) {
+    std::uint32_t& v = slot(doc, i);
+    if (!(v & kGuessRead)) {
+      // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
+      const std::size_t g = links_.contains(doc.text[i]) ? 0 : unknown_name_at(doc.text, i);
+      v |= kGuessRead | static_cast<std::uint32_t>(std::min<std::size_t>(g, 0x1fff)) << 18;
+    }
+    return (v >> 18) & 0x1fff;
   }
 
  private:
-  static Spot read(const Doc& doc, const NameBook& book, std::size_t i) {
+  static const CharSet& links() {
+    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
+    return kLinks;
+  }
+  std::uint32_t& slot(const Doc& doc, std::size_t i) {
+    if (spots_.empty()) spots_.assign(doc.text.size(), 0);
+    return spots_[i];
+  }
+  Spot read(const Doc& doc, const NameBook& book, std::size_t i) const {
     const char32_t c = doc.text[i];
     Spot spot;
     spot.length = book.known_at(doc.text, i);
     spot.known = spot.length > 0;
-    // "由车队", "给设备科", "的牛科长": a word that hands over or links is no name's first character.
-    static const CharSet kLinks{std::u32string(kAssignBefore) + std::u32string(kObjectBefore) + U"的是在"};
-    if (!spot.length && kLinks.contains(c)) return Spot{};
+    if (!spot.length && links_.contains(c)) return Spot{};
     if (!spot.length) {
       spot.length = unit_name_length(doc.text, i);
       spot.unit = spot.length > 0;
     }
     if (!spot.length && is_han(c)) {
-      spot.length = words::speaker_roles().match_at(doc.lower, i).length;
+      spot.length = roles_.match_at(doc.lower, i).length;
       spot.role = spot.length > 0;
     }
-    if (!spot.length) spot.guess = unknown_name_at(doc.text, i);  // the book and the units were asked above
     return spot;
   }
-  // Bit 3 marks a position as read; names are far shorter than the 14 bits each length has.
+  // Bits 0-2: how the name was known; bit 3: read; bits 4-17: its length; bits 18-30: the guess; bit 31: the
+  // guess read. Names are far shorter than either field allows.
+  static constexpr std::uint32_t kRead = 8;
+  static constexpr std::uint32_t kGuessRead = std::uint32_t{1} << 31;
   static std::uint32_t pack(const Spot& s) {
-    const auto bits = [](std::size_t n) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, 0x3fff)); };
-    return bits(s.guess) << 18 | bits(s.length) << 4 | 8u | (s.known ? 1u : 0u) | (s.unit ? 2u : 0u) |
-           (s.role ? 4u : 0u);
+    return static_cast<std::uint32_t>(std::min<std::size_t>(s.length, 0x3fff)) << 4 | kRead | (s.known ? 1u : 0u) |
+           (s.unit ? 2u : 0u) | (s.role ? 4u : 0u);
   }
   std::vector<std::uint32_t> spots_;
+  const CharSet& links_ = links();
+  const Lexicon& roles_ = words::speaker_roles();
 };
 
-// The roster's form of each name said, kept across the meeting's tasks: the same few people are named in task
-// after task, and resolving a name reads several of the roster's tables.
-class Resolved {
+// The roster's form of each name said and what each form looks like, kept across the meeting's tasks: the same
+// few people are named in task after task, and resolving a name reads several of the roster's tables. Each
+// form is kept once, so that candidates are told apart by its address. A Forms serves one set of speakers.
+class Forms {
  public:
-  explicit Resolved(const Roster& roster) : roster_(roster) {}
-  const std::u32string& operator()(const std::u32string& said) {
-    auto it = forms_.find(said);
-    if (it == forms_.end()) it = forms_.emplace(said, roster_.resolve(said)).first;
+  struct Form {
+    std::optional<std::bitset<kOwnerFeatureCount>> shape;  // describe_shape's features, once asked
+  };
+  using Entry = std::pair<const std::u32string, Form>;  // the form as the roster writes it ("" for a group)
+  struct Said {
+    Entry* form = nullptr;
+    bool unit = false;   // the words said are a department's name in full
+    bool title = false;  // a title form ("王总", "小乔")
+  };
+
+  explicit Forms(const Roster& roster) : roster_(roster) {}
+
+  const Said& said(std::u32string_view name) {
+    auto it = said_.find(name);
+    if (it == said_.end()) {
+      Said s;
+      s.form = &*forms_.try_emplace(roster_.resolve(name)).first;
+      s.unit = unit_name_length(name, 0) == name.size();
+      s.title = title_form(name);
+      it = said_.emplace(std::u32string(name), s).first;
+    }
     return it->second;
   }
+  const std::u32string& resolve(std::u32string_view name) { return said(name).form->first; }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
+  };
   const Roster& roster_;
-  std::unordered_map<std::u32string, std::u32string> forms_;
+  std::unordered_map<std::u32string, Form> forms_;  // node-based: the entries stay where they are
+  std::unordered_map<std::u32string, Said, Hash, std::equal_to<>> said_;
 };
 
 struct Builder {
   const Doc& doc;
-  Resolved& resolve;
+  Forms& forms;
   NameSpots& spots;
   std::vector<OwnerCandidate> out;
+  std::vector<Forms::Entry*> keys;  // each candidate's form, nullptr for nobody
 
-  // The candidate for a name, added when new. An index, not a reference: adding moves the others.
-  std::size_t at(const std::optional<std::u32string>& name) {
-    std::optional<std::u32string> key;
-    if (name && !name->empty()) key = resolve(*name);
-    if (key && key->empty()) key.reset();
-    for (std::size_t k = 0; k < out.size(); ++k) {
-      if (out[k].name == key) return k;
+  // The candidate for a name said (nobody when empty or a group), added when new. An index, not a reference:
+  // adding moves the others.
+  std::size_t at(std::u32string_view name) { return at_form(name.empty() ? nullptr : forms.said(name).form); }
+  std::size_t at_form(Forms::Entry* key) {
+    if (key && key->first.empty()) key = nullptr;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k] == key) return k;
     }
-    out.emplace_back().name = std::move(key);
+    out.emplace_back().name = key ? std::optional<std::u32string>(key->first) : std::nullopt;
+    keys.push_back(key);
     return out.size() - 1;
   }
+  std::size_t at_owner(const std::optional<std::u32string>& name) { return name ? at(*name) : nobody(); }
+  std::size_t nobody() { return at(std::u32string_view()); }
 
   struct How {
     bool known = false;
@@ -238,25 +295,45 @@ struct Builder {
   // One name said at n inside s, with what stands around it.
   bool outside = false;  // the names being read stand in the task's sentence but outside its words
 
-  void add_name(Span s, Span n, std::u32string said, How how, bool reply, bool first, const Found& f) {
-    OwnerCandidate& cand = out[at(said)];
-    if (outside) {
-      cand.set(OwnerFeature::named_outside);
-    } else {
-      if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
-      cand.set(OwnerFeature::named);
+  // What reading a span adds for one name: its form, the features its words give it, and whether it was said
+  // as a name (else it only stands right after its unit). Kept so that a span read again for the next task of
+  // the same turn is replayed, not read again.
+  struct NameOp {
+    Forms::Entry* form = nullptr;  // nullptr: nobody
+    std::bitset<kOwnerFeatureCount> features;
+    bool named = true;
+  };
+  std::vector<NameOp>* recording = nullptr;  // where names_in writes down what it adds, when asked to
+
+  void apply(const NameOp& op, const Found& f) {
+    OwnerCandidate& cand = out[at_form(op.form)];
+    if (op.named) {
+      if (outside) {
+        cand.set(OwnerFeature::named_outside);
+      } else {
+        if (cand.has(OwnerFeature::named)) cand.set(OwnerFeature::named_twice);
+        cand.set(OwnerFeature::named);
+      }
+      if (f.asked) cand.set(OwnerFeature::named_asked);
+      if (f.open) cand.set(OwnerFeature::named_open);
     }
+    cand.features |= op.features;
+    if (recording) recording->push_back(op);
+  }
+
+  void add_name(Span s, Span n, std::u32string_view said, How how, bool reply, bool first, const Found& f) {
+    const Forms::Said& known = forms.said(said);
+    NameOp op{said.empty() ? nullptr : known.form, {}, true};
+    OwnerCandidate cand;  // the features the name's own words give it
     cand.set(how.known ? OwnerFeature::named_known : OwnerFeature::named_guess);
-    if (how.unit || unit_name_length(said, 0) == said.size()) cand.set(OwnerFeature::named_unit);
+    if (how.unit || known.unit) cand.set(OwnerFeature::named_unit);
     if (how.role) cand.set(OwnerFeature::named_role);
     if (is_latin(doc.text[n.start])) cand.set(OwnerFeature::named_latin);
-    if (title_form(said)) cand.set(OwnerFeature::named_title_form);
+    if (known.title) cand.set(OwnerFeature::named_title_form);
     if (reply) cand.set(OwnerFeature::named_in_reply);
     cand.set(first ? OwnerFeature::named_first : OwnerFeature::named_later);
     if (n.start == skip_spaces(doc, s.start, s.end)) cand.set(OwnerFeature::named_at_start);
     if (set_off(doc, s.start, n.start)) cand.set(OwnerFeature::named_set_off);
-    if (f.asked) cand.set(OwnerFeature::named_asked);
-    if (f.open) cand.set(OwnerFeature::named_open);
     std::size_t p = skip_spaces(doc, n.end, s.end);
     // "项晴这个你来", "小俞 那这个你盯一下": a pointer to the matter between the name and 你.
     for (std::u32string_view w : {std::u32string_view(U"那这个"), std::u32string_view(U"这个"),
@@ -308,6 +385,8 @@ struct Builder {
           (q >= s.start + 2 && (starts_with_at(doc.text, q - 2, U"各个") || starts_with_at(doc.text, q - 2, U"每个")));
       if (each) cand.set(OwnerFeature::after_each);
     }
+    op.features = cand.features;
+    apply(op, f);
   }
 
   // Every person, post and department named in s; returns how many were found. A name inside another is
@@ -316,34 +395,46 @@ struct Builder {
     std::size_t count = 0;
     std::size_t covered = s.start;
     std::size_t unit_end = static_cast<std::size_t>(-1);  // where the last unit name read ends
+    // Where the passes after this one have anything to read: a 你/您, a lower-case word.
+    std::size_t first_you = std::u32string_view::npos;
+    std::size_t first_lower = std::u32string_view::npos;
     for (std::size_t i = s.start; i < s.end; ++i) {
       const char32_t c = doc.text[i];
-      if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) continue;
+      if (!(is_han(c) || is_upper(c)) || (is_latin(c) && i > s.start && is_word_char(doc.text[i - 1]))) {
+        if (first_lower == std::u32string_view::npos && c >= 'a' && c <= 'z' &&
+            (i == s.start || doc.text[i - 1] == ' ')) {
+          first_lower = i;
+        }
+        continue;
+      }
+      if ((c == U'你' || c == U'您') && first_you == std::u32string_view::npos) first_you = i;
       const NameSpots::Spot spot = spots.at(doc, book, i);
       const How how{spot.known, spot.unit, spot.role};
       std::size_t len = spot.length;
       // Only a surname, 小 or 老 starts a Han name that the book does not know.
       // Inside running Han text a name the book does not know starts only after a word that leads to one
       // ("让滕悦", "传播组关婷", "那个小乔"), not in the middle of a word.
-      if (!len && spot.guess) {
+      if (!len && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) {
         const bool leads_in = !is_han(c) || i == s.start || !is_han(doc.text[i - 1]) || i == covered ||
                               kAssignBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
                               kObjectBefore.find(doc.text[i - 1]) != std::u32string_view::npos ||
                               set_off(doc, s.start, i);
-        if (leads_in && (!is_han(c) || may_start_name(c) || c == U'小' || c == U'老')) len = spot.guess;
+        if (leads_in) len = spots.guess(doc, i);
       }
       if (!len || i + len > s.end || (i < covered && i + len < covered)) continue;
-      add_name(s, Span{i, i + len}, std::u32string(std::u32string_view(doc.text).substr(i, len)), how, reply,
-               count == 0, f);
+      add_name(s, Span{i, i + len}, std::u32string_view(doc.text).substr(i, len), how, reply, count == 0, f);
       // "市场部滕悦", "社区事务科易帆": a person right after their department.
-      if (!how.unit && i == unit_end && is_han(c))
-        out[at(std::u32string(std::u32string_view(doc.text).substr(i, len)))].set(OwnerFeature::after_unit);
+      if (!how.unit && i == unit_end && is_han(c)) {
+        NameOp op{forms.said(std::u32string_view(doc.text).substr(i, len)).form, {}, false};
+        op.features.set(static_cast<std::size_t>(OwnerFeature::after_unit));
+        apply(op, f);
+      }
       if (how.unit) unit_end = std::max(unit_end, i + len);
       ++count;
       covered = std::max(covered, i + len);
     }
     // "项晴这个你来", "珊珊 QA 那边的测试计划…你排一下": a name-shaped word set off before the one spoken to.
-    for (std::size_t y = s.start; y < s.end; ++y) {
+    for (std::size_t y = first_you; y < s.end; ++y) {
       if (doc.text[y] != U'你' && doc.text[y] != U'您') continue;
       std::size_t q = y;
       while (q > s.start && is_space(doc.text[q - 1])) --q;
@@ -360,14 +451,14 @@ struct Builder {
             std::u32string_view(U"天周月号年点晚早午前后内").find(w.back()) != std::u32string_view::npos;
         if (!time_word && !name_words::common_words().match_at(w, 0) &&
             (name_shaped(w) || title_form(w) || plausible_han_name(w))) {
-          add_name(s, Span{q - len, q}, std::u32string(w), How{}, reply, count == 0, f);
+          add_name(s, Span{q - len, q}, w, How{}, reply, count == 0, f);
           ++count;
           break;
         }
       }
     }
     // "priya can you call the supplier", "dr mensah could you…": a spoken name in lower case before a request.
-    for (std::size_t i = s.start; i < s.end; ++i) {
+    for (std::size_t i = first_lower; i < s.end; ++i) {
       if (doc.text[i] < 'a' || doc.text[i] > 'z' || (i > s.start && doc.text[i - 1] != ' ')) continue;
       const Span lower = lower_case_name_asked(doc, s.start, i, s.end);
       if (lower.empty()) continue;
@@ -382,9 +473,8 @@ struct Builder {
 
 // What the name itself looks like, for every candidate: a speaker of the meeting, a full Han name, a title
 // form, a department, an English name, or something no person is called ("3班", "channel", "梁某劳").
-void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>& speakers) {
-  if (!c.name) return;
-  const std::u32string& n = *c.name;
+std::bitset<kOwnerFeatureCount> shape_of(const std::u32string& n, const std::unordered_set<std::u32string>& speakers) {
+  OwnerCandidate c;
   if (speakers.contains(n)) c.set(OwnerFeature::shape_speaker);
   if (full_han_name(n)) c.set(OwnerFeature::shape_full_han);
   if (title_form(n)) c.set(OwnerFeature::shape_title_form);
@@ -395,13 +485,14 @@ void describe_shape(OwnerCandidate& c, const std::unordered_set<std::u32string>&
   if (n.size() > 6) c.set(OwnerFeature::shape_long);
   if (is_generic_label(n)) c.set(OwnerFeature::shape_generic);
   if (n.size() >= 2 && std::all_of(n.begin(), n.end(), is_upper)) c.set(OwnerFeature::shape_acronym);
+  return c.features;
 }
 
 // Each other candidate's kind against the kind of the rules' choice, so that the model can learn, say, that a
 // speaker who says 我 beats an empty choice but not a person the speaker named.
-void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t cascade,
-                              const std::unordered_set<std::u32string>& speakers) {
+void describe_against_cascade(Builder& b, std::size_t cascade, const std::unordered_set<std::u32string>& speakers) {
   using F = OwnerFeature;
+  std::vector<OwnerCandidate>& out = b.out;
   const OwnerCandidate& c = out[cascade];
   const bool flags[] = {!c.name.has_value(), c.has(F::cascade_speaker), c.has(F::cascade_reply_speaker),
                         c.has(F::named),     c.has(F::item_owner),      c.has(F::cascade_only)};
@@ -413,7 +504,10 @@ void describe_against_cascade(std::vector<OwnerCandidate>& out, std::size_t casc
                 static_cast<std::size_t>(first) + std::size(kinds) * kFlags - 1);
   for (std::size_t k = 0; k < out.size(); ++k) {
     OwnerCandidate& o = out[k];
-    describe_shape(o, speakers);
+    if (Forms::Entry* form = b.keys[k]) {
+      if (!form->second.shape) form->second.shape = shape_of(form->first, speakers);
+      o.features |= *form->second.shape;
+    }
     if (k == cascade) continue;
     for (std::size_t ki = 0; ki < std::size(kinds); ++ki) {
       if (!o.has(kinds[ki])) continue;
@@ -445,10 +539,20 @@ std::string_view owner_feature_name(std::size_t i) { return i < kNames.size() ? 
 
 namespace {
 
+// The names of the next turn's first sentence as last read: the tasks of one turn all read the same one.
+struct NextTurnNames {
+  std::optional<Span> span;
+  std::vector<Builder::NameOp> ops;
+};
+
 std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& seg,
                                           const std::unordered_set<std::u32string>& speakers, const Found& f,
-                                          std::size_t until, NameSpots& spots, Resolved& resolve) {
-  Builder b{doc, resolve, spots, {}};
+                                          std::size_t until, NameSpots& spots, Forms& forms,
+                                          NextTurnNames& next_names) {
+  Builder b{doc, forms, spots, {}, {}};
+  // A task has a handful of candidates: room for them at once, not a move of all of them each time it grows.
+  b.out.reserve(12);
+  b.keys.reserve(12);
   const Span ev{static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_start)),
                 std::min(doc.text.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, f.task.evidence_end)))};
   const bool in_block = f.block < seg.blocks.size();
@@ -456,11 +560,11 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   const Span own_part = own ? part_of(*own, ev, until) : ev;
   const bool own_says_you = says_you(doc, own_part);  // asked for the speaker and for either neighbour
 
-  const std::size_t cascade = b.at(f.owner);
+  const std::size_t cascade = b.at_owner(f.owner);
   b.out[cascade].set(OwnerFeature::cascade);
   if (!b.out[cascade].name) b.out[cascade].set(OwnerFeature::cascade_nobody);
 
-  const std::size_t nobody = b.at(std::nullopt);
+  const std::size_t nobody = b.nobody();
   b.out[nobody].set(OwnerFeature::nobody);
   if (finds(doc, words::group_subjects(), own_part) || contains_any(doc, own_part, U"各每")) {
     b.out[nobody].set(OwnerFeature::nobody_group);
@@ -503,7 +607,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (f.asked) b.out[si].set(OwnerFeature::speaker_asked);
     if (f.open) b.out[si].set(OwnerFeature::speaker_open);
     if (own->speaker_owns || own->list_item) b.out[si].set(OwnerFeature::speaker_list);
-    if (f.owner && resolve(*f.owner) == resolve(*own->speaker)) {
+    if (f.owner && forms.said(*f.owner).form == forms.said(*own->speaker).form) {
       b.out[cascade].set(OwnerFeature::cascade_speaker);
     }
   }
@@ -511,8 +615,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
 
   if (own && own->item_owner) {
     const Span io = *own->item_owner;
-    b.out[b.at(std::u32string(std::u32string_view(doc.text).substr(io.start, io.size())))].set(
-        OwnerFeature::item_owner);
+    b.out[b.at(std::u32string_view(doc.text).substr(io.start, io.size()))].set(OwnerFeature::item_owner);
   }
 
   // The turns the evidence reaches into: the answers that settle it.
@@ -535,7 +638,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
     if (says_you(doc, part)) b.out[si].set(OwnerFeature::reply_you);
     if (f.asked) b.out[si].set(OwnerFeature::reply_asked);
     if (f.open) b.out[si].set(OwnerFeature::reply_open);
-    if (f.owner && resolve(*f.owner) == resolve(*r.speaker)) {
+    if (f.owner && forms.said(*f.owner).form == forms.said(*r.speaker).form) {
       b.out[cascade].set(OwnerFeature::cascade_reply_speaker);
     }
   }
@@ -572,7 +675,15 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
       for (std::size_t j = from; j < to; ++j) {
         if (is_sentence_end(doc.text[j])) to = j;
       }
-      b.names_in(Span{from, to}, seg.names, true, f);
+      if (next_names.span && next_names.span->start == from && next_names.span->end == to) {
+        for (const Builder::NameOp& op : next_names.ops) b.apply(op, f);
+      } else {
+        next_names.ops.clear();
+        b.recording = &next_names.ops;
+        b.names_in(Span{from, to}, seg.names, true, f);
+        b.recording = nullptr;
+        next_names.span = Span{from, to};
+      }
       b.outside = false;
     }
   }
@@ -585,7 +696,7 @@ std::vector<OwnerCandidate> candidates_of(const Doc& doc, const Segmentation& se
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_speaker));
   own_kinds.reset(static_cast<std::size_t>(OwnerFeature::cascade_reply_speaker));
   if (own_kinds.none()) chosen.set(OwnerFeature::cascade_only);
-  describe_against_cascade(b.out, cascade, speakers);
+  describe_against_cascade(b, cascade, speakers);
   return std::move(b.out);
 }
 
@@ -595,8 +706,9 @@ std::vector<OwnerCandidate> owner_candidates(const Doc& doc, const Segmentation&
                                              const std::unordered_set<std::u32string>& speakers, const Found& f,
                                              std::size_t until) {
   NameSpots spots;
-  Resolved resolve(roster);
-  return candidates_of(doc, seg, speakers, f, until, spots, resolve);
+  Forms forms(roster);
+  NextTurnNames next_names;
+  return candidates_of(doc, seg, speakers, f, until, spots, forms, next_names);
 }
 
 std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
@@ -621,14 +733,15 @@ std::size_t choose_owner(std::vector<OwnerCandidate>& candidates) {
 void choose_owners(const Doc& doc, const Segmentation& seg, const Roster& roster, std::size_t until,
                    std::vector<Found>& found, std::vector<OwnerChoiceTrace>* trace) {
   if (found.empty()) return;
-  Resolved resolve(roster);
+  Forms forms(roster);
   std::unordered_set<std::u32string> speakers;
   for (const Block& b : seg.blocks) {
-    if (b.speaker) speakers.insert(resolve(*b.speaker));
+    if (b.speaker) speakers.insert(forms.resolve(*b.speaker));
   }
   NameSpots spots;
+  NextTurnNames next_names;
   for (Found& f : found) {
-    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, resolve);
+    std::vector<OwnerCandidate> candidates = candidates_of(doc, seg, speakers, f, until, spots, forms, next_names);
     const std::size_t best = choose_owner(candidates);
     const std::optional<std::u32string>& name = candidates[best].name;
     if (name != f.owner) {

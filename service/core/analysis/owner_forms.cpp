@@ -118,7 +118,8 @@ const Lexicon& departments() {
   static const Lexicon lex{{U"后勤", 1}, {U"前台", 1}, {U"行政", 1}, {U"人事", 1}, {U"保卫", 1}, {U"客服", 1},
                            {U"物业", 1}, {U"门卫", 1}, {U"保安", 1}, {U"保洁", 1}, {U"礼宾", 1}, {U"安保", 1},
                            {U"后厨", 1}, {U"总务", 1}, {U"质检", 1}, {U"机电", 1}, {U"劳务", 1}, {U"教务", 1},
-                           {U"医务", 1}, {U"网管", 1}, {U"运维", 1}, {U"仓管", 1}, {U"库管", 1}, {U"工程部门", 1}};
+                           {U"医务", 1}, {U"网管", 1}, {U"运维", 1}, {U"仓管", 1}, {U"库管", 1}, {U"工程部门", 1},
+                           {U"车队", 1}, {U"药房", 1}, {U"财务", 1}, {U"采购", 1}, {U"法务", 1}};
   return lex;
 }
 
@@ -157,7 +158,7 @@ std::size_t bare_department_at(std::u32string_view text, std::size_t i, std::siz
   const LexHit d = departments().match_at(text, i);
   if (!d || i + d.length >= end) return 0;
   if (i > 0 && is_han(text[i - 1]) && text[i - 1] != U'让' && text[i - 1] != U'请' && text[i - 1] != U'叫' &&
-      text[i - 1] != U'给') {
+      text[i - 1] != U'给' && text[i - 1] != U'由') {
     return 0;  // inside a longer word ("物业费", "客服部" is a unit of its own)
   }
   std::size_t p = i + d.length;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/mixed_script.hpp"
 #include "analysis/name_words.hpp"
@@ -140,10 +141,14 @@ Span english_unit_at(const Doc& doc, std::size_t i, std::size_t end, bool after_
   const std::size_t from = p;
   for (int words = 0; words < 3 && p < end; ++words) {
     std::size_t q = p;
-    while (q < end && is_latin(doc.text[q])) ++q;
+    while (q < end &&
+           (is_latin(doc.text[q]) || (doc.text[q] == '-' && q > p && q + 1 < end && is_latin(doc.text[q + 1]))))
+      ++q;
     if (q == p) return {};
     const std::u32string_view w = std::u32string_view(doc.lower).substr(p, q - p);
-    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk";
+    // "Platform on-call to add an alert": the post on duty, like a team.
+    const bool unit_word = w == U"team" || w == U"department" || w == U"office" || w == U"group" || w == U"desk" ||
+                           w == U"crew" || w == U"on-call";
     const std::u32string_view rest = std::u32string_view(doc.lower).substr(q);
     // "the events team needs to send…", "Facilities should…": what a unit is asked or bound to do.
     const bool verb_next = rest.starts_with(U" to ") || rest.starts_with(U" will ") ||
@@ -233,6 +238,9 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
 }
 
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
+  // Asked at every position of the unit: the lexicons once, not a call for each.
+  const Lexicon& assigning = assigners();
+  const Lexicon& responsibility = words::responsibility_lexicon();
   for (std::size_t i = unit.start; i < unit.end; ++i) {
     const char32_t c = doc.text[i];
     if (c == '@' || c == U'＠') {
@@ -247,10 +255,19 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
-    if (const LexHit a = assigners().match_at(doc.lower, i);
+    if (const LexHit a = assigning.match_at(doc.lower, i);
         a && i + a.length < unit.end && !arranged_by_addressee(doc, unit.start, i, a.length)) {
       const std::size_t at = skip_spaces(doc.lower, i + a.length, unit.end);
-      if (words::group_subjects().match_at(doc.lower, at).tag == 1) return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      if (words::group_subjects().match_at(doc.lower, at).tag == 1) {
+        // "要求各部门月底前提交，本部由曹蕾汇总": a later 由 names who does it here.
+        for (std::size_t j = at; j + 1 < unit.end; ++j) {
+          if (doc.text[j] != U'由') continue;
+          if (const std::size_t len = name_at(doc.text, j + 1, names); len && j + 1 + len < unit.end) {
+            return person(Span{j + 1, j + 1 + len}, Span{j, extend_tail(doc, j + 1 + len, unit.end, true)}, true);
+          }
+        }
+        return OwnerFind{OwnerKind::kGroup, {}, {}, false};
+      }
       // "交给我吧", "让我来": the speaker takes it.
       // "小池 你 十五号 之前 交 给 我" hands the result to the speaker: the one spoken to does the work.
       if (doc.text[at] == U'我' && (doc.text[i] == U'交' || doc.text[i] == U'让') &&
@@ -281,13 +298,13 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       // "由查文博负责", "由容慧副局长牵头": whoever 由 and 负责 enclose, as written.
       if (a.tag == 1) {
         for (std::size_t len = 2; len <= 6 && at + len < unit.end && is_han(doc.text[at + len - 1]); ++len) {
-          if (words::responsibility_lexicon().match_at(doc.text, at + len)) {
+          if (responsibility.match_at(doc.text, at + len)) {
             return person(Span{at, at + len}, Span{i, extend_tail(doc, at + len, unit.end, true)}, true);
           }
         }
       }
     }
-    if (words::responsibility_lexicon().match_at(doc.text, i)) {
+    if (responsibility.match_at(doc.text, i)) {
       if (const std::size_t len = name_ending_at(doc, unit.start, i, names)) {
         return person(Span{i - len, i}, Span{i - len, extend_tail(doc, i, unit.end, false)}, true);
       }
@@ -462,8 +479,9 @@ const Lexicon& owner_fields() {
 }  // namespace
 
 Span owner_field_in(const Doc& doc, Span s, const NameBook& names) {
+  const Lexicon& fields = owner_fields();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = owner_fields().match_at(doc.lower, i);
+    const LexHit h = fields.match_at(doc.lower, i);
     if (!h || (i > s.start && is_word_char(doc.lower[i - 1]))) continue;
     const std::size_t at = skip_spaces(doc.lower, i + h.length, s.end);
     if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= s.end) return Span{at, at + len};
@@ -541,16 +559,19 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
+    if (const std::size_t plan = first_person_plan_length(doc.lower, i, s.end)) {  // "today I'm picking up…"
+      return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false, false};
+    }
     if (doc.text[i] == U'我' && i + 1 < s.end) {  // "这个bug我看一下": 我 right before a verb of work
       const LexHit v = words::action_cues().match_at(doc.lower, i + 1);
       if (v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
-      // "有空的话我顺手把…清理一下": any 我 that acts, not one that thinks or is acted on.
+      // "有空的话我顺手把…清理一下", "今天我跟一下后续": any 我 that acts, not one that thinks or is acted on.
       static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被说";
       if (is_han(doc.text[i + 1]) && kNotActing.find(doc.text[i + 1]) == std::u32string_view::npos &&
           (i == s.start || !is_han(doc.text[i - 1]) ||
-           std::u32string_view(U"话就那好").find(doc.text[i - 1]) != std::u32string_view::npos)) {
+           std::u32string_view(U"话就那好天午晚").find(doc.text[i - 1]) != std::u32string_view::npos)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + 1}, false, false};
       }
     }
@@ -654,6 +675,9 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
   if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
   }
+  if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {
+    return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + plan}, false};
+  }
   if (doc.text[i] == U'我' && i + 1 < end && !is_punct(doc.text[i + 1])) {
     // Any other first person that is not an opinion ("我顺便...", "我尽量...").
     static constexpr std::u32string_view kNotActing = U"们的觉认感想猜是也被";
@@ -717,6 +741,12 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
           starts_with_at(doc.lower, after, U", could you") || starts_with_at(doc.lower, after, U", would you") ||
           (starts_with_at(doc.lower, after, U", ") && verb &&
            (verb.tag == words::kStrongVerb || verb.tag == words::kWeakVerb));
+      // "Stefan, if time allows, to replace the signage": an aside between the name and its promise.
+      if (const std::size_t past = skip_set_off_aside(doc.lower, after, end); latin && past > after) {
+        if (const LexHit h = after_subject().match_at(doc.lower, past); h && past + h.length <= end) {
+          return person(name, Span{i, past + h.length}, h.tag == 1);
+        }
+      }
       if (latin && !known && !asked) return {};
       OwnerFind v = person(name, Span{i, after}, false);
       v.vocative = !starts_with_at(doc.lower, after, U", please");
@@ -835,14 +865,15 @@ OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
 
 }  // namespace
 
-OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names) {
+OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names,
+                     const OwnerFind* first_subject) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
   // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
   if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
-  for (std::size_t start : clause_starts) {
-    OwnerFind s = subject_at(doc, start, unit.end, names);
+  for (std::size_t k = 0; k < clause_starts.size(); ++k) {
+    OwnerFind s = k == 0 && first_subject ? *first_subject : subject_at(doc, clause_starts[k], unit.end, names);
     if (s.kind == OwnerKind::kNone) continue;
     if (s.vocative) {
       if (vocative.kind == OwnerKind::kNone) vocative = s;

@@ -1,12 +1,15 @@
 #include "analysis/roster.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_forms.hpp"
+#include "analysis/parent_forms.hpp"
+#include "analysis/pinyin_surnames.hpp"
 #include "analysis/words.hpp"
 
 namespace tessaly::analysis {
@@ -89,6 +92,12 @@ void read_attendees(const Doc& doc, std::size_t from, std::size_t end, Roster& r
       ++q;
     }
     std::u32string cell(std::u32string_view(doc.text).substr(p, q - p));
+    // "家委会：朵朵妈妈": a group named inside the list before its first member.
+    if (const std::size_t colon = cell.find_first_of(U"：:");
+        colon != std::u32string::npos && colon > 0 && colon + 1 < cell.size() &&
+        std::all_of(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(colon), is_han)) {
+      cell.erase(0, colon + 1);
+    }
     const bool after_post = !post.empty() && p > 0 && doc.text[p - 1] == ' ';
     std::u32string role = after_post ? post : std::u32string();
     post = post_cell(cell) ? cell : std::u32string();
@@ -153,6 +162,7 @@ std::size_t name_word_at(std::u32string_view text, std::size_t i) {
 // Exactly two name words in running text, neither a common word, with no capitalised word on either side
 // (which would make it a title: "Warehouse Operations Review").
 std::size_t latin_full_name_at(std::u32string_view text, std::size_t i) {
+  if (i >= text.size() || !is_upper(text[i])) return 0;  // asked at every position: a name starts with a capital
   if (i > 0 && (is_latin(text[i - 1]) || text[i - 1] == '\'')) return 0;
   if (i > 1 && text[i - 1] == ' ' && (is_latin(text[i - 2]) || text[i - 2] == '.')) {
     std::size_t k = i - 1;
@@ -237,6 +247,7 @@ void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
     const auto it = wanted.find(text[i]);
     if (it == wanted.end() || it->second == U"\n") continue;
     if (i > 0 && (text[i - 1] == U'小' || text[i - 1] == U'老' || text[i - 1] == U'阿')) continue;
+    if (surname_ends_word(text, i)) continue;  // "下周换服务器" names no 周
     const std::u32string_view cand = text.substr(i, 3);
     if (!full_han_name(cand) || title_words().match_at(text, i + 1)) continue;
     if (it->second.empty()) {
@@ -253,8 +264,17 @@ void add_full_names_of_short_forms(std::u32string_view text, Roster& roster) {
 }  // namespace
 
 std::size_t english_honorific_length(std::u32string_view name) {
+  // Asked of every subject and every lower-case word: most start with a letter no honorific starts with.
+  if (name.empty()) return 0;
+  if (const char32_t first = to_lower(name[0]);
+      first != 'm' && first != 'd' && first != 'p' && first != 's' && first != 'n') {
+    return 0;
+  }
+  // Each honorific ends at its one space: only those as long as the text's first word can match.
+  const std::size_t space = name.substr(0, 7).find(U' ');
+  if (space == std::u32string_view::npos) return 0;
   for (std::u32string_view h : kHonorifics) {
-    if (name.size() < h.size()) continue;
+    if (h.size() != space + 1) continue;
     bool same = true;  // "Mr " in minutes, "mr " in a transcript
     for (std::size_t k = 0; k < h.size() && same; ++k) same = to_lower(name[k]) == to_lower(h[k]);
     if (same) return h.size();
@@ -270,7 +290,14 @@ bool full_han_name(std::u32string_view n) {
 }
 
 bool is_generic_label(std::u32string_view s) {
-  return !s.empty() && (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos);
+  if (s.empty()) return false;
+  if (is_digit(s.back()) || s.find(U"发言人") != std::u32string_view::npos) return true;
+  // "说话人B", "Speaker C": a role lettered instead of numbered.
+  if (s.size() < 3 || !is_upper(s.back()) || is_latin(s[s.size() - 2])) return false;
+  std::u32string role(s.substr(0, s.size() - 1));
+  while (!role.empty() && role.back() == U' ') role.pop_back();
+  for (char32_t& c : role) c = to_lower(c);
+  return words::speaker_roles().contains(role);
 }
 
 std::u32string without_title(std::u32string_view name) {
@@ -289,6 +316,7 @@ std::u32string without_title(std::u32string_view name) {
 }
 
 void Roster::add_short_form(std::u32string key, const std::u32string& full) {
+  forget_resolved();
   if (key == full || full_.contains(key)) return;
   // Most short forms (小王, 王总) are shared by many people: try_emplace builds no node for those.
   auto [it, inserted] = short_.try_emplace(std::move(key), full);
@@ -296,6 +324,7 @@ void Roster::add_short_form(std::u32string key, const std::u32string& full) {
 }
 
 void Roster::add(std::u32string_view said, bool marked) {
+  forget_resolved();
   if (names_group(said)) return;
   const std::u32string name = without_title(person_of(said));
   if (name.empty() || name.size() > 20) return;
@@ -303,6 +332,16 @@ void Roster::add(std::u32string_view said, bool marked) {
   if (full_.contains(name)) return;  // its short forms are in already
   // "文军" after "邵文军": the given name of someone already known, not a second person.
   if (const auto it = short_.find(name); it != short_.end() && !it->second.empty()) return;
+  if (marked && parent_form(name)) {  // "一诺妈妈", "浩然奶奶"
+    full_.emplace(name, name);
+    parents_.push_back(name);
+    const std::u32string_view child = child_of(name);
+    // "浩然爸爸" for 陈浩然爸爸: the child's given name with the same word.
+    if (full_han_name(child) && child.size() - surname_length(child) == 2) {
+      add_short_form(std::u32string(child.substr(child.size() - 2)) + name.substr(child.size()), name);
+    }
+    return;
+  }
   if (marked && reduplicated_nickname(name)) {  // "QA 负责人珊珊"
     full_.emplace(name, name);
     return;
@@ -318,6 +357,11 @@ void Roster::add(std::u32string_view said, bool marked) {
     // one need not try them, which keeps a meeting with thousands of speakers linear.
     const bool surname_shared = !sur_new && sur_it->second.empty();
     if (!sur_new && sur_it->second != name) sur_it->second.clear();
+    if (const std::u32string_view spelled = sur == 1 ? spelled_surname(surname[0]) : std::u32string_view();
+        !spelled.empty()) {
+      auto [it, inserted] = spelled_surnames_.try_emplace(std::u32string(spelled), name);
+      if (!inserted && it->second != name) it->second.clear();
+    }
     const auto joined = [](std::u32string_view a, std::u32string_view b) {
       std::u32string s;
       s.reserve(a.size() + b.size());
@@ -368,6 +412,10 @@ void Roster::add(std::u32string_view said, bool marked) {
     const std::u32string last = name.substr(name.rfind(U' ') + 1);
     add_short_form(first, name);
     add_short_form(last, name);
+    for (std::size_t n = 2; n <= 5 && n < first.size(); ++n) {
+      auto [it, inserted] = given_starts_.try_emplace(first.substr(0, n), name);
+      if (!inserted && it->second != name) it->second.clear();
+    }
     // "Mr Price", "Dr Firth": a surname with any honorific; "F. Haddad": the initial of the first name.
     for (std::u32string_view h : kHonorifics) add_short_form(std::u32string(h) + last, name);
     add_short_form(first.substr(0, 1) + U". " + last, name);
@@ -378,6 +426,7 @@ void Roster::add(std::u32string_view said, bool marked) {
 }
 
 void Roster::add_spoken(std::u32string_view said) {
+  forget_resolved();
   const std::u32string written = capitalised_name(said);
   if (written == said) return;
   if (!full_.contains(written) && !short_.contains(written)) full_.emplace(written, written);
@@ -385,6 +434,7 @@ void Roster::add_spoken(std::u32string_view said) {
 }
 
 void Roster::add_role(std::u32string_view role, std::u32string_view name) {
+  forget_resolved();
   const std::u32string n = without_title(name);
   if (role.empty() || role.size() > (is_latin(role[0]) ? 20u : 8u) || n.empty()) return;
   add(n, true);
@@ -392,13 +442,27 @@ void Roster::add_role(std::u32string_view role, std::u32string_view name) {
 }
 
 void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
+  forget_resolved();
   if (label.empty() || name.empty() || label == name) return;
   auto [it, inserted] = speakers_.emplace(std::u32string(label), std::u32string(name));
+  if (inserted || it->second.empty()) return;
+  // "Blake" and "Sister Blake" said of one label are one person, written with the title that goes with a
+  // surname alone.
+  const auto untitled = [](std::u32string_view n) { return n.substr(english_honorific_length(n)); };
+  if (untitled(it->second) == untitled(name)) {
+    if (english_honorific_length(name)) it->second = std::u32string(name);
+    return;
+  }
   // "小谭" and "谭思远" said of one label are one person.
-  if (!inserted && !it->second.empty() && resolve_name(it->second) != resolve_name(name)) it->second.clear();
+  if (resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
 std::u32string Roster::resolve(std::u32string_view said) const {
+  if (const auto it = resolved_.find(said); it != resolved_.end()) return it->second;
+  return resolved_.emplace(said, resolve_uncached(said)).first->second;
+}
+
+std::u32string Roster::resolve_uncached(std::u32string_view said) const {
   if (speakers_.empty()) return resolve_name(said);
   if (const auto it = speakers_.find(std::u32string(said)); it != speakers_.end() && !it->second.empty()) {
     return resolve_name(it->second);
@@ -419,6 +483,14 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
   if (const auto it = short_.find(name); it != short_.end()) {
     return it->second.empty() ? name : it->second;  // two people: as said
   }
+  if (const auto it = given_starts_.find(name); it != given_starts_.end() && !it->second.empty()) return it->second;
+  // "Wang I'd like the schedule" answered by 王浩: a surname spelled in English, when one person in the meeting
+  // has it.
+  if (!spelled_surnames_.empty()) {
+    if (const auto it = spelled_surnames_.find(name); it != spelled_surnames_.end() && !it->second.empty()) {
+      return it->second;
+    }
+  }
   // "马店长": a surname and any title, when one person in the meeting has that surname.
   if (name.size() >= 2 && all_han(name)) {
     const std::size_t sur = surname_length(name);
@@ -430,6 +502,15 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
     }
   }
   return name;
+}
+
+void Roster::link_parents(const std::unordered_set<std::u32string>& speakers) {
+  for (const std::u32string& parent : parents_) {
+    const std::u32string child(child_of(parent));
+    if (!speakers.contains(parent) || speakers.contains(child)) continue;
+    full_.erase(child);
+    add_short_form(child, parent);
+  }
 }
 
 void Roster::add_to(NameBook& book) const {
@@ -487,16 +568,23 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       continue;
     }
     // "QA 负责人珊珊", "主播甜甜": a doubled nickname after a post.
-    if (i + 2 <= text.size() && reduplicated_nickname(text.substr(i, 2)) && title_before(text, 0, i) &&
-        (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
+    if (i + 2 <= text.size() && text[i + 1] == text[i] && reduplicated_nickname(text.substr(i, 2)) &&
+        title_before(text, 0, i) && (i + 2 == text.size() || !is_han(text[i + 2]) || verb_after_name(text, i + 2))) {
       roster.add(text.substr(i, 2), true);
       continue;
     }
     // A name starts the text, follows a non-Han character or a word that introduces a person.
     static constexpr std::u32string_view kBeforeName = U"请由让和与跟找给问叫求的";
-    if (!is_han(text[i]) || !may_start_name(text[i])) continue;
+    if (!is_han(text[i]) || !may_start_name(text[i]) || surname_ends_word(text, i)) continue;
     const bool after_break =
         i == 0 || !is_han(text[i - 1]) || kBeforeName.find(text[i - 1]) != std::u32string_view::npos;
+    // Whether a title or post ends just before i: the same for both lengths, read at most once.
+    std::optional<std::size_t> title_here;
+    const auto title_ending_here = [&] {
+      if (!title_here) title_here = title_before(text, 0, i);
+      return *title_here;
+    };
+    const bool paused = i == 0 || is_space(text[i - 1]);
     for (std::size_t len = 3; len >= 2; --len) {
       if (i + len > text.size()) continue;
       const std::u32string_view cand = text.substr(i, len);
@@ -506,27 +594,31 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
       static constexpr std::u32string_view kAfterName = U"你您在还和也的说要来负会把跟与";
       const bool ends = i + len == text.size() || !is_han(next) || kAfterName.find(next) != std::u32string_view::npos ||
                         verb_after_name(text, i + len);
-      if (const std::size_t title = ends && name_shaped(cand) ? title_before(text, 0, i) : 0) {
+      if (const std::size_t title = ends && title_ending_here() && name_shaped(cand) ? title_ending_here() : 0) {
         roster.add(cand, true);
         const std::size_t gap = text[i - 1] == ' ' ? 1 : 0;
         roster.add_role(text.substr(i - gap - title, title), cand);
         break;
       }
-      if (i + len == text.size() || !full_han_name(cand)) continue;
+      if (i + len == text.size()) continue;
+      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
+      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
+                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
+      // A name is taken below only set off, listed, or followed by its own surname: most positions are none.
+      if (!after_break && !listed && !paused && next != text[i]) continue;
+      if (!full_han_name(cand)) continue;
+      // "由曹蕾汇总": the third character starts the work.
+      if (len == 3 && name_words::after_name().match_at(text, i + 2).length >= 2) continue;
       // "容慧副局长": the third character starts a title.
       if (len == 3 && title_words().match_at(text, i + 2).length >= 2) continue;
       // "胡护士长": a surname and a title, not a three-character name.
       if (const LexHit t = title_words().match_at(text, i + 1); t && t.length >= 2) continue;
-      // Listed: a three-character name before a pause or a list mark ("孟凡宇 苏雅静都在", "张伟、李娜").
-      const bool listed = len == 3 && (is_space(next) || next == U'、' || next == U'和' || next == U'与' ||
-                                       next == U'都' || next == U'也' || next == U'，' || next == ',');
       // "钱振东钱工": the full name and then its own surname with a title.
       const std::size_t sur = surname_length(cand);
       const bool self_titled =
           text.substr(i + len, sur) == cand.substr(0, sur) && title_words().match_at(text, i + len + sur).length > 0;
       // Set off by a pause or a word that introduces a person: with a title, or any three-character name
       // ("段佳琪明白" after a space).
-      const bool paused = i == 0 || is_space(text[i - 1]);
       const auto verb_at = [&](std::size_t p) { return verb_after_name(text, p); };
       // "费晓东这就去", "何静这就发": a name before words that follow a subject.
       const bool bare = paused && ((len == 3 && !verb_at(i + 2)) ||
@@ -538,6 +630,11 @@ Roster build_roster(const Doc& doc, const Segmentation& seg) {
     }
   }
   add_full_names_of_short_forms(text, roster);
+  std::unordered_set<std::u32string> speakers;
+  for (const Block& b : seg.blocks) {
+    if (b.speaker) speakers.insert(*b.speaker);
+  }
+  roster.link_parents(speakers);
   // "priya can you…": a name of lower-case speech, written with its capital wherever it owns something.
   for (const Block& b : seg.blocks) {
     const std::size_t from = std::min(b.body, b.span.end);

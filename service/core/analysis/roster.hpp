@@ -3,6 +3,7 @@
 // names said with a title, and owners named in full anywhere. An owner said as a short form (小孟, 子涵,
 // 邹经理, 老唐, Tom) or a role (前端) reads as the one full name it can only mean; a title after a full name
 // goes (胡雅琴老师 → 胡雅琴). Forms that fit two people stay as said.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,15 +31,37 @@ class Roster {
   bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
   void add_to(NameBook& book) const;
+  // "@陈浩然" said in a meeting where 陈浩然 never speaks but "陈浩然爸爸" does: the child's name is said to the
+  // parent. speakers: every speaker label of the meeting.
+  void link_parents(const std::unordered_set<std::u32string>& speakers);
 
  private:
   void add_short_form(std::u32string key, const std::u32string& full);
   std::u32string resolve_name(std::u32string_view said) const;
+  std::u32string resolve_uncached(std::u32string_view said) const;
+  // Every change to the roster may change what a name resolves to.
+  void forget_resolved() {
+    if (!resolved_.empty()) resolved_.clear();
+  }
   std::unordered_map<std::u32string, std::u32string> full_;      // full names, as themselves
   std::unordered_map<std::u32string, std::u32string> short_;     // short form → full name ("" when ambiguous)
   std::unordered_map<std::u32string, std::u32string> surnames_;  // surname → full name ("" when two share it)
   std::unordered_map<std::u32string, std::u32string> speakers_;  // generic label → name ("" when ambiguous)
-  std::unordered_set<std::u32string> labels_;                    // 小菁, 老鲍: short forms that label someone
+  // "Bea" for Beatriz Moreno, "Mo" for Mohammed K: the start of one person's given name ("" when it starts two),
+  // asked only when no name or short form is said so.
+  std::unordered_map<std::u32string, std::u32string> given_starts_;
+  // "Wang" for 王浩: a Han surname as English spells it ("" when two people have it).
+  std::unordered_map<std::u32string, std::u32string> spelled_surnames_;
+  std::unordered_set<std::u32string> labels_;  // 小菁, 老鲍: short forms that label someone
+  // What each name said resolves to, since the roster last changed: the same few people are resolved for task
+  // after task and turn after turn, and resolving reads the name's post, title and several tables. Looked up
+  // by view, without a copy.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>{}(s); }
+  };
+  mutable std::unordered_map<std::u32string, std::u32string, Hash, std::equal_to<>> resolved_;
+  std::vector<std::u32string> parents_;  // 一诺妈妈, 陈浩然爸爸: parents by their child
 };
 
 // A Han name with a given name (孟凡宇, 吕婷), not a title form (王总) or 小/老 + surname.

@@ -8,6 +8,9 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/doc_title.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/english_owners.hpp"
+#include "analysis/english_speakers.hpp"
+#include "analysis/exchange_tails.hpp"
 #include "analysis/extractor.hpp"
 #include "analysis/follow_ons.hpp"
 #include "analysis/owner_choice.hpp"
@@ -41,6 +44,12 @@ bool opens_with_work(const Doc& doc, const Block& b, Date base) {
   const auto dates = find_due_dates(doc.text, doc.lower, Span{p, std::min(b.span.end, p + 16)}, base);
   if (!dates.empty() && dates.front().span.start == p) p = dates.front().span.end;
   while (p < b.span.end && is_space(doc.text[p])) ++p;
+  // "if time allows, add a flag to the case screen": work made low-key is still work.
+  if (const std::size_t aside = english_aside_length(doc.lower, p)) {
+    p += aside;
+    while (p < b.span.end && (is_space(doc.text[p]) || doc.text[p] == ',')) ++p;
+    if (p >= b.span.end) return false;
+  }
   // "明天把二号机的皮带换掉": what 把 takes is the thing to be worked on.
   if (doc.text[p] == U'把' && p + 1 < b.span.end && doc.text[p + 1] != U'握') return true;
   const LexHit v = words::action_cues().match_at(doc.lower, p);
@@ -60,7 +69,14 @@ void mark_action_lists(const Doc& doc, Segmentation& seg) {
     if (!work[i]) continue;
     const bool prev = i > 0 && work[i - 1] && seg.blocks[i - 1].speaker != seg.blocks[i].speaker;
     const bool next = i + 1 < seg.blocks.size() && work[i + 1] && seg.blocks[i + 1].speaker != seg.blocks[i].speaker;
-    seg.blocks[i].speaker_owns = prev || next;
+    // "Rob: add a flag to the case screen" set in the middle of written minutes, between lines nobody speaks, is
+    // an action item, not a turn; a line that opens or closes the text may be someone speaking.
+    const auto turn = [&](std::size_t k) {  // a line opened by its speaker's label, not one carried on
+      const Block& n = seg.blocks[k];
+      return n.speaker && doc.text.compare(n.span.start, n.speaker->size(), *n.speaker) == 0;
+    };
+    const bool lone = i > 0 && i + 1 < seg.blocks.size() && !turn(i - 1) && !turn(i + 1) && !seg.blocks[i].start_ms;
+    seg.blocks[i].speaker_owns = prev || next || lone;
   }
 }
 
@@ -79,18 +95,35 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   add_self_named_speakers(p.doc, p.seg, p.roster);
   p.roster.add_to(p.seg.names);
   learn_addressed_speakers(p.doc, p.seg, p.roster);
+  learn_english_speakers(p.doc, p.seg, p.roster);
   return p;
+}
+
+// Whether UTF-8 text may hold a control character: C0, DEL, or C1 (U+0080..U+009F, written C2 80..C2 9F).
+// Text without any is left as it is below, without decoding it.
+bool may_hold_controls(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F) return true;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return true;
+  }
+  return false;
 }
 
 // Titles and owners never hold control characters: the wire refuses them, and no name needs them.
 bool finish(TaskCandidate& t) {
-  if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
-  if (t.assignee_name) {
+  // Valid text without controls comes back from decoding and encoding as it was, so it is not decoded; a title
+  // that does not decode is kept as it is, an owner or a description that does not decode is dropped.
+  const auto as_is = [](const std::string& s) { return !may_hold_controls(s) && utf8::is_valid(s); };
+  if (may_hold_controls(t.title)) {
+    if (auto title = utf8::decode(t.title); title) t.title = utf8::encode(without_controls(*title));
+  }
+  if (t.assignee_name && (t.assignee_name->empty() || !as_is(*t.assignee_name))) {
     const auto name = utf8::decode(*t.assignee_name);
     const std::u32string clean = name ? without_controls(*name) : std::u32string();
     t.assignee_name = clean.empty() ? std::nullopt : std::optional<std::string>(utf8::encode(clean));
   }
-  if (t.description) {
+  if (t.description && !as_is(*t.description)) {
     const auto d = utf8::decode(*t.description);
     t.description = d ? std::optional<std::string>(utf8::encode(without_controls(*d))) : std::nullopt;
   }
@@ -162,6 +195,7 @@ std::vector<TaskCandidate> read_tasks(Prepared& p, std::size_t from, std::size_t
   join_raised_matters(p.doc, p.seg, roster, found);
   merge_turns(p.doc, p.seg, roster, base, to, asks, found);
   drop_tasks_found_twice(found);
+  absorb_exchange_tails(p.doc, p.seg, roster, to, found);
   for (Found& f : found) {  // a volunteer's turn names its owner by the speaker's label
     if (!f.owner) continue;
     f.owner = roster.resolve(*f.owner);

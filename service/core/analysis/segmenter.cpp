@@ -236,20 +236,32 @@ Segmentation segment_text(const Doc& doc) {
   const std::u32string_view text = doc.text;
   const std::vector<Line> lines = split_lines(text);
 
-  // Pass 1: how often each short Han name opens a line, so that nicknames that open many turns count.
+  // Pass 1: how often each short Han name opens a line, so that nicknames that open many turns count. What each
+  // line opens with is kept for pass 2.
   std::map<std::u32string, int> counts;
-  for (const Line& line : lines) {
-    if (line.span.empty()) continue;
-    const Opening o = opening_of(text, line.span);
+  std::vector<Opening> openings(lines.size());
+  std::vector<std::optional<std::pair<Span, TimeStamp>>> headers(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const Span ls = lines[k].span;
+    if (ls.empty()) continue;
+    openings[k] = opening_of(text, ls);
+    headers[k] = turn_header_candidate(text, ls);
+    const Opening& o = openings[k];
     if (o.name && o.name->name.size() <= 4) {
       ++counts[str(text, o.name->name)];
-    } else if (const auto h = turn_header_candidate(text, line.span); h && h->first.size() <= 4) {
+    } else if (const auto& h = headers[k]; h && h->first.size() <= 4) {
       ++counts[str(text, h->first)];
     }
   }
   auto repeated = [&](const std::u32string& n) {
     const auto it = counts.find(n);
     return it != counts.end() && it->second > 1;
+  };
+  // "刘雯：晓东先来。" / "晓东：…": a nickname the turn before hands the floor to opens a turn of its own.
+  auto handed_floor = [&](const Line& line, const std::u32string& n) {
+    if (&line == lines.data() || n.size() < 2) return false;
+    const Span prev = (&line - 1)->span;
+    return !prev.empty() && text.substr(prev.start, prev.size()).find(n) != std::u32string_view::npos;
   };
 
   Segmentation seg;
@@ -263,7 +275,8 @@ Segmentation segment_text(const Doc& doc) {
     open.reset();
   };
 
-  for (const Line& line : lines) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const Line& line = lines[k];
     const Span ls = line.span;
     if (ls.empty()) {
       close();
@@ -323,14 +336,14 @@ Segmentation segment_text(const Doc& doc) {
       seg.blocks.push_back(std::move(b));
       continue;
     }
-    const Opening o = opening_of(text, ls);
+    const Opening& o = openings[k];
 
-    const auto th = turn_header_candidate(text, ls);
+    const auto& th = headers[k];
     // "客房-Kiko 09:30", "Doris(前厅经理) 09:31", "阿Fay-礼宾 09:32": a chat's header, read as its colon labels are.
     std::optional<std::u32string> header_name;
     if (th) {
       std::u32string n = str(text, th->first);
-      if (plausible_speaker(n, repeated(n))) {
+      if (plausible_speaker(n, repeated(n) || handed_floor(line, n))) {
         header_name = std::move(n);
       } else if (std::u32string bare = without_role(n); bare.size() < n.size() && plausible_speaker(bare, false)) {
         header_name = std::move(bare);
@@ -358,7 +371,7 @@ Segmentation segment_text(const Doc& doc) {
     std::optional<std::u32string> name;
     if (o.name) {
       std::u32string n = str(text, o.name->name);
-      if (plausible_speaker(n, repeated(n))) {
+      if (plausible_speaker(n, repeated(n) || handed_floor(line, n))) {
         name = std::move(n);
       } else if (const std::u32string person = person_of(n);
                  person.size() < n.size() && o.stamp && plausible_speaker(person, false)) {

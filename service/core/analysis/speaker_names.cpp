@@ -4,6 +4,7 @@
 
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
+#include "analysis/name_words.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_forms.hpp"
 #include "analysis/owners.hpp"
@@ -77,6 +78,10 @@ std::u32string introduced_name(const Doc& doc, const Block& b) {
     }
     std::size_t q = p;
     while (q < b.span.end && is_latin(doc.text[q])) ++q;
+    // "I'm Dr Aisha Karim": a title is no name (english_speakers.cpp reads the name after it).
+    if (q < b.span.end && english_honorific_length(std::u32string_view(doc.text).substr(p, q - p + 1)) == q - p + 1) {
+      return {};
+    }
     if (q - p >= 2 && is_upper(doc.text[p]) && plausible_latin_name(std::u32string_view(doc.text).substr(p, q - p)) &&
         (q == b.span.end || !is_latin(doc.text[q]))) {
       return std::u32string(std::u32string_view(doc.text).substr(p, q - p));
@@ -362,6 +367,23 @@ std::u32string answered_name(const Doc& doc, const Block& reply, const NameBook&
   return {};
 }
 
+// "行长 那个 总行新的系统下个月上线", "理事长 我问一下…", "欧阳护士长 人差不多齐了": a turn that opens by
+// calling someone by their post alone speaks to the one who answers it.
+std::u32string opening_post(const Doc& doc, const Block& b) {
+  const Span body{std::min(b.body, b.span.end), b.span.end};
+  const std::size_t p = skip_marks(doc, body.start, body.end);
+  std::size_t q = p;
+  while (q < body.end && q < p + 6 && is_han(doc.text[q])) ++q;
+  if (q == p || q >= body.end || !(is_space(doc.text[q]) || is_punct(doc.text[q]))) return {};
+  const std::u32string_view word = std::u32string_view(doc.text).substr(p, q - p);
+  if (word.size() < 2 || word == U"同学") return {};
+  static const Lexicon kHeads{{U"理事长", 1}, {U"会长", 1}, {U"园长", 1}, {U"馆长", 1}, {U"社长", 1}, {U"村长", 1}};
+  const bool post = name_words::title_words().match_at(word, 0).length == word.size() ||
+                    kHeads.match_at(word, 0).length == word.size() ||
+                    title_before(word, 0, word.size()) == word.size() || title_form(word);
+  return post ? std::u32string(word) : std::u32string();
+}
+
 void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& roster) {
   const auto& blocks = seg.blocks;
   for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
@@ -390,6 +412,14 @@ void learn_addressed_speakers(const Doc& doc, const Segmentation& seg, Roster& r
     // A unit addressed ("采购部 这个周四之前…") may answer through anyone; only a person names a speaker.
     if (name.empty() || is_generic_label(name) || unit_name_length(name, 0) == name.size()) continue;
     roster.name_speaker(*reply.speaker, name);
+  }
+  // A post said alone names only a label that nothing else has named: "园长" is no second name of 柏园长.
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+    const Block& ask = blocks[i];
+    const Block& reply = blocks[i + 1];
+    if (!ask.speaker || !generic_speaker(reply) || *ask.speaker == *reply.speaker) continue;
+    if (roster.resolve(*reply.speaker) != *reply.speaker) continue;
+    if (const std::u32string post = opening_post(doc, ask); !post.empty()) roster.name_speaker(*reply.speaker, post);
   }
 }
 

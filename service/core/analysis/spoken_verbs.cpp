@@ -2,25 +2,16 @@
 
 #include <string_view>
 
-#include "analysis/char_set.hpp"
 #include "analysis/lexicon.hpp"
 
 namespace tessaly::analysis {
 namespace {
 
-// Verbs of work that speakers say as one character. 说, 讲 and 聊 stay out: "我说一下" opens a report.
-const CharSet& verbs() {
-  static const CharSet set{
-      U"报交传送递寄收清过查核对填签贴撕换装拆调印拿找买订排记备测审扫搬洗擦补改写做弄搞整理跟催盯问约算抄录领挂学续"
-      U"带"};
-  return set;
-}
+using spoken_verb_chars::towards_verbs;
+using spoken_verb_chars::verbs;
+
 // Where the thing goes: "交到", "报给".
 constexpr std::u32string_view kTowards = U"到给";
-const CharSet& towards_verbs() {
-  static const CharSet set{U"报交传送递寄贴挂搬转发"};
-  return set;
-}
 // What becomes of it: "清掉", "收齐", "贴好", "收回来".
 constexpr std::u32string_view kResults = U"掉齐好";
 // "补上", "续上", "带上": 上 after these says the thing is added, not where it goes ("看上去").
@@ -63,7 +54,7 @@ std::size_t asked_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
 
 }  // namespace
 
-std::size_t spoken_verb_at(const Doc& doc, std::size_t i, std::size_t end) {
+std::size_t spoken_verb_from(const Doc& doc, std::size_t i, std::size_t end) {
   if (i + 1 >= end) return 0;
   if (is_latin(doc.text[i])) return asked_verb_at(doc, i, end);
   const char32_t v = doc.text[i];

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/lexicon.hpp"
+#include "analysis/report_signs.hpp"
 #include "analysis/task_feature_words.hpp"
 #include "analysis/task_model.hpp"
 #include "analysis/words.hpp"
@@ -67,8 +68,9 @@ std::size_t first_word(const Doc& doc, Span s) {
 }
 
 bool says_future(const Doc& doc, Span s) {
+  const Lexicon& markers = words::future_markers();
   for (std::size_t i = s.start; i < s.end;) {
-    const LexHit h = words::future_markers().match_at(doc.lower, i);
+    const LexHit h = markers.match_at(doc.lower, i);
     if (h && h.tag != 0 && i + h.length <= s.end) return true;
     i += h ? h.length : 1;
   }
@@ -157,11 +159,13 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::title_line, c.title_line);
   f.set(F::dated_field, c.dated_field);
   f.set(F::reply_accepts, c.reply_accepts);
+  const Lexicon& feature_words = task_feature_words();
   for (std::size_t i = c.unit.start; i < c.unit.end;) {  // the lexical features, in one pass
-    const LexHit h = task_feature_words().match_at(doc.lower, i);
+    const LexHit h = feature_words.match_at(doc.lower, i);
     if (h && i + h.length <= c.unit.end) f.set(static_cast<F>(h.tag));
     i += h ? h.length : 1;
   }
+  add_report_signs(doc, c.unit, c.due_granularity.has_value() && !c.due_past, f);
   if (c.status_report) f.set(F::in_progress);
   f.set(F::we_subject, we_subject(doc, c.unit));
   // A greeting opens an announcement to all; one who greets and then takes work on ("大家好 我是… 我明天…") makes
@@ -191,7 +195,8 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   for (const F k : {F::done,         F::proposal,       F::opinion,    F::standing_rule, F::heading_line, F::all_labels,
                     F::list_heading, F::due_start_only, F::due_far,    F::due_past,      F::no_work,      F::clock_time,
                     F::figures,      F::bracket_title,  F::lets,       F::greeting,      F::reschedule,   F::notice,
-                    F::in_progress,  F::opening,        F::title_line, F::dated_field,   F::routine}) {
+                    F::in_progress,  F::opening,        F::title_line, F::dated_field,   F::routine,      F::past_said,
+                    F::event_said,   F::report_open,    F::recurring,  F::undecided}) {
     against = against || f.has(k);
   }
   f.set(F::rules_contested, c.rules_task && against);

@@ -34,6 +34,7 @@ namespace tessaly::analysis {
   X(len_tiny) X(len_short) X(len_mid) X(len_long)                                                              \
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)            \
   X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)                                                 \
+  X(past_said) X(event_said) X(report_open) X(recurring) X(undecided)                                        \
   X(disposal) X(measured) X(to_verb) X(will_verb) X(asks_you) X(low_key)
 // clang-format on
 

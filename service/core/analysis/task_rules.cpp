@@ -123,7 +123,9 @@ bool asks_volunteer(const Doc& doc, Span sentence) {
       {U"谁来", 1}, {U"谁 来", 1}, {U"谁负责", 1}, {U"谁能", 1}, {U"谁可以", 1}, {U"谁有空", 1}, {U"谁去", 1},
       {U"哪位", 1}, {U"哪个同学", 1}, {U"有没有人", 1}, {U"哪位同事", 1}, {U"who can", 1}, {U"who will", 1},
       {U"who wants", 1}, {U"who's taking", 1}, {U"who is taking", 1}, {U"anyone want", 1}, {U"any volunteers", 1},
-      {U"who could", 1}, {U"who'll", 1}, {U"anyone can", 1}, {U"anyone able", 1},
+      {U"who could", 1}, {U"who'll", 1}, {U"anyone can", 1}, {U"anyone able", 1}, {U"who's picking up", 1},
+      {U"who is picking up", 1}, {U"who's handling", 1}, {U"who is handling", 1}, {U"who's covering", 1},
+      {U"who is covering", 1},
   };
   // clang-format on
   return static_cast<bool>(who.find(doc.lower, sentence));
@@ -137,9 +139,9 @@ bool is_standing_rule(const Doc& doc, Span sentence) {
                                 {U"november", 1}, {U"december", 1}, {U"now on", 1}, {U"monday", 1},    {U"today", 1}};
     if (months.match_at(doc.lower, sentence.start + 5)) return true;
   }
+  const Lexicon& blockers = words::blockers();
   for (std::size_t i = sentence.start; i < sentence.end; ++i) {
-    if (const LexHit h = words::blockers().match_at(doc.lower, i);
-        h && (h.tag == words::kRule || h.tag == words::kNoAction)) {
+    if (const LexHit h = blockers.match_at(doc.lower, i); h && (h.tag == words::kRule || h.tag == words::kNoAction)) {
       return true;
     }
     // "从下月起…": a rule from a day on.
@@ -179,8 +181,9 @@ static bool opinion_or_rule(const Doc& doc, Span sentence) {
 }
 
 static bool opinion_or_hypothetical(const Doc& doc, Span s) {
+  const Lexicon& blockers = words::blockers();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    const LexHit h = words::blockers().match_at(doc.lower, i);
+    const LexHit h = blockers.match_at(doc.lower, i);
     if (h && h.tag == 0) {
       i += h.length - 1;
       continue;
@@ -224,7 +227,8 @@ bool done_or_cancelled(const Doc& doc, Span s) {
         if (!reported || !future) return true;
       }
     }
-    const LexHit v = cues.match_at(doc.lower, i);
+    // A verb of work only reports when no word of the future is said: then it is not looked up at all.
+    const LexHit v = future ? LexHit{} : cues.match_at(doc.lower, i);
     const bool work = v && (v.tag == words::kStrongVerb || v.tag == words::kWeakVerb);
     // "还有四十多笔没有提交": work not done yet, reported.
     if (work && !future && i >= s.start + 1 &&

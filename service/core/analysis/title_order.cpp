@@ -23,8 +23,9 @@ std::u32string lowered(std::u32string_view s) {
 
 // The first verb of work in s; nothing when a request or marker comes first ("系统需要优化" stays as said).
 std::optional<Verb> first_verb(std::u32string_view low) {
+  const Lexicon& cues = words::action_cues();
   for (std::size_t i = 0; i < low.size();) {
-    const LexHit h = words::action_cues().match_at(low, i);
+    const LexHit h = cues.match_at(low, i);
     if (!h) {
       ++i;
       continue;

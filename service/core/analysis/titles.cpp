@@ -70,7 +70,7 @@ void strip_openers(std::u32string& t) {
     if (!h || i + h.length >= t.size()) break;
     i += h.length;
   }
-  t = t.substr(i);
+  t.erase(0, i);
 }
 
 void strip_trailing(std::u32string& t) {
@@ -90,7 +90,7 @@ void strip_trailing(std::u32string& t) {
     if (cut == 0) break;
     end -= cut;
   }
-  t = t.substr(0, end);
+  t.resize(end);
 }
 
 // "下次迭代大家每天更新任务状态": a group inside the title names nobody (but "我们的客户" stays).
@@ -98,8 +98,9 @@ void drop_group_subjects(std::u32string& t) {
   const std::u32string low = lowered(t);
   std::u32string out;
   out.reserve(t.size());
+  const Lexicon& groups = words::group_subjects();
   for (std::size_t i = 0; i < t.size();) {
-    const LexHit g = is_han(t[i]) ? words::group_subjects().match_at(low, i) : LexHit{};
+    const LexHit g = is_han(t[i]) ? groups.match_at(low, i) : LexHit{};
     const std::size_t after = i + g.length;
     if (g && g.tag == 1 && i > 0 && after < t.size() && t[after] != U'的' && !is_punct(t[after])) {
       i = after;
@@ -146,7 +147,7 @@ std::string make_title(const Doc& doc, Span clause, const std::vector<Span>& cut
   strip_trailing(t);
   std::size_t lead = 0;
   while (lead < t.size() && (is_space(t[lead]) || (is_punct(t[lead]) && !is_open_bracket(t[lead])))) ++lead;
-  t = t.substr(lead);
+  t.erase(0, lead);
   if (t.size() > kTitleMax) {
     t.resize(kTitleMax);
     strip_trailing(t);

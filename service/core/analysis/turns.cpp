@@ -12,6 +12,8 @@
 #include "analysis/task_rules.hpp"
 #include "analysis/titles.hpp"
 #include "analysis/turn_close.hpp"
+#include "analysis/unit_doers.hpp"
+#include "analysis/volunteers.hpp"
 #include "analysis/words.hpp"
 #include "common/utf8.hpp"
 
@@ -220,10 +222,11 @@ bool volunteers(const Doc& doc, Span s) {
   if (q < s.end && doc.text[q] == U'我') {
     std::size_t r = q + 1;
     while (r < s.end && is_space(doc.text[r])) ++r;
-    return r < s.end &&
-           (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以"));
+    if (r < s.end &&
+        (doc.text[r] == U'来' || starts_with_at(doc.text, r, U"负责") || starts_with_at(doc.text, r, U"可以")))
+      return true;
   }
-  return false;
+  return offers_to_take(doc, s);
 }
 
 // "另外…", "顺便…", "also…": work of its own, said on the way. Anywhere in its words: "我来整理，顺便把错误码也
@@ -231,10 +234,28 @@ bool volunteers(const Doc& doc, Span s) {
 bool adds_work(const Doc& doc, const TaskCandidate& t) {
   const auto start = static_cast<std::size_t>(t.evidence_start);
   const auto end = static_cast<std::size_t>(t.evidence_end);
-  static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 1},     {U"顺手", 1}, {U"同时", 1},
+  // Tag 2: "顺手", "顺便" add work only with something more to do ("顺便把错误码也补上"); alone they say how
+  // low-key the work is ("这个我们回头顺手换一下").
+  static const Lexicon more{{U"另外", 1}, {U"还有", 1}, {U"顺便", 2},     {U"顺手", 2}, {U"同时", 1},
                             {U"再", 1},   {U"also", 1}, {U"and also", 1}, {U"plus", 1}};
-  return static_cast<bool>(more.find(doc.lower, Span{start, end})) ||
-         words::priorities().match_at(doc.lower, start).tag == words::kLow;
+  // "不能再拖了", "别再漏了": urging the same work on, not adding to it.
+  static const Lexicon urging{{U"不能再", 1}, {U"不要再", 1}, {U"别再", 1}, {U"不可再", 1}};
+  for (std::size_t p = start; p < end;) {
+    const LexFound found = more.find(doc.lower, Span{p, end});
+    if (!found) break;
+    const std::size_t after = found.pos + found.hit.length;
+    const bool urges = doc.lower[found.pos] == U'再' &&
+                       ((found.pos >= start + 2 && urging.match_at(doc.lower, found.pos - 2).length == 3) ||
+                        (found.pos >= start + 1 && urging.match_at(doc.lower, found.pos - 1).length == 2));
+    if (found.hit.tag == 1 && !urges) return true;
+    if (found.hit.tag == 2) {
+      const std::u32string_view rest =
+          std::u32string_view(doc.text).substr(after, std::min<std::size_t>(4, end - after));
+      if (rest.find_first_of(U"把也再") != std::u32string_view::npos) return true;
+    }
+    p = after;
+  }
+  return words::priorities().match_at(doc.lower, start).tag == words::kLow;
 }
 
 // A reply's own "task" that only accepts ("我来弄", "马上处理掉", "I'll do it", "yeah end of the month should be
@@ -266,6 +287,10 @@ bool opens_with_acceptance(const Doc& doc, Span s) {
   return h && h.tag == 1;
 }
 
+bool turn_moves_on(const Doc& doc, Span s) { return moves_on(doc, s); }
+
+bool adds_own_work(const Doc& doc, const TaskCandidate& t) { return adds_work(doc, t); }
+
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found) {
   const auto& blocks = seg.blocks;
@@ -291,7 +316,6 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       const Block& b = blocks[bi];
       if (!b.speaker) break;
       const Span body = body_of(b);
-      const auto dates = find_due_dates(doc.text, doc.lower, body, base, &seg.events);
       // The one asked answers; right after a request, an accepting turn by anyone but the asker is that
       // answer too (transcripts name speakers "发言人3", not as the request named them).
       // Further on, a turn that accepts and takes it on ("好的高老师，我来安排") answers too.
@@ -340,9 +364,11 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           }
         }
         // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
+        // "could somebody tidy up the shared drive" / "I'll have a go at it": a volunteer's promise is the answer.
+        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body);
         const auto takes_on = [&](std::size_t j) {
-          return accepts && j == by_block[bi].front() && same_person(roster, found[j].owner, b.speaker) &&
-                 !adds_work(doc, found[j].task);
+          return (accepts || volunteered) && j == by_block[bi].front() &&
+                 same_person(roster, found[j].owner, b.speaker) && !adds_work(doc, found[j].task);
         };
         for (std::size_t j : by_block[bi]) {
           if (hands_on(found[j]) || !(absorbable(doc, found[j]) || takes_on(j))) {
@@ -358,7 +384,9 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           absorbed[k] = true;
           break;
         }
-        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle))) break;
+        if (!settles(doc, settle, settle_dates) && !(countered && opens_with_acceptance(doc, settle)) && !volunteered) {
+          break;
+        }
         // "麻烦家委会帮忙采购" / "好的，我来安排": a person who takes on what a group was asked owns it.
         if (!same_person(roster, b.speaker, f.owner) && volunteers(doc, body) && f.owner &&
             !is_generic_label(*b.speaker) && unit_name_length(*f.owner, 0) == f.owner->size()) {
@@ -366,7 +394,10 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
           f.task.assignee_name = utf8::encode(*f.owner);
         }
         if (f.open) {  // "那你下周一之前把报表出一下" / "下周一有点赶，下周二可以吗": the one who answers
-          f.owner = roster.resolve(*b.speaker);
+          // "行 这个我们工程部回头换一下": or the unit the answer speaks for.
+          const Span unit = replier_unit(doc, settle);
+          f.owner = unit.empty() ? roster.resolve(*b.speaker)
+                                 : std::u32string(std::u32string_view(doc.text).substr(unit.start, unit.size()));
           f.task.assignee_name = utf8::encode(*f.owner);
           f.open = false;
         }
@@ -472,17 +503,27 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
       }
     }
     for (std::size_t j : by_block[bi]) absorbed[j] = true;
+    // The call itself, read as a task of nobody's while no one had answered it.
+    for (std::size_t j : by_block[ask.block]) {
+      if (static_cast<std::size_t>(found[j].task.evidence_start) < ask.sentence.end &&
+          static_cast<std::size_t>(found[j].task.evidence_end) > ask.sentence.start)
+        absorbed[j] = true;
+    }
     added.push_back(std::move(f));
   }
 
-  std::vector<Found> kept;
-  kept.reserve(found.size() + added.size());
+  // The tasks kept and added, in text order. Sorted by index: a Found is heavy to move, and each is moved once.
+  std::vector<Found*> order;
+  order.reserve(found.size() + added.size());
   for (std::size_t k = 0; k < found.size(); ++k) {
-    if (!absorbed[k]) kept.push_back(std::move(found[k]));
+    if (!absorbed[k]) order.push_back(&found[k]);
   }
-  for (Found& f : added) kept.push_back(std::move(f));
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const Found& a, const Found& b) { return a.task.evidence_start < b.task.evidence_start; });
+  for (Found& f : added) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Found* a, const Found* b) { return a->task.evidence_start < b->task.evidence_start; });
+  std::vector<Found> kept;
+  kept.reserve(order.size());
+  for (Found* f : order) kept.push_back(std::move(*f));
   found = std::move(kept);
 }
 

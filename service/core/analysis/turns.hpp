@@ -14,6 +14,11 @@ namespace tessaly::analysis {
 // A turn that opens by accepting ("好的", "收到", "OK", "on it").
 bool opens_with_acceptance(const Doc& doc, Span s);
 
+// A turn that, after any acceptance and fillers, moves on to another matter ("好 还有…", "ok next, the budget").
+bool turn_moves_on(const Doc& doc, Span s);
+// Work of its own said on the way ("另外…", "顺便…", "also…"), not the work of the task it follows.
+bool adds_own_work(const Doc& doc, const TaskCandidate& t);
+
 // Turns that start at or after `until` (the end of a re-parsed range) are not read: the range is the text.
 void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, Date base, std::size_t until,
                  const std::vector<OpenAsk>& asks, std::vector<Found>& found);

@@ -14,8 +14,9 @@ bool is_responsibility_word(std::u32string_view w) { return words::is_responsibi
 // "登录页的改版我来负责" / "性能测试交给赵敏": the clause hands a topic over and names no work of its own.
 // The words 负责/牵头/... it says outside the owner phrase go to resp.
 bool hands_over_topic(const Doc& doc, Span clause, Span phrase, std::vector<Span>& resp) {
+  const Lexicon& cues = words::action_cues();
   for (std::size_t i = clause.start; i < clause.end;) {
-    const LexHit h = words::action_cues().match_at(doc.lower, i);
+    const LexHit h = cues.match_at(doc.lower, i);
     const bool in_phrase = i >= phrase.start && i < phrase.end;
     if (!h || i + h.length > clause.end) {
       ++i;

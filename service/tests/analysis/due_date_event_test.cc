@@ -79,6 +79,21 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"七夕前两天把花束订好", "2026-08-01", "2026-08-17"},
       {"春节后第一个工作日交报表", "2026-01-10", "2026-02-23"},
       {"中秋前一周发月饼", "2026-10-10", "2027-09-08"},
+      // The event named by words inside those around its day, after a pause, or past an aside in brackets.
+      {"8月8日青瓷特展就要开展了\n讲解词的终稿开展前三天给我", "2026-07-27", "2026-08-05"},
+      {"甲：选举日是 是26号吧\n乙：选举日前一天把票箱搬过去", "2026-05-12", "2026-05-25"},
+      {"听证的时间定了，6月18日上午九点\n听证前一周给我一稿", "2026-06-01", "2026-06-11"},
+      {"The Silva reunion (60 guests) is confirmed for Saturday 23 May.\nprint the menus two weeks before the reunion",
+       "2026-05-07", "2026-05-09"},
+      {"对了 下周四那个 嗯 市里的消防检查 要来\n消防检查前一天把通道清出来", "2026-11-03", "2026-11-11"},
+      // "提前两天": counted back from the day just said.
+      {"材料九月五号截止，提前两天给我", "2026-08-20", "2026-09-03"},
+      {"周五开会，提前一天把材料发我", "2026-03-09", "2026-03-12"},
+      // A weekday before an event: the last such day before it.
+      {"The gala is on Saturday 23 May.\nclean the hall by the Friday before the gala", "2026-05-07", "2026-05-22"},
+      {"The gala is on Saturday 23 May.\nbook the band by the Saturday before the gala", "2026-05-07", "2026-05-16"},
+      // Due by the event, and a day counted from it for the handover: the handover's day.
+      {"复检定在5月20号 在复检之前把线路查一遍 复检前一天给我一个清单", "2026-05-12", "2026-05-19"},
       // Counted from when something is done, with its day said after.
       {"客户说验收完三个工作日内要把赔付单给他们 验收是这周三", "2026-12-14", "2026-12-21"},
   };

@@ -89,12 +89,26 @@ const std::vector<Case>& cases() {
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
       {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      // A day spent on the work, then the day it is handed on: the handover's.
+      {"今天写接口文档，明天给测试组", "2026-03-11", "2026-03-12", "day"},
+      {"I'll draft it this morning and send it over tomorrow", "2026-03-11", "2026-03-12", "day"},
+      {"今天整理数据，明天例会上讨论", "2026-03-11", "2026-03-11", "day"},
+      {"today I'll tidy the sheet, tomorrow is the review", "2026-03-11", "2026-03-11", "day"},
+      // The end of a day named after it is that day's end, not today's.
+      {"by end of day thursday", "2026-03-11", "2026-03-12", "day"},
+      {"EOD Friday, the billing run is Monday", "2026-03-11", "2026-03-13", "day"},
+      {"close of business on Monday", "2026-03-11", "2026-03-16", "day"},
+      {"by the end of the day, Friday is too late", "2026-03-11", "2026-03-11", "day"},
       {"by Friday 20 March", "2026-03-11", "2026-03-20", "day"},  // the date written beside the weekday
       {"Tuesday next week", "2026-03-11", "2026-03-17", "day"},
       {"Saturday 21st", "2026-03-11", "2026-03-21", "day"},
       {"before the end of Q3", "2026-03-11", "2026-09-30", "day"},
       {"明天就开始，周五前交", "2026-03-11", "2026-03-13", "day"},
       {"我今天 就 开始 弄", "2026-03-11", nullptr, ""},  // a start, with a spoken pause
+      // A first step with no other day is the work to do by then; "先不…" is none.
+      {"请王老师明天先跟家长当面沟通", "2026-03-11", "2026-03-12", "day"},
+      {"明天先碰一下，周五前交方案", "2026-03-11", "2026-03-13", "day"},
+      {"今天先不定 你可以写个方案", "2026-03-11", nullptr, ""},
       {"两天 后 复查", "2026-03-11", "2026-03-13", "day"},
       {"国庆节前两天", "2026-09-10", "2026-09-29", "day"},
       {"on the twenty second", "2026-03-11", "2026-03-22", "day"},  // days spelled out
@@ -163,6 +177,28 @@ TEST(DueDates, ALimitWinsOverAnEarlierMention) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(format_iso_date(found->date), "2026-03-13");
   EXPECT_TRUE(found->deadline);
+}
+
+TEST(DueDates, TheRequestsLimitAfterSoBeatsTheReasonsLimit) {
+  struct Case {
+    const char* line;
+    const char* due;
+  };
+  // 2026-03-11 is a Wednesday.
+  const std::vector<Case> cases = {
+      {"the auditors want the pack before their visit on Monday so Dana can you send me a draft by Friday",
+       "2026-03-13"},
+      {"客户周一前要看报价，所以小周你周五前把初稿发我", "2026-03-13"},
+      // "also" is no "so": the first limit holds.
+      {"Dana can you send me the draft by Friday and also book the room before Monday", "2026-03-13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto a = make_rule_analyzer()->analyze(c.line, day("2026-03-11"));
+    ASSERT_FALSE(a.tasks.empty());
+    ASSERT_TRUE(a.tasks[0].due_date.has_value());
+    EXPECT_EQ(format_iso_date(*a.tasks[0].due_date), c.due);
+  }
 }
 
 TEST(DueDates, TimeOfDayBelongsToThePhrase) {

@@ -101,5 +101,36 @@ TEST(Exchanges, UrgencySaidBesideTheTaskCounts) {
   });
 }
 
+TEST(Exchanges, TwoPeopleGoingOnAboutOneRequestMakeOneTask) {
+  // The one asked pushes back, the asker insists, the one asked takes it on after all: one task, its day and
+  // urgency the last ones said.
+  const std::vector<std::pair<Exchange, std::size_t>> table = {
+      {{"发言人1 00:00:01\n老蒋 库房的货架 你们组这周五之前装好\n发言人2 00:00:08\n周五 周五人不够啊 有两个师傅请假了\n"
+        "发言人1 00:00:15\n那你从三组借一个人 三组那边我说过了\n发言人2 00:00:20\n那行 那周五前我装完",
+        "2026-03-13", "medium", "货架"},
+       1},
+      {{"[09:00] Ann: @Raj could you send me the signed forms before Thursday?\n[09:05] Raj: Thursday's tricky, can "
+        "I bring them Monday?\n[09:06] Ann: Monday's too late, the audit is Friday. Friday morning at the latest "
+        "please, it's urgent\n[09:08] Raj: ok Friday morning",
+        "2026-03-13", "high", "signed forms"},
+       1},
+      // Work handed to a group, or the asker's own, after the answer is a task of its own.
+      {{"[09:00] Ann: @Raj could you send me the signed forms by Thursday?\n[09:05] Raj: sure\n[09:06] Ann: "
+        "everyone please file your timesheets by Friday",
+        "2026-03-12", "medium", "signed forms"},
+       2},
+      {{"[09:00] 许明：@小包 欢迎卡的设计稿你周三前跟一下\n[09:02] 小包：好的\n[09:03] 许明：值班表我下午排好发群里",
+        "2026-03-11", "medium", "欢迎卡"},
+       2},
+  };
+  for (const auto& [exchange, count] : table) {
+    SCOPED_TRACE(exchange.text);
+    EXPECT_EQ(make_rule_analyzer()->analyze(exchange.text, day("2026-03-09")).tasks.size(), count);
+  }
+  std::vector<Exchange> cases;
+  for (const auto& [exchange, count] : table) cases.push_back(exchange);
+  expect_exchanges(cases);
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test

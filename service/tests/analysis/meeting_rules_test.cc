@@ -285,6 +285,10 @@ TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
       {"Speaker 1 00:00:10\nok the badge printer for the front desk who can take that\nSpeaker 3 00:00:20\nI can take "
        "it",
        1, "Speaker 3", std::nullopt},
+      // "who's picking up …" calls for a volunteer; the day asked holds when the answer only gives a time
+      {"[10:00] Lena: who's picking up the visitor tour for the auditors tomorrow?\n[10:02] Omar: I'll do it, 9am at "
+       "reception",
+       1, "Omar", "2026-12-04"},
       // the asker's close sets the volunteer's day
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 那冯宇你 "
        "12月20号之前定下来",
@@ -293,6 +297,10 @@ TEST(MeetingRules, AVolunteerOrAnAcceptanceAndTheAskersCloseAreOneTask) {
       {"彭慧 00:00:30\n图书到了以后 分拣和贴标签需要人手 一帆你那边能不能招十个志愿者\n贺一帆 00:00:45\n"
        "可以 我在公众号发个招募 那个 这周五之前发出去",
        1, "贺一帆", "2026-12-04"},
+      // urging the volunteer on ("不能再拖了") is the same work, and its day is the one agreed
+      {"[10:00] 张姐：门禁坏了，谁能去催一下物业？\n[10:02] 老王：我来吧，不过物业说这周很忙\n[10:03] "
+       "张姐：那就抓紧催，最晚10号要修好，不能再拖了",
+       1, "老王", "2026-12-10"},
       // a close that hands over more work on the way is a second task
       {"Nina 00:01:00\n年底聚餐 嗯 谁来订一下餐厅\n冯宇 00:01:10\n我来吧 我认识老板\nNina 00:01:20\n好 冯宇 "
        "有空的话顺便把通讯录也更新一下 不急",
@@ -334,12 +342,15 @@ TEST(MeetingRules, LowKeyTasksAndDeadlines) {
 
 TEST(MeetingRules, ControlCharactersNeverReachTitlesOrOwners) {
   const std::string nul(1, '\0');
-  const std::string minutes = "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期";
+  // C0, DEL and C1 (U+0085, written C2 85).
+  const std::string minutes =
+      "张" + nul + "伟：我来整理\x01会议纪要，明天提交。\n@王\x7f芳 周五前更新排期\n陈\u0085静：我来跟进接口\u0085文档";
   const Analysis a = make_rule_analyzer()->analyze(minutes, day("2026-03-11"));
-  ASSERT_FALSE(a.tasks.empty());
+  ASSERT_GE(a.tasks.size(), 3u);
   for (const TaskCandidate& t : a.tasks) {
     for (const std::string* s : {&t.title, t.assignee_name ? &*t.assignee_name : &t.title}) {
       for (unsigned char c : *s) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << *s;
+      EXPECT_EQ(s->find("\u0085"), std::string::npos) << *s;
     }
   }
   expect_invariants(minutes, a);  // offsets still count every code point, controls included

@@ -120,5 +120,32 @@ TEST(TaskModel, EveryTrainedWeightNamesAFeature) {
   EXPECT_LT(model::kThreshold, 1.0);
 }
 
+TEST(TaskModel, ReportsSchedulesAndOpenMattersAreNoTasks) {
+  // Each line has a verb of work and often a day, yet hands nothing out.
+  expect_no_tasks(
+      {
+          "发言人2 00:01:10\n报修单我上周就交给后勤处了 他们说周四来人",  // done, and the others' visit
+          "审计组暂定下月中旬进场，具体时间等通知",                       // an event at its time
+          "发言人1 00:02:05\n市里检查组十二号下来查 大家心里有个数",      // an event announced
+          "Priya: the new booking system goes live on Monday 11 May",     // an event announced
+          "Date of review: 6 May 2026",                                   // the record's own day
+          "以后所有合同盖章都要先走法务审核",                             // a rule from now on
+          "发言人3 00:03:40\n还有一个 我们到底要不要参加这次展会",        // a matter left open
+      },
+      day("2026-05-06"));
+  // The same signs beside work still to do leave the task standing.
+  const std::vector<std::pair<const char*, const char*>> tasks = {
+      {"上周那批退货，请韦涛周五前把赔付单发给客户。", "韦涛"},    // a past day naming the goods
+      {"韦涛：接口的问题上周就定位到了，我今天提修复。", "韦涛"},  // the past is the reason, the day is ahead
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const auto& [minutes, owner] : tasks) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-05-06"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_EQ(a.tasks[0].assignee_name, owner);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
