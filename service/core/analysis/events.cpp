@@ -119,6 +119,21 @@ bool ends_with_at(std::u32string_view s, std::size_t pos, std::u32string_view w)
 
 bool latin_key(std::u32string_view key) { return !key.empty() && is_word_char(key.back()); }
 
+// The initials of a Latin name of two or three words ("annual general meeting" → "agm"), else nothing.
+std::u32string initials_of(std::u32string_view key) {
+  if (!latin_key(key)) return {};
+  std::u32string out;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (i == 0 || key[i - 1] == ' ') {
+      if (!is_latin(key[i])) return {};
+      out.push_back(key[i]);
+    } else if (!is_latin(key[i]) && key[i] != ' ') {
+      return {};
+    }
+  }
+  return out.size() >= 2 ? out : std::u32string{};
+}
+
 std::u32string_view head_word(std::u32string_view key) {
   const std::size_t sp = key.rfind(' ');
   return sp == std::u32string_view::npos ? key : key.substr(sp + 1);
@@ -742,7 +757,9 @@ EventHit EventCalendar::abbreviated_before(std::u32string_view lower, std::size_
   const Event* best = nullptr;
   for (std::size_t i : mentions_) {
     const Event& e = events_[i];
-    if (e.key.size() < 3 || latin_key(e.key) || e.key[e.key.size() - 2] != c) continue;
+    // "拍前三天" for the 春拍 the meeting dates: a two-character name by its last.
+    const bool by_last = e.key.size() == 2 && e.announced && e.key.back() == c;
+    if (latin_key(e.key) || !(by_last || (e.key.size() >= 3 && e.key[e.key.size() - 2] == c))) continue;
     if (best && e.defined.end > pos) break;  // text order: later ones only when none came before
     best = &e;
   }
@@ -813,6 +830,12 @@ EventCalendar build_event_calendar(std::u32string_view text, std::u32string_view
       }
       Event e{std::move(*key), m.date, m.span, announced};
       e.last = m.last;
+      // "the case management conference is on 8 July" … "before the CMC": its initials name it too.
+      if (const std::u32string initials = initials_of(e.key); !initials.empty()) {
+        Event a = e;
+        a.key = initials;
+        cal.add(std::move(a));
+      }
       if (holiday) {
         Event h = e;
         h.key = std::move(*holiday);

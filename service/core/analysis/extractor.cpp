@@ -253,7 +253,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                  row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
   }
 
-  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.last_subject ? &*u.last_subject : nullptr);
   // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
   bool taken_on = false;
   if (owner.kind == OwnerKind::kNone && b.speaker) {

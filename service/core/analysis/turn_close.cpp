@@ -104,6 +104,8 @@ std::optional<DuePhrase> close_day(CloseKind kind, const std::vector<DuePhrase>&
     // "Thursday's fine" after "could we say next Thursday": the same weekday, said without "next".
     const auto gap = (std::chrono::sys_days{day->date} - std::chrono::sys_days{*t.due_date}).count();
     if (gap != 0 && gap % 7 == 0) return std::nullopt;
+    // "那就十五号" after "十月十五号吧": the same day of the month, said without its month.
+    if (gap != 0 && day->date.day() == t.due_date->day()) return std::nullopt;
   }
   return day;
 }

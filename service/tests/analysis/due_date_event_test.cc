@@ -73,6 +73,7 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       {"重阳节前一周给我看节目单", "2026-09-15", "2026-10-11"},
       // One character standing for the event the meeting dates.
       {"期中考试是4月15号\n复习卷能不能在考前一周印出来", "2026-03-11", "2026-04-08"},
+      {"春拍定在5月23日。\n拍前三天给买家发短信", "2026-04-28", "2026-05-20"},
       // A holiday's name inside an event's is no day of its own.
       {"元旦晚会定在12月30号下午 各班的节目在晚会前三天报到团委", "2026-12-20", "2026-12-27"},
       // Lunar festivals have their days, this year's or, once over, next year's.
@@ -89,6 +90,8 @@ TEST(DueDatesFromEvents, CountFromTheDayTheMeetingGivesTheEvent) {
       // "提前两天": counted back from the day just said.
       {"材料九月五号截止，提前两天给我", "2026-08-20", "2026-09-03"},
       {"周五开会，提前一天把材料发我", "2026-03-09", "2026-03-12"},
+      // A name of several words is named by its initials too.
+      {"The annual general meeting is on 14 May.\nFile the accounts before the AGM", "2026-05-01", "2026-05-14"},
       // A weekday before an event: the last such day before it.
       {"The gala is on Saturday 23 May.\nclean the hall by the Friday before the gala", "2026-05-07", "2026-05-22"},
       {"The gala is on Saturday 23 May.\nbook the band by the Saturday before the gala", "2026-05-07", "2026-05-16"},
@@ -139,6 +142,9 @@ TEST(DueDatesFromEvents, TheReplyAgreesTheDay) {
       // A counter-offer, settled by the asker.
       {"[09:00] 张伟：王芳，报价单周三前发我\n[09:05] 王芳：周三有点赶，周四行吗\n[09:06] 张伟：行，周四",
        "2026-03-12"},
+      // The asker restating the offered day of the month without its month means that day.
+      {"[09:00] 张伟：王芳，报价单月底前发我\n[09:05] 王芳：月底有点赶，4月10号行吗\n[09:06] 张伟：行，那就10号",
+       "2026-04-10"},
       // The day the work starts, or an earlier action, is not the day agreed.
       {"[09:00] 张伟：王芳，报价单周五前发我\n[09:05] 王芳：好的，我明天就开始弄", "2026-03-13"},
       {"[09:00] 张伟：王芳，周五前把合同发给客户\n[09:05] 王芳：好的，我下午就打电话约快递", "2026-03-13"},

@@ -89,6 +89,9 @@ const std::vector<Case>& cases() {
       {"March 20", "2026-03-11", "2026-03-20", "day"},
       {"Jan 5th", "2026-12-20", "2027-01-05", "day"},
       {"end of day tomorrow", "2026-03-11", "2026-03-12", "day"},
+      // "by the" before a day that starts with "the" makes it a limit.
+      {"we talk tomorrow and it's done by the twenty sixth", "2026-03-11", "2026-03-26", "day"},
+      {"we talk tomorrow and it's done by the 21st", "2026-03-11", "2026-03-21", "day"},
       // A day spent on the work, then the day it is handed on: the handover's.
       {"今天写接口文档，明天给测试组", "2026-03-11", "2026-03-12", "day"},
       {"I'll draft it this morning and send it over tomorrow", "2026-03-11", "2026-03-12", "day"},
