@@ -348,7 +348,10 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                             owner.kind == OwnerKind::kGroup || assignee.has_value();
   // A promise needs a verb of work too: "我来说两句" and "Mike will be out" are not tasks.
   // A low-key task counts too ("有时间的话顺手把打印机驱动也更新一下").
-  const bool cued = marker || cues.request || facts.imperative ||
+  // "1. 各组周五前报名单": a decision that sets a group a deadline is its work, whatever the verb.
+  const bool group_deadline = owner.kind == OwnerKind::kGroup && (b.list_item || b.in_todo_list) && due &&
+                              due->deadline && due->usable && !due->start;
+  const bool cued = marker || cues.request || facts.imperative || group_deadline ||
                     (verb && (owner_signal || owner.commitment || facts.said_day || priority.priority != "medium"));
   // Candidates are proposed generously; the model decides which are tasks.
   const bool shaped = facts.shapes.disposal || facts.shapes.measured || facts.shapes.to_verb ||

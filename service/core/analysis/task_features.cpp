@@ -100,6 +100,10 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
   f.set(F::will_verb, c.shapes.will_verb);
   f.set(F::asks_you, c.shapes.asks_you);
   f.set(F::low_key, c.low_key);
+  // "各组下班前把通道清干净", "各组周五前报名单", "everyone please update your tickets": work set for a whole group
+  // has no owner, and is a task all the same.
+  f.set(F::group_work,
+        c.owner.kind == OwnerKind::kGroup && (verb || shaped || cues.request || c.imperative || c.due_deadline));
   f.set(F::marker, cues.marker);
   f.set(F::todo_list, c.todo_list);
   f.set(F::imperative, c.imperative);

@@ -35,7 +35,7 @@ namespace tessaly::analysis {
   X(verb_owner) X(verb_due) X(verb_commitment) X(request_owner) X(marker_verb) X(hedged_commitment)            \
   X(spoken_verb) X(verb_no_owner_no_due) X(speaker_no_owner)                                                 \
   X(past_said) X(event_said) X(report_open) X(recurring) X(undecided)                                        \
-  X(disposal) X(measured) X(to_verb) X(will_verb) X(asks_you) X(low_key)
+  X(disposal) X(measured) X(to_verb) X(will_verb) X(asks_you) X(low_key) X(group_work)
 // clang-format on
 
 enum class TaskFeature : std::size_t {

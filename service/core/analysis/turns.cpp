@@ -494,8 +494,10 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         // volunteer's day or urgency as the close opens. That is the task agreed, not a second one.
         const std::size_t j = by_block[bi + 1].front();
         const Found& g = found[j];
-        const bool same_work =
-            (!g.owner || g.owner->empty() || same_person(roster, g.owner, f.owner)) && !adds_work(doc, g.task);
+        // "everyone please get your claims in…": work for the room, not the volunteer's day.
+        const bool to_all = static_cast<bool>(words::group_subjects().match_at(doc.lower, words_start(doc, close)));
+        const bool same_work = (!g.owner || g.owner->empty() || same_person(roster, g.owner, f.owner)) &&
+                               !adds_work(doc, g.task) && !to_all;
         if (same_work && static_cast<std::size_t>(g.task.evidence_start) <= words_start(doc, close) + kShortClose) {
           const Span said{close.start, static_cast<std::size_t>(g.task.evidence_end)};
           apply_reply(doc, said, find_due_dates(doc.text, doc.lower, said, base, &seg.events), f.task);

@@ -147,5 +147,22 @@ TEST(TaskShapes, ATurnAskingOneAndTakingOnAnotherHoldsTwoTasks) {
   }
 }
 
+TEST(TaskShapes, WorkSetForAGroupIsATaskWithoutOwner) {
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"Speaker 1 00:00:10\nok that is all from me everyone please update the rota before standup tomorrow",
+       "2026-03-03"},
+      {"1. 预算已批。\n2. 各位家长请在本周五前把回执交给班主任。", "2026-03-06"},
+  };
+  const auto analyzer = make_rule_analyzer();
+  for (const auto& [minutes, due] : table) {
+    SCOPED_TRACE(minutes);
+    const Analysis a = analyzer->analyze(minutes, day("2026-03-02"));
+    ASSERT_EQ(a.tasks.size(), 1u);
+    EXPECT_FALSE(a.tasks[0].assignee_name.has_value());
+    EXPECT_EQ(a.tasks[0].due_date, day(due));
+    expect_invariants(minutes, a);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::analysis::test
