@@ -19,10 +19,7 @@ std::u32string without_controls(std::u32string_view s) {
   return out;
 }
 
-bool ends_sentence(std::u32string_view text, std::size_t i) {
-  const char32_t c = text[i];
-  if (is_sentence_end(c)) return true;
-  if (c != '.') return false;
+bool full_stop_ends_sentence(std::u32string_view text, std::size_t i) {
   // "M. Ortiz": an initial is no sentence end.
   if (i >= 1 && is_upper(text[i - 1]) && (i == 1 || !is_latin(text[i - 2])) && i + 2 < text.size() &&
       text[i + 1] == ' ' && is_upper(text[i + 2])) {

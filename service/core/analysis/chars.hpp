@@ -47,8 +47,15 @@ bool is_punct(char32_t c);  // punctuation that may be trimmed off the ends of a
 inline bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }  // never in a title or name
 inline char32_t to_lower(char32_t c) { return is_upper(c) ? c + 32 : c; }
 
-// True when text[i] ends a sentence: a sentence mark, or '.' followed by white space or the end.
-bool ends_sentence(std::u32string_view text, std::size_t i);
+// Whether the '.' at text[i] ends a sentence: followed by white space or the end, and no initial ("M. Ortiz").
+bool full_stop_ends_sentence(std::u32string_view text, std::size_t i);
+// True when text[i] ends a sentence: a sentence mark, or '.' followed by white space or the end. Asked of every
+// code point of a block, so what is no mark answers inline.
+inline bool ends_sentence(std::u32string_view text, std::size_t i) {
+  const char32_t c = text[i];
+  if (is_sentence_end(c)) return true;
+  return c == '.' && full_stop_ends_sentence(text, i);
+}
 
 // Span with white space removed from both ends (may become empty).
 Span trim(std::u32string_view text, Span s);

@@ -1,6 +1,7 @@
 #include "analysis/clauses.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "analysis/lexicon.hpp"
@@ -12,14 +13,23 @@
 
 namespace tessaly::analysis {
 
+namespace {
+
+// ends_sentence, asked of every position: only a full stop needs the call.
+bool ends_sentence_at(std::u32string_view text, std::size_t i) {
+  return is_sentence_end(text[i]) || (text[i] == '.' && ends_sentence(text, i));
+}
+
+}  // namespace
+
 std::vector<Span> split_sentences(std::u32string_view text, Span s) {
   std::vector<Span> out;
   std::size_t start = s.start;
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (is_line_break(text[i]) || ends_sentence(text, i)) {
+    if (is_line_break(text[i]) || ends_sentence_at(text, i)) {
       std::size_t end = i + 1;
       while (end < s.end && (text[end] == U'”' || text[end] == U'’' || text[end] == U'」' || text[end] == '"' ||
-                             ends_sentence(text, end))) {
+                             ends_sentence_at(text, end))) {
         ++end;
       }
       const Span t = trim(text, Span{start, end});
@@ -54,15 +64,22 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
   bool cue_since_start = false;
   std::size_t unread = sentence.start;
   // A sentence without any clause mark is spoken text: its pauses (spaces next to Chinese words) end clauses.
-  bool has_han = false;
-  bool has_marks = false;
-  for (std::size_t i = sentence.start; i < sentence.end; ++i) {
-    has_han = has_han || is_han(doc.text[i]);
-    const char32_t c = doc.text[i];
-    has_marks = has_marks || c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' ||
-                c == U'？' || c == ',' || c == ';';
-  }
-  const bool pauses = has_han && !has_marks;
+  // Read at the first space: most written sentences have none.
+  std::optional<bool> spoken;
+  const auto pauses = [&] {
+    if (!spoken) {
+      bool has_han = false;
+      bool has_marks = false;
+      for (std::size_t i = sentence.start; i < sentence.end && !has_marks; ++i) {  // one mark settles it
+        has_han = has_han || is_han(doc.text[i]);
+        const char32_t c = doc.text[i];
+        has_marks = c == U'，' || c == U'、' || c == U'；' || c == U'：' || c == U'。' || c == U'！' || c == U'？' ||
+                    c == ',' || c == ';';
+      }
+      spoken = has_han && !has_marks;
+    }
+    return *spoken;
+  };
   const Lexicon& cues = words::action_cues();
   const auto cue_seen = [&](std::size_t i) {
     for (; unread <= i && !cue_since_start; ++unread) {
@@ -82,7 +99,7 @@ std::vector<Span> split_clauses(const Doc& doc, Span sentence, const NameBook& n
       // "负责人：张伟" and "截止：3月20日" are one field, not two clauses.
       if ((c == ':' || c == U'：') && label_before(doc, start, i)) continue;
       cut(i + 1, i + 1);
-    } else if (pauses && is_space(c) && i > start &&
+    } else if (is_space(c) && pauses() && i > start &&
                (is_han(doc.text[i - 1]) || (is_word_char(doc.text[i - 1]) && pause_after_latin(doc.lower, start, i))) &&
                i + 1 < sentence.end) {
       std::size_t next = i;
@@ -114,6 +131,7 @@ const Lexicon& helper_words() {
 
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names) {
   std::vector<Unit> units;
+  units.reserve(clauses.size());  // at most one each
   Unit current;
   bool open = false;
   bool current_has_cue = false;
@@ -138,14 +156,13 @@ std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, 
     }
     if (!open) {
       current = Unit{clause, {}, {}, cues, std::nullopt};
-      if (cues.any()) current.subject = subject;
       current_has_cue = current_has_strong_cue = false;
       current_other = false;
       open = true;
     } else {
       current.cues.reset();
-      current.subject.reset();
     }
+    current.last_subject = cues.any() ? std::optional<OwnerFind>(subject) : std::nullopt;
     current_other = current_other || ((subject.kind == OwnerKind::kPerson && !helps) ||
                                       subject.kind == OwnerKind::kGroup || subject.kind == OwnerKind::kAddressee);
     current.span.end = clause.end;

@@ -28,7 +28,8 @@ struct Unit {
   // The cues of a unit of one clause, read already to group it (a longer unit is read whole again: a cue may
   // span two of its clauses).
   std::optional<CueScan> cues;
-  std::optional<OwnerFind> subject;  // likewise the subject that opens it, read to its end
+  // The subject that opens its last clause, read to the unit's end, when grouping read it.
+  std::optional<OwnerFind> last_subject;
 };
 std::vector<Unit> group_units(const Doc& doc, const std::vector<Span>& clauses, const NameBook& names);
 

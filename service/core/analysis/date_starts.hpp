@@ -12,8 +12,10 @@ namespace tessaly::analysis::detail {
 
 // The characters a Chinese date phrase can start with (digits, numerals, 下周, 本月, 星期, 礼拜, 第二天, Q3,
 // 今天, 明早, 后天, 大后天, 月底, 季度, 年底, 当天, 中旬, 上午, 早上, 晚上, 国庆, 元旦, 五一, 劳动节).
+inline constexpr std::u32string_view kDateStarts =
+    U"0123456789一二三四五六七八九十两半零〇下本这周星礼第Qq今明后大月季年当中上早晚国元劳";
 inline bool may_start_date(char32_t c) {
-  static const CharSet starts{U"0123456789一二三四五六七八九十两半零〇下本这周星礼第Qq今明后大月季年当中上早晚国元劳"};
+  static const CharSet starts{kDateStarts};
   return starts.contains(c);
 }
 

@@ -305,10 +305,18 @@ std::vector<DuePhrase> find_due_dates(std::u32string_view text, std::u32string_v
     superseded.push_back(hit.event->defined);
     std::erase_if(out, [&](const DuePhrase& d) { return overlaps(d.span, hit.event->defined); });
   };
+  // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
+  static constexpr std::u32string_view kEventHeadChars = U"前之以后当那";
+  static const CharSet kEventHeads{kEventHeadChars};
+  // Outside Latin words and digits, what may start a date, a day counted from an event or one counted back from
+  // the day just said (提前两天), in one look: most positions start none.
+  static const CharSet kStarts{std::u32string(kEventHeadChars) + std::u32string(detail::kDateStarts) + U"提"};
   for (std::size_t i = s.start; i < end;) {
-    // Only these start a day counted from an event: "前", "之前", "后", "当天", "那天", "before", "by"...
-    static const CharSet kEventHeads{U"前之以后当那"};
     const char32_t ci = lower[i];
+    if (!is_latin(ci) && !is_digit(ci) && !kStarts.contains(ci)) {
+      ++i;
+      continue;
+    }
     const bool may_count =
         kEventHeads.contains(ci) || ((ci == 'b' || ci == 'a' || ci == 'p' || ci == 'u' || ci == 't' || ci == 'i') &&
                                      i > s.start && !is_word_char(lower[i - 1]));

@@ -51,4 +51,24 @@ std::size_t skip_set_off_aside(std::u32string_view lower, std::size_t at, std::s
   return p + aside + 1;
 }
 
+bool wants_it_done(std::u32string_view lower, std::size_t i, std::size_t end) {
+  while (i < end && lower[i] == ' ') ++i;
+  static const Lexicon wanting{{U"want", 1}, {U"wants", 1}, {U"expect", 1}, {U"be expecting", 1}, {U"ask for", 1}};
+  const LexHit h = wanting.match_at(lower, i);
+  // "will want to check the figures" is their own work.
+  return h && !(i + h.length + 4 <= end && lower.substr(i + h.length, 4) == U" to ");
+}
+
+bool refers_back(std::u32string_view lower, Span reply) {
+  static const Lexicon pointers{{U"it", 1},   {U"that", 1}, {U"this", 1}, {U"them", 1}, {U"those", 1},
+                                {U"这个", 1}, {U"那个", 1}, {U"这事", 1}, {U"那事", 1}, {U"它", 1}};
+  if (pointers.find(lower, reply)) return true;
+  std::size_t words = 0;
+  for (std::size_t i = reply.start; i < reply.end; ++i) {
+    const bool starts = !is_space(lower[i]) && (i == reply.start || is_space(lower[i - 1]) || is_han(lower[i]));
+    if (starts && !is_punct(lower[i])) ++words;
+  }
+  return words <= 6;
+}
+
 }  // namespace tessaly::analysis

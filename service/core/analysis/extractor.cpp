@@ -253,7 +253,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
                  row->state == RowState::kUndecided || is_done_or_cancelled(doc_, u.span);
   }
 
-  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.subject ? &*u.subject : nullptr);
+  OwnerFind owner = find_owner(doc_, u.span, u.clause_starts, seg_.names, u.last_subject ? &*u.last_subject : nullptr);
   // "鑫达那家我亲自去催": the object first, then the speaker who takes it on.
   bool taken_on = false;
   if (owner.kind == OwnerKind::kNone && b.speaker) {
@@ -336,7 +336,7 @@ void Extractor::unit(std::size_t bi, const Unit& u, bool item_owner_applies, con
   if (row && priority.priority == "medium" && row->priority != 0)
     priority.priority = row->priority > 0 ? "high" : "low";
   facts.shapes = read_shapes(doc_, u.span);
-  facts.low_key = sentence.low_key || low_key_condition(doc_, u.span);
+  facts.low_key = sentence.low_key || facts.shapes.low_key;
   if (facts.low_key && priority.priority == "medium") priority.priority = "low";
   // A day said counts as a sign of a task even when it gives no due date ("每天下班前", a year past 9999).
   facts.said_day = std::any_of(dates.begin(), dates.end(), [](const DuePhrase& d) { return !d.vague && !d.start; });

@@ -79,19 +79,21 @@ LexHit Lexicon::match_from(std::u32string_view text, std::size_t i) const {
   const Bucket* b = bucket(first);
   if (!b) return {};
   const std::vector<Entry>* entries = &b->entries;
+  std::size_t known = 1;  // code points every entry of the list shares with the text: the first is the bucket's
   if (i + 1 < text.size() && text[i + 1] != ' ') {
     entries = &b->singles;
     for (std::size_t k = 0; k < b->seconds.size(); ++k) {
       if (b->seconds[k] == text[i + 1]) {
         entries = &b->by_second[k];
+        known = 2;  // and the second, but for the singles at the end
         break;
       }
     }
   }
   for (const Entry& e : *entries) {
     const std::size_t n = e.word.size();
-    std::size_t k = 1;  // the first code point is the bucket's
-    std::size_t p = i + 1;
+    std::size_t k = std::min(known, n);
+    std::size_t p = i + k;
     while (k < n && p < text.size()) {
       if (text[p] == e.word[k]) {
         ++p, ++k;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/char_set.hpp"
 #include "analysis/chars.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/name_words.hpp"
@@ -144,8 +145,8 @@ bool continues_latin_term(std::u32string_view text, std::size_t from, std::size_
 }
 
 std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i) {
-  static constexpr std::u32string_view kOneCharacterVerbs =
-      U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配回";
+  static const CharSet kOneCharacterVerbs{
+      U"对过续调查改修补清填跑测盯催问找约订跟备导换装删加拉排录签审核算试理刷配回"};
   if (i >= lower.size()) return 0;
   const auto once_at = [&](std::size_t p) {
     if (p < lower.size() && lower[p] == ' ') ++p;
@@ -161,7 +162,7 @@ std::size_t verb_before_once_from(std::u32string_view lower, std::size_t i) {
   }
   // Asked of most Han characters of a unit: the cheap test first.
   if (i + 1 >= lower.size() || (lower[i + 1] != U'一' && lower[i + 1] != ' ')) return 0;
-  if (kOneCharacterVerbs.find(lower[i]) == std::u32string_view::npos) return 0;
+  if (!kOneCharacterVerbs.contains(lower[i])) return 0;
   const std::size_t len = once_at(i + 1);
   return len && !(lower[i] == U'过' && lower[i + len - 1] == U'下') ? len : 0;
 }

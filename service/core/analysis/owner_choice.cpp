@@ -143,7 +143,9 @@ bool finds(const Doc& doc, const Lexicon& lex, Span s) {
 bool promises(const Doc& doc, Span s) {
   const Lexicon& first_person = owner_words::first_person();
   for (std::size_t i = s.start; i < s.end; ++i) {
-    if (const LexHit h = first_person.match_at(doc.lower, i); h && h.tag == 1) return true;
+    if (const LexHit h = first_person.match_at(doc.lower, i); h && h.tag == 1 && !asks_to_be_told(doc.lower, i)) {
+      return true;
+    }
   }
   return false;
 }

@@ -225,7 +225,8 @@ Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std:
   std::size_t start = i;
   std::size_t q = lower_word_end(text, i, end);
   // "dr mensah": an honorific, then the name. Most words are neither followed by a request nor honorifics.
-  const bool short_word = q - i <= 6 && std::u32string_view(U"mdpsn").find(text[i]) != std::u32string_view::npos;
+  const char32_t first = text[i];
+  const bool short_word = q - i <= 6 && (first == 'm' || first == 'd' || first == 'p' || first == 's' || first == 'n');
   if (!short_word && !(q + 3 < end && text[q] == ' ' && (text[q + 1] == 'c' || text[q + 1] == 'w'))) return {};
   if (const std::size_t h =
           short_word ? english_honorific_length(text.substr(i, std::min(end - i, std::size_t{8}))) : 0;
@@ -234,6 +235,8 @@ Span lower_case_name_asked(const Doc& doc, std::size_t from, std::size_t i, std:
     q = lower_word_end(text, i, end);
   }
   if (q - i < 3 || q >= end || text[q] != ' ') return {};
+  // Every request below goes on with "c" or "w".
+  if (q + 1 >= end || (doc.lower[q + 1] != 'c' && doc.lower[q + 1] != 'w')) return {};
   const std::u32string_view rest = std::u32string_view(doc.lower).substr(q, end - q);
   bool asked = false;
   for (std::u32string_view ask : {U" can you ", U" could you ", U" would you ", U" will you ", U" can u "}) {

@@ -26,18 +26,23 @@ std::size_t skip_spaces(std::u32string_view t, std::size_t i, std::size_t end) {
 
 // Fillers and connectors that may stand before a subject ("那我来", "嗯，张伟", "OK so Tom will").
 std::size_t skip_openers(const Doc& doc, std::size_t i, std::size_t end) {
+  // Asked of every clause and subject: the lists fetched once.
+  static const Lexicon& fillers = words::fillers();
+  static const Lexicon& connectors = words::connectors();
+  static const Lexicon& hedges = words::hedges();
+  static const Lexicon& replies = words::replies();
   for (int guard = 0; guard < 8; ++guard) {
     // White space, punctuation and symbols such as emoji ("好的👍 我负责...").
     while (i < end && !is_han(doc.text[i]) && !is_word_char(doc.text[i]) && doc.text[i] != '@' &&
            doc.text[i] != U'＠') {
       ++i;
     }
-    LexHit h = words::fillers().match_at(doc.lower, i);
-    if (!h) h = words::connectors().match_at(doc.lower, i);
-    if (!h) h = words::hedges().match_at(doc.lower, i);             // "Maybe I'll...", "可能我来..."
+    LexHit h = fillers.match_at(doc.lower, i);
+    if (!h) h = connectors.match_at(doc.lower, i);
+    if (!h) h = hedges.match_at(doc.lower, i);                      // "Maybe I'll...", "可能我来..."
     if (!h) h = LexHit{low_key_condition_length(doc.lower, i), 1};  // "有空的话 Ansel 顺手…"
     if (!h) {  // "行 那小刘你…", "好，张伟…": a reply set off before the subject
-      const LexHit r = words::replies().match_at(doc.lower, i);
+      const LexHit r = replies.match_at(doc.lower, i);
       if (r && i + r.length < end && (is_space(doc.text[i + r.length]) || is_punct(doc.text[i + r.length]))) h = r;
     }
     if (!h || i + h.length > end) break;
@@ -237,6 +242,28 @@ bool spoken_to_before(const Doc& doc, std::size_t from, std::size_t i) {
   return std::u32string_view(doc.text).substr(from, i - from).find_first_of(U"你您") != std::u32string_view::npos;
 }
 
+bool later_mention_spoken_to(const Doc& doc, std::size_t from, std::size_t end) {
+  for (std::size_t j = from; j + 1 < end; ++j) {
+    if (doc.text[j] != '@' && doc.text[j] != U'＠') continue;
+    const Span m = mention_at(doc, j + 1, end);
+    if (m.empty()) continue;
+    std::size_t p = m.end;
+    while (p < end && is_space(doc.text[p])) ++p;
+    if (p < end && (doc.text[p] == U'你' || doc.text[p] == U'您')) return true;
+  }
+  return false;
+}
+
+// "配合", "的人配合", "那边协助": after the one a request names, words that make them a helper.
+bool only_assists(const Doc& doc, std::size_t p, std::size_t end) {
+  while (p < end && is_space(doc.text[p])) ++p;
+  for (std::u32string_view w :
+       {std::u32string_view(U"的人"), std::u32string_view(U"那边"), std::u32string_view(U"一起")}) {
+    if (starts_with_at(doc.text, p, w)) p += w.size();
+  }
+  return p + 2 <= end && (starts_with_at(doc.text, p, U"配合") || starts_with_at(doc.text, p, U"协助"));
+}
+
 OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) {
   // Asked at every position of the unit: the lexicons once, not a call for each.
   const Lexicon& assigning = assigners();
@@ -252,6 +279,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
       if (speaker_acts_after(doc.text, doc.lower, m.end, unit.end)) {
         return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, m.end}, false, false};
       }
+      // "@佟丽 市场部说今天寄出 @小樊 你确认一下单号": the later one, spoken to, is asked.
+      if (!m.empty() && later_mention_spoken_to(doc, m.end, unit.end)) continue;
       if (!m.empty()) return person(m, Span{i, m.end}, false);
       continue;
     }
@@ -282,6 +311,8 @@ OwnerFind explicit_assignment(const Doc& doc, Span unit, const NameBook& names) 
         }
       }
       if (const std::size_t len = name_at(doc.text, at, names); len && at + len <= unit.end) {
+        // "让养护班的人配合": the one asked to help does not own the work.
+        if (only_assists(doc, at + len, unit.end)) continue;
         const std::size_t tail = extend_tail(doc, at + len, unit.end, a.tag == 1);
         return person(Span{at, at + len}, Span{i, tail}, a.tag == 1);
       }
@@ -555,7 +586,8 @@ OwnerFind first_person_inside(const Doc& doc, Span s) {
         }
       }
     }
-    if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= s.end) {
+    if (const LexHit fp = first_person().match_at(doc.lower, i);
+        fp && i + fp.length <= s.end && !asks_to_be_told(doc.lower, i)) {
       const std::size_t from = i > s.start && doc.text[i - 1] == U'由' ? i - 1 : i;  // "接口设计由我负责"
       return OwnerFind{OwnerKind::kSpeaker, {}, Span{from, i + fp.length}, fp.tag == 1, false};
     }
@@ -672,7 +704,8 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
     }
   }
   if (const LexHit fp = words::blockers().match_at(doc.lower, i); fp && fp.tag == words::kOpinion) return {};
-  if (const LexHit fp = first_person().match_at(doc.lower, i); fp && i + fp.length <= end) {
+  if (const LexHit fp = first_person().match_at(doc.lower, i);
+      fp && i + fp.length <= end && !asks_to_be_told(doc.lower, i)) {
     return OwnerFind{OwnerKind::kSpeaker, {}, Span{i, i + fp.length}, fp.tag == 1};
   }
   if (const std::size_t plan = first_person_plan_length(doc.lower, i, end)) {
@@ -785,9 +818,17 @@ OwnerFind subject_at(const Doc& doc, std::size_t i, std::size_t end, const NameB
         }
       }
     }
-    if (const LexHit h = after_subject().match_at(doc.lower, i + len); h && i + len + h.length <= end) {
-      const std::size_t tail = extend_tail(doc, i + len, end, false);
-      return person(name, Span{i, latin ? i + len + h.length : tail}, h.tag == 1);
+    // "Ms Hartigan there will send…": where they are, between the name and the promise.
+    std::size_t promise_at = i + len;
+    if (latin && (starts_with_at(doc.lower, promise_at, U" there will ") ||
+                  starts_with_at(doc.lower, promise_at, U" there'll "))) {
+      promise_at += 6;
+    }
+    if (const LexHit h = after_subject().match_at(doc.lower, promise_at); h && promise_at + h.length <= end) {
+      // "Mr Haldane will want the plan in writing": the one who wants the work done, not the one who does it.
+      if (latin && wants_it_done(doc.lower, promise_at + h.length, end)) return {};
+      const std::size_t tail = extend_tail(doc, promise_at, end, false);
+      return person(name, Span{i, latin ? promise_at + h.length : tail}, h.tag == 1);
     }
     if (doc.text[after] == U'你') {  // "张伟你来", "张伟你负责..."
       return person(name, Span{i, extend_tail(doc, after + 1, end, false)}, true);
@@ -866,14 +907,15 @@ OwnerFind owner_after_colon(const Doc& doc, Span unit, const NameBook& names) {
 }  // namespace
 
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names,
-                     const OwnerFind* first_subject) {
+                     const OwnerFind* last_subject) {
   const OwnerFind explicit_owner = explicit_assignment(doc, unit, names);
   // "小何你在群里催一下，让大家明天交上来": a group handed the work inside names no owner over the one addressed.
   if (explicit_owner.kind != OwnerKind::kNone && explicit_owner.kind != OwnerKind::kGroup) return explicit_owner;
   OwnerFind found;
   OwnerFind vocative;
   for (std::size_t k = 0; k < clause_starts.size(); ++k) {
-    OwnerFind s = k == 0 && first_subject ? *first_subject : subject_at(doc, clause_starts[k], unit.end, names);
+    OwnerFind s = k + 1 == clause_starts.size() && last_subject ? *last_subject
+                                                                : subject_at(doc, clause_starts[k], unit.end, names);
     if (s.kind == OwnerKind::kNone) continue;
     if (s.vocative) {
       if (vocative.kind == OwnerKind::kNone) vocative = s;

@@ -24,10 +24,10 @@ struct OwnerFind {
   bool vocative = false;    // a name alone before a comma: the one addressed ("张伟，你明天...")
 };
 
-// clause_starts: where each clause of the unit begins (the first is unit.start). first_subject, when given, is
-// subject_at the first clause start, read to unit.end, as a caller already read it.
+// clause_starts: where each clause of the unit begins (the first is unit.start). last_subject, when given, is
+// subject_at the last clause start, read to unit.end, as a caller already read it.
 OwnerFind find_owner(const Doc& doc, Span unit, const std::vector<std::size_t>& clause_starts, const NameBook& names,
-                     const OwnerFind* first_subject = nullptr);
+                     const OwnerFind* last_subject = nullptr);
 
 // "孙律", "钟主任", "小乔": a surname with a title, or 小/老 and a surname: how one speaks to someone.
 bool title_form(std::u32string_view name);

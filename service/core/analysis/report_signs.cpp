@@ -34,7 +34,7 @@ const Lexicon& report_sign_words() {
       // an event at its time, not work of anyone here
       {U"开幕", tag(F::event_said)}, {U"开展", tag(F::event_said)}, {U"开考", tag(F::event_said)}, {U"下来查", tag(F::event_said)},
       {U"来检查", tag(F::event_said)}, {U"来参观", tag(F::event_said)}, {U"来听", tag(F::event_said)}, {U"来验收", tag(F::event_said)},
-      {U"停电", tag(F::event_said)}, {U"停水", tag(F::event_said)}, {U"暂定", tag(F::event_said)},
+      {U"暂定", tag(F::event_said)},
       {U"定在", tag(F::event_said)}, {U"报名截止", tag(F::event_said)}, {U"心里有个数", tag(F::event_said)},
       {U"就要开", tag(F::event_said)}, {U"号开始", tag(F::event_said)}, {U"日开始", tag(F::event_said)},
       {U"点开始", tag(F::event_said)}, {U"号统一报到", tag(F::event_said)}, {U"来人", tag(F::event_said)},
@@ -57,7 +57,7 @@ const Lexicon& report_sign_words() {
       {U"no action needed", tag(F::done)}, {U"无需跟进", tag(F::done)}, {U"不需要跟进", tag(F::done)},
       {U"已解决", tag(F::done)}, {U"已关闭", tag(F::done)},
       // a notice to all, or to whoever it may concern
-      {U"通知，", tag(F::notice)}, {U"通知：", tag(F::notice)}, {U"通知说", tag(F::notice)}, {U"知悉", tag(F::notice)},
+      {U"通知说", tag(F::notice)}, {U"知悉", tag(F::notice)},
       {U"周知", tag(F::notice)}, {U"特此通知", tag(F::notice)}, {U"如需", tag(F::notice)}, {U"如有需要", tag(F::notice)},
       // a rule from a day on, or what is not to be done
       {U"从下周开始", tag(F::recurring)}, {U"从下月开始", tag(F::recurring)}, {U"从下个月开始", tag(F::recurring)},
@@ -81,8 +81,9 @@ const Lexicon& report_sign_words() {
 }  // namespace
 
 void add_report_signs(const Doc& doc, Span unit, bool due_ahead, TaskFeatures& f) {
+  const Lexicon& signs = report_sign_words();  // once, not at every position
   for (std::size_t i = unit.start; i < unit.end;) {
-    const LexHit h = report_sign_words().match_at(doc.lower, i);
+    const LexHit h = signs.match_at(doc.lower, i);
     if (!h || i + h.length > unit.end) {
       ++i;
       continue;

@@ -27,7 +27,7 @@ bool all_han(std::u32string_view s) {
 // Length of the surname of a Han name: a compound one (欧阳) or one character.
 std::size_t surname_length(std::u32string_view name) {
   for (std::u32string_view compound : name_words::kCompoundSurnames) {
-    if (name.substr(0, compound.size()) == compound) return compound.size();
+    if (!name.empty() && name[0] == compound[0] && name.substr(0, compound.size()) == compound) return compound.size();
   }
   return 1;
 }
@@ -457,7 +457,9 @@ void Roster::name_speaker(std::u32string_view label, std::u32string_view name) {
   if (resolve_name(it->second) != resolve_name(name)) it->second.clear();
 }
 
-std::u32string Roster::resolve(std::u32string_view said) const {
+std::u32string Roster::resolve(std::u32string_view said) const { return resolved(said); }
+
+const std::u32string& Roster::resolved(std::u32string_view said) const {
   if (const auto it = resolved_.find(said); it != resolved_.end()) return it->second;
   return resolved_.emplace(said, resolve_uncached(said)).first->second;
 }
@@ -505,6 +507,7 @@ std::u32string Roster::resolve_name(std::u32string_view said) const {
 }
 
 void Roster::link_parents(const std::unordered_set<std::u32string>& speakers) {
+  forget_resolved();
   for (const std::u32string& parent : parents_) {
     const std::u32string child(child_of(parent));
     if (!speakers.contains(parent) || speakers.contains(child)) continue;

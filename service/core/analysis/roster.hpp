@@ -27,6 +27,8 @@ class Roster {
   // two people stays as said.
   void name_speaker(std::u32string_view label, std::u32string_view name);
   std::u32string resolve(std::u32string_view said) const;
+  // Whether two names said resolve to the same form, compared where the roster keeps them, without copies.
+  bool same_form(std::u32string_view a, std::u32string_view b) const { return resolved(a) == resolved(b); }
   // Whether a full name with this surname is known.
   bool knows_surname(std::u32string_view surname) const { return surnames_.contains(std::u32string(surname)); }
   // Every full name and every short form that names one person, so that the name rules know them.
@@ -39,6 +41,8 @@ class Roster {
   void add_short_form(std::u32string key, const std::u32string& full);
   std::u32string resolve_name(std::u32string_view said) const;
   std::u32string resolve_uncached(std::u32string_view said) const;
+  // The form said resolves to, kept until the roster changes (a reference valid until then).
+  const std::u32string& resolved(std::u32string_view said) const;
   // Every change to the roster may change what a name resolves to.
   void forget_resolved() {
     if (!resolved_.empty()) resolved_.clear();

@@ -85,8 +85,7 @@ std::optional<Prepared> prepare(std::string_view text, Date base) {
   if (!decoded) return std::nullopt;  // callers validate; bad bytes give nothing rather than a crash
   Prepared p{make_doc(std::move(*decoded)), {}, {}};
   p.seg = segment_text(p.doc);
-  std::u32string written = p.doc.text;
-  if (tidy_speech(p.doc, p.seg, base)) p.written = std::move(written);
+  tidy_speech(p.doc, p.seg, base, p.written);
   p.seg.events = build_event_calendar(p.doc.text, p.doc.lower, base);
   mark_action_lists(p.doc, p.seg);
   mark_own_reports(p.doc, p.seg);

@@ -46,6 +46,26 @@ Opening opening_of(std::u32string_view text, Span line) {
     while (o.after_stamp < line.end && is_space(text[o.after_stamp])) ++o.after_stamp;
   }
   o.name = name_colon_at(text, o.after_stamp, line.end);
+  // "【区域】邵蔓 09:30：…": a chat that writes the time after the name, before the colon.
+  if (!o.name && !o.stamp) {
+    const std::size_t reach = std::min(line.end, line.start + 32);
+    std::size_t colon = line.start;
+    while (colon < reach && text[colon] != U'：') ++colon;
+    std::size_t p = colon;
+    while (p > line.start && !is_space(text[p - 1])) --p;
+    if (colon < reach && p > line.start + 1 && colon - p <= 8) {
+      if (const auto stamp = time_stamp_at(text, p, colon); stamp && stamp->end == colon) {
+        const Span name = trim(text, Span{line.start, p});
+        std::size_t body = colon + 1;
+        while (body < line.end && is_space(text[body])) ++body;
+        if (!name.empty() && name.size() <= 20) {
+          o.stamp = stamp;
+          o.name = NameColon{name, body};
+          o.after_stamp = line.start;
+        }
+      }
+    }
+  }
   return o;
 }
 

@@ -21,7 +21,7 @@ void blank(Doc& doc, const std::vector<Span>& spans) {
 
 }  // namespace
 
-bool tidy_speech(Doc& doc, const Segmentation& seg, Date base) {
+void tidy_speech(Doc& doc, const Segmentation& seg, Date base, std::u32string& written) {
   bool changed = false;
   std::vector<Span> spans;
   for (const Block& b : seg.blocks) {
@@ -33,11 +33,11 @@ bool tidy_speech(Doc& doc, const Segmentation& seg, Date base) {
       if (pass == 0) find_hesitations(doc, words, spans);
       if (pass == 1) find_false_starts(doc, words, spans);
       if (pass == 2) find_taken_back(doc, words, base, seg.names, spans);
+      if (!changed && !spans.empty()) written = doc.text;
       blank(doc, spans);
       changed = changed || !spans.empty();
     }
   }
-  return changed;
 }
 
 }  // namespace tessaly::analysis

@@ -206,9 +206,7 @@ TaskFeatures describe_candidate(const Doc& doc, const CandidateFacts& c) {
 double task_probability(const TaskFeatures& f) {
   const auto& w = weights();
   double z = model::kBias;
-  for (std::size_t i = 0; i < kTaskFeatureCount; ++i) {
-    if (f.has(i)) z += w[i];
-  }
+  f.for_each_set([&](std::size_t i) { z += w[i]; });
   return 1.0 / (1.0 + std::exp(-z));
 }
 

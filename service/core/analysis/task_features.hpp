@@ -52,6 +52,12 @@ class TaskFeatures {
   void set(TaskFeature f, bool on = true) { bits_.set(static_cast<std::size_t>(f), on); }
   bool has(TaskFeature f) const { return bits_.test(static_cast<std::size_t>(f)); }
   bool has(std::size_t i) const { return bits_.test(i); }
+  // The features set, in order: a candidate has a few dozen of the many. (_Find_first and _Find_next are
+  // libstdc++'s, which both compilers here use.)
+  template <class F>
+  void for_each_set(F f) const {
+    for (std::size_t i = bits_._Find_first(); i < kTaskFeatureCount; i = bits_._Find_next(i)) f(i);
+  }
 
  private:
   std::bitset<kTaskFeatureCount> bits_;

@@ -1,8 +1,8 @@
 #include "analysis/task_shapes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "analysis/lexicon.hpp"
 #include "analysis/owners.hpp"
@@ -20,8 +20,25 @@ struct Token {
 
 bool token_char(char32_t c) { return is_word_char(c) || c == U'\u2019'; }
 
-std::vector<Token> tokens_of(const Doc& doc, Span s) {
-  std::vector<Token> out;
+// The first words of a span, enough for every shape read here, kept off the heap: this runs for every candidate.
+class Tokens {
+ public:
+  static constexpr std::size_t kMost = 48;
+  std::size_t size() const { return size_; }
+  const Token& operator[](std::size_t k) const { return items_[k]; }
+  bool push(Token t) {
+    if (size_ == kMost) return false;
+    items_[size_++] = t;
+    return true;
+  }
+
+ private:
+  std::array<Token, kMost> items_{};
+  std::size_t size_ = 0;
+};
+
+Tokens tokens_of(const Doc& doc, Span s) {
+  Tokens out;
   const std::u32string_view lower(doc.lower);
   for (std::size_t i = s.start; i < s.end;) {
     if (!token_char(lower[i])) {
@@ -30,7 +47,7 @@ std::vector<Token> tokens_of(const Doc& doc, Span s) {
     }
     std::size_t j = i;
     while (j < s.end && token_char(lower[j])) ++j;
-    out.push_back(Token{Span{i, j}, lower.substr(i, j - i)});
+    if (!out.push(Token{Span{i, j}, lower.substr(i, j - i)})) break;
     i = j;
   }
   return out;
@@ -93,7 +110,7 @@ bool measured_at(const Doc& doc, std::size_t i, Span unit) {
   return false;
 }
 
-bool to_verb_in(const Doc& doc, const std::vector<Token>& toks) {
+bool to_verb_in(const Doc& doc, const Tokens& toks) {
   for (std::size_t k = 1; k < toks.size() && k <= 7; ++k) {
     if (toks[k].word != U"to" || k + 1 >= toks.size()) continue;
     // "due to", "moved to", "back to": "to" as a preposition.
@@ -115,7 +132,7 @@ bool to_verb_in(const Doc& doc, const std::vector<Token>& toks) {
   return false;
 }
 
-bool will_verb_in(const Doc& doc, const std::vector<Token>& toks) {
+bool will_verb_in(const Doc& doc, const Tokens& toks) {
   for (std::size_t k = 0; k < toks.size(); ++k) {
     std::u32string_view clitic;
     const std::u32string_view base = base_word(toks[k].word, &clitic);
@@ -139,7 +156,7 @@ bool will_verb_in(const Doc& doc, const std::vector<Token>& toks) {
 }
 
 // The word after "you" (past a softener) is what is asked: a verb by its place, unless it asks for no work.
-bool verb_after(const std::vector<Token>& toks, std::size_t v) {
+bool verb_after(const Tokens& toks, std::size_t v) {
   while (v < toks.size() && in_words(toks[v].word, {U"also", U"please", U"just", U"maybe", U"possibly", U"quickly"}))
     ++v;
   return v < toks.size() && !is_digit(toks[v].word.front()) &&
@@ -147,7 +164,7 @@ bool verb_after(const std::vector<Token>& toks, std::size_t v) {
                                   U"tell", U"explain", U"say", U"confirm", U"remind", U"give", U"help", U"ask"});
 }
 
-bool asks_you_in(const std::vector<Token>& toks) {
+bool asks_you_in(const Tokens& toks) {
   for (std::size_t k = 0; k + 2 < toks.size(); ++k) {
     if (!in_words(toks[k].word, {U"can", U"could", U"would", U"will"})) continue;
     if (!in_words(toks[k + 1].word, {U"you", U"someone", U"somebody"})) continue;
@@ -156,74 +173,32 @@ bool asks_you_in(const std::vector<Token>& toks) {
   return false;
 }
 
-bool asks_you_zh(const Doc& doc, Span s) {
+// At i, a 你/您 that asks for work: "你能不能带…", "你可以先写个方案"; "你能来吗" and "你可以的" do not.
+bool asks_you_zh_at(const Doc& doc, std::size_t i, std::size_t end) {
   // clang-format off
   static const Lexicon modal{
       {U"你能不能", 1}, {U"你能否", 1}, {U"你可不可以", 1}, {U"你可以", 1}, {U"你能", 1}, {U"您能不能", 1}, {U"您能否", 1},
       {U"您可以", 1}, {U"你方便", 1}, {U"您方便", 1},
   };
   // clang-format on
-  for (std::size_t i = s.start; i < s.end; ++i) {
-    if (doc.text[i] != U'你' && doc.text[i] != U'您') continue;
-    const LexHit h = modal.match_at(doc.lower, i);
-    if (!h) continue;
-    std::size_t p = i + h.length;
-    while (p < s.end && is_space(doc.text[p])) ++p;
-    // "你能不能带…", "你可以先写个方案": a verb follows; "你能来吗" asks for no work, "你可以的" praises.
-    return p + 1 < s.end && is_han(doc.text[p]) && !one_of(doc.text[p], U"的吗呢吧啊了是");
-  }
-  return false;
+  const LexHit h = modal.match_at(doc.lower, i);
+  if (!h) return false;
+  std::size_t p = i + h.length;
+  while (p < end && is_space(doc.text[p])) ++p;
+  return p + 1 < end && is_han(doc.text[p]) && !one_of(doc.text[p], U"的吗呢吧啊了是");
 }
 
-}  // namespace
-
-bool polite_if(const Doc& doc, Span s) {
-  bool latin = false;
-  for (std::size_t i = s.start; i < s.end && !latin; ++i) latin = is_latin(doc.text[i]);
-  if (!latin) return false;
-  const std::vector<Token> toks = tokens_of(doc, s);
-  for (std::size_t k = 0; k + 3 < toks.size(); ++k) {
-    if (toks[k].word != U"if") continue;
-    if (in_words(toks[k + 1].word, {U"you'd", U"you’d"}) && verb_after(toks, k + 2)) return true;
-    if (toks[k + 1].word == U"you" && in_words(toks[k + 2].word, {U"could", U"can", U"would"}) &&
-        verb_after(toks, k + 3))
-      return true;
-  }
-  return false;
-}
-
-TaskShapes read_shapes(const Doc& doc, Span unit) {
-  TaskShapes s;
-  bool latin = false;
-  for (std::size_t i = unit.start; i < unit.end; ++i) {
-    const char32_t c = doc.text[i];
-    if (c == U'把') s.disposal = s.disposal || disposal_at(doc, i, unit);
-    if (c == U'一' || c == U'个') s.measured = s.measured || measured_at(doc, i, unit);
-    latin = latin || is_latin(c);
-  }
-  if (latin) {
-    const std::vector<Token> toks = tokens_of(doc, unit);
-    s.to_verb = to_verb_in(doc, toks);
-    s.will_verb = will_verb_in(doc, toks);
-    s.asks_you = asks_you_in(toks);
-  }
-  s.asks_you = s.asks_you || asks_you_zh(doc, unit);
-  return s;
-}
-
-bool low_key_condition(const Doc& doc, Span s) {
+// At i (a 有 or 得 inside s): "有空的话", "有时间", "得空", the doer's spare time, said in Chinese the same way every
+// time. Not "没有时间" (no time at all), "有空调", "有空间".
+bool low_key_zh_at(const Doc& doc, std::size_t i, Span s) {
   const std::u32string_view lower(doc.lower);
-  for (std::size_t i = s.start; i + 1 < s.end; ++i) {
-    // "有空的话", "有时间", "得空": the doer's spare time, in Chinese said the same way every time.
-    // Not "没有时间" (no time at all), "有空调", "有空间".
-    if ((lower[i] != U'有' && lower[i] != U'得') || (i > s.start && lower[i - 1] == U'没')) continue;
-    if (starts_with_at(lower, i + 1, U"时间")) return true;
-    if (lower[i + 1] == U'空' && !(i + 2 < s.end && (lower[i + 2] == U'调' || lower[i + 2] == U'间'))) return true;
-  }
-  bool latin = false;
-  for (std::size_t i = s.start; i < s.end && !latin; ++i) latin = is_latin(doc.text[i]);
-  if (!latin) return false;
-  const std::vector<Token> toks = tokens_of(doc, s);
+  if ((lower[i] != U'有' && lower[i] != U'得') || i + 1 >= s.end || (i > s.start && lower[i - 1] == U'没'))
+    return false;
+  if (starts_with_at(lower, i + 1, U"时间")) return true;
+  return lower[i + 1] == U'空' && !(i + 2 < s.end && (lower[i + 2] == U'调' || lower[i + 2] == U'间'));
+}
+
+bool low_key_in_english(const Doc& doc, const Tokens& toks) {
   for (std::size_t k = 0; k + 2 < toks.size(); ++k) {
     if (!in_words(toks[k].word, {U"if", U"when", U"whenever"})) continue;
     // "if time permits", "if time allows"
@@ -243,6 +218,61 @@ bool low_key_condition(const Doc& doc, Span s) {
     }
   }
   return false;
+}
+
+bool has_latin(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (is_latin(doc.text[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool polite_if(const Doc& doc, Span s) {
+  if (!has_latin(doc, s)) return false;
+  const Tokens toks = tokens_of(doc, s);
+  for (std::size_t k = 0; k + 3 < toks.size(); ++k) {
+    if (toks[k].word != U"if") continue;
+    if (in_words(toks[k + 1].word, {U"you'd", U"you’d"}) && verb_after(toks, k + 2)) return true;
+    if (toks[k + 1].word == U"you" && in_words(toks[k + 2].word, {U"could", U"can", U"would"}) &&
+        verb_after(toks, k + 3))
+      return true;
+  }
+  return false;
+}
+
+bool low_key_condition(const Doc& doc, Span s) {
+  for (std::size_t i = s.start; i < s.end; ++i) {
+    if (low_key_zh_at(doc, i, s)) return true;
+  }
+  return has_latin(doc, s) && low_key_in_english(doc, tokens_of(doc, s));
+}
+
+TaskShapes read_shapes(const Doc& doc, Span unit) {
+  TaskShapes s;
+  bool latin = false;
+  bool spare_time = false;
+  for (std::size_t i = unit.start; i < unit.end; ++i) {
+    const char32_t c = doc.text[i];
+    if (c < U'一') {  // every sign below is a Han character, all at or above 一 (U+4E00)
+      latin = latin || is_latin(c);
+      continue;
+    }
+    if (c == U'把') s.disposal = s.disposal || disposal_at(doc, i, unit);
+    if (c == U'一' || c == U'个') s.measured = s.measured || measured_at(doc, i, unit);
+    if (c == U'你' || c == U'您') s.asks_you = s.asks_you || asks_you_zh_at(doc, i, unit.end);
+    if (c == U'有' || c == U'得') spare_time = spare_time || low_key_zh_at(doc, i, unit);
+  }
+  s.low_key = spare_time;
+  if (latin) {
+    const Tokens toks = tokens_of(doc, unit);
+    s.to_verb = to_verb_in(doc, toks);
+    s.will_verb = will_verb_in(doc, toks);
+    s.asks_you = s.asks_you || asks_you_in(toks);
+    s.low_key = s.low_key || low_key_in_english(doc, toks);
+  }
+  return s;
 }
 
 std::size_t speaker_takes_on(const Doc& doc, Span clause) {

@@ -14,6 +14,7 @@ struct TaskShapes {
   bool to_verb = false;    // "Mags to print…", "asked Tom to recruit…": an action-item's "X to do"
   bool will_verb = false;  // "I'll ring…", "he will move it…": a person's promise with its verb
   bool asks_you = false;   // "could you fact-check…", "你能不能带…": asked of the one spoken to, any verb
+  bool low_key = false;    // a condition on the doer's spare time (low_key_condition below)
 };
 TaskShapes read_shapes(const Doc& doc, Span unit);
 

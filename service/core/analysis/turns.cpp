@@ -6,6 +6,7 @@
 #include "analysis/candidate_values.hpp"
 #include "analysis/corrections.hpp"
 #include "analysis/due_dates.hpp"
+#include "analysis/english_owners.hpp"
 #include "analysis/lexicon.hpp"
 #include "analysis/names.hpp"
 #include "analysis/owner_words.hpp"
@@ -81,7 +82,7 @@ bool settles(const Doc& doc, Span s, const std::vector<DuePhrase>& dates) {
 }
 
 bool same_person(const Roster& roster, const std::optional<std::u32string>& a, const std::optional<std::u32string>& b) {
-  return a && b && !a->empty() && roster.resolve(*a) == roster.resolve(*b);
+  return a && b && !a->empty() && roster.same_form(*a, *b);
 }
 
 std::size_t after_spaces(const Doc& doc, std::size_t p, std::size_t end) {
@@ -365,7 +366,7 @@ void merge_turns(const Doc& doc, const Segmentation& seg, const Roster& roster, 
         }
         // "可以 我在公众号发个招募 这周五之前发出去": accepting, the one who answers says how they take it on.
         // "could somebody tidy up the shared drive" / "I'll have a go at it": a volunteer's promise is the answer.
-        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body);
+        const bool volunteered = f.open && bi == f.block + 1 && volunteers(doc, body) && refers_back(doc.lower, body);
         const auto takes_on = [&](std::size_t j) {
           return (accepts || volunteered) && j == by_block[bi].front() &&
                  same_person(roster, found[j].owner, b.speaker) && !adds_work(doc, found[j].task);

@@ -42,6 +42,20 @@ TEST(AddressedSpeakers, ANicknameHandedTheFloorSpeaksNext) {
   });
 }
 
+// "【区域】邵敏 09:40：…": a chat that writes the time between the name and the colon.
+TEST(AddressedSpeakers, AChatLabelWithTheTimeBeforeTheColonIsASpeaker) {
+  const auto analyzer = make_rule_analyzer();
+  const char* chat =
+      "【区域】邵敏 09:40：@【江北店】大刘 你们3号厅的灯泡 明天安排人换一下\n【江北店】大刘 09:45：好的 明天上午换";
+  const Analysis a = analyzer->analyze(chat, day("2026-03-11"));
+  ASSERT_EQ(a.segments.size(), 2u);
+  EXPECT_EQ(a.segments[0].speaker, "邵敏");
+  EXPECT_EQ(a.segments[1].speaker, "大刘");
+  ASSERT_FALSE(a.tasks.empty());
+  EXPECT_EQ(a.tasks.front().assignee_name, "大刘");
+  expect_invariants(chat, a);
+}
+
 TEST(AddressedSpeakers, LabelsLetteredInsteadOfNumberedAreGeneric) {
   expect_last_owners({
       {"发言人A 00:00:01\n年级出一个模板 小贝你电脑弄得好 你来做 周五前发给大家\n发言人E 00:00:08\n好的 那我周四发",

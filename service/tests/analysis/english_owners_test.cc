@@ -51,6 +51,21 @@ TEST(EnglishOwners, ItemOwnersThroughAsidesAndPosts) {
   });
 }
 
+// Who wants the work done is not who does it; where someone is, said after the name, leaves them the subject.
+TEST(EnglishOwners, WantingAndWhereaboutsAroundTheName) {
+  test::expect_last_owners({
+      {"Speaker 1 00:00:01\nok Ms Quill will want the seating plan in writing so Omar please draw it up and send it "
+       "to me by Friday\nSpeaker 2 00:00:09\nwill do",
+       "Omar"},
+      {"Speaker 1 00:00:01\nthe insurer called and Mr Devlin there will send the revised quote by Friday", "Mr Devlin"},
+      {"Actions\n- Nell will want to check the seating plan against the fire rules by Friday.", "Nell"},
+      // Asking to be told is no promise of one's own.
+      {"Present: Omar Haddad, Nell Price\n\nNell: Omar could you check the boiler pressure and let me know by "
+       "Friday?\nOmar: yes I can do that",
+       "Omar Haddad"},
+  });
+}
+
 // A short form that starts one attendee's given name is that attendee; a given name said in full wins, and a
 // start shared by two stays as said.
 TEST(EnglishOwners, StartOfAGivenNameNamesItsOwner) {
@@ -70,6 +85,23 @@ TEST(EnglishOwners, SpelledSurnameNamesTheChineseColleague) {
       {"参会：王浩、汪洋、Mark\n\nMark: Wang can you send the lookahead schedule by Friday?", "Wang"},
       {"参会：刘敏、Mark\n\nMark: Wang can you send the lookahead schedule by Friday?", "Wang"},
   });
+}
+
+TEST(EnglishOwners, AReplyThatTakesUpWhatWasSaid) {
+  const struct {
+    std::u32string_view lower;
+    bool back;
+  } table[] = {
+      {U"i'll have a go at it if i get time", true},
+      {U"i can do that tomorrow", true},
+      {U"我来吧 我来吧", true},
+      {U"这个我下午顺手弄一下 放心好了", true},
+      {U"i'll ring the school about the christmas hamper drive on friday", false},
+      {U"with the new starters i'll book the induction room", false},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(refers_back(c.lower, Span{0, c.lower.size()}), c.back) << utf8::encode(std::u32string(c.lower));
+  }
 }
 
 // An open call answered by a volunteer's promise is one task, the volunteer's, whatever hedge the promise has.

@@ -57,7 +57,18 @@ TEST(Assignments, ALaterYouNamesTheDoerAfterAGroupIsAsked) {
   expect_last_owners({
       {"出席：主任段志远、行政助理江蕾\n1. 管委会要求各部门月底前提交统计表，本部由江蕾汇总，20日前交段主任审核。",
        "江蕾"},
-      {"1. 各组周五前报名单。", std::nullopt},
+      {"1. 管委会要求各部门6月底前提交上半年案件统计表。", std::nullopt},
+  });
+  // Of two people mentioned, the one spoken to is asked.
+  expect_last_owners({
+      {"10:34 运营部-姜婧：@双流店-龚丽 市场部说今天寄出 @市场部-小卢 你确认一下单号发群里\n10:41 市场部-小卢：好的 "
+       "中午前发",
+       "小卢"},
+  });
+  // "让小邵配合": the one asked to help owns nothing; the one who leads does.
+  expect_last_owners({
+      {"发言人1 00:00:01\n韩经理你这边牵头 把进场的计划排出来 后天给我 劳务那边让小邵配合一下", "韩经理"},
+      {"发言人1 00:00:01\n进场的计划后天之前排出来 让小邵的人配合一下 江工负责", "江工"},
   });
 }
 
