@@ -30,13 +30,13 @@ Result<std::int64_t> parse_meeting(store::Database& db, const analysis::Analyzer
   const std::int64_t now_ms = unix_millis(now);
   // Later parses of the same text keep the segments (and so the evidence that points into them).
   bool same_text = false;
-  auto kept = in_transaction(db, [&](store::Connection& conn) -> Result<std::vector<Segment>> {
+  auto kept = in_transaction(db, [&](store::Connection& conn) -> Result<CurrentSegments> {
     auto current = find_meeting(conn, user_id, meeting_id);
     if (!current) return current.take_error();
     same_text = current->parsed && current->parsed_sha256 == sha;
-    if (!same_text) return std::vector<Segment>{};
+    if (!same_text) return CurrentSegments{};
     if (auto st = mark_parsed(conn, meeting_id, sha, now_ms); !st) return st.take_error();
-    return list_segments(conn, meeting_id);
+    return current_segments(conn, user_id, meeting_id);
   });
   if (!kept) return kept.take_error();
   auto segments = same_text ? std::move(kept) : write_segments(db, user_id, meeting_id, analysis.segments, sha, now_ms);

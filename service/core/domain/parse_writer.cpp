@@ -95,9 +95,17 @@ Status in_steps(store::Database& db, Step&& step, Commit&& commit) {
 
 }  // namespace
 
-Result<std::vector<Segment>> write_segments(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
-                                            const std::vector<analysis::SegmentSpan>& spans,
-                                            const std::string& text_sha256, std::int64_t now_ms) {
+Result<CurrentSegments> current_segments(Connection& conn, std::int64_t user_id, std::int64_t meeting_id) {
+  auto generation = current_generation(conn, user_id, meeting_id);
+  if (!generation) return generation.take_error();
+  auto segments = list_segments(conn, meeting_id);
+  if (!segments) return segments.take_error();
+  return CurrentSegments{*generation, std::move(*segments)};
+}
+
+Result<CurrentSegments> write_segments(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
+                                       const std::vector<analysis::SegmentSpan>& spans, const std::string& text_sha256,
+                                       std::int64_t now_ms) {
   auto generation = in_transaction(db, [&](Connection& conn) -> Result<std::int64_t> {
     auto rows = conn.query(
         "UPDATE meetings SET last_generation = last_generation + 1 WHERE id = $1 AND user_id = $2 "
@@ -140,28 +148,27 @@ Result<std::vector<Segment>> write_segments(store::Database& db, std::int64_t us
   if (!written) return written.take_error();
 
   bool superseded = false;
-  auto swapped = in_transaction(db, [&](Connection& conn) -> Result<std::vector<Segment>> {
+  auto swapped = in_transaction(db, [&](Connection& conn) -> Result<CurrentSegments> {
     auto current = current_generation(conn, user_id, meeting_id);
     if (!current) return current.take_error();
     if (auto st = mark_parsed(conn, meeting_id, text_sha256, now_ms); !st) return st.take_error();
     // A parse that began later has already put its segments in place; this one's are left to be removed.
     superseded = *current > *generation;
-    if (superseded) return list_segments(conn, meeting_id);
+    if (superseded) return current_segments(conn, user_id, meeting_id);
     if (auto r = conn.execute("UPDATE meetings SET segment_generation = $1 WHERE id = $2", {*generation, meeting_id});
         !r)
       return r.take_error();
     if (auto st = move_evidence(conn, meeting_id, *generation); !st) return st.take_error();
-    return std::vector<Segment>{};
+    return CurrentSegments{};
   });
   if (!swapped) return swapped.take_error();
   if (superseded) return std::move(*swapped);
-  return fresh;
+  return CurrentSegments{*generation, std::move(fresh)};
 }
 
 Result<std::int64_t> write_candidates(store::Database& db, std::int64_t user_id, std::int64_t meeting_id,
-                                      std::vector<Segment> segments,
-                                      const std::vector<analysis::TaskCandidate>& candidates, std::int64_t now_ms) {
-  std::optional<std::int64_t> generation;
+                                      CurrentSegments segments, const std::vector<analysis::TaskCandidate>& candidates,
+                                      std::int64_t now_ms) {
   std::size_t next = 0, committed_next = 0;
   std::int64_t added = 0, committed_added = 0;
   auto step = [&](Connection& conn) -> Result<bool> {
@@ -170,14 +177,12 @@ Result<std::int64_t> write_candidates(store::Database& db, std::int64_t user_id,
     const std::size_t begun = next;
     auto current = current_generation(conn, user_id, meeting_id);
     if (!current) return current.take_error();
-    if (!generation) {
-      generation = *current;
-    } else if (*generation != *current) {
-      // Another parse replaced the segments meanwhile: evidence goes to the ones now current.
-      auto fresh = list_segments(conn, meeting_id);
+    if (segments.generation != *current) {
+      // Another parse replaced the segments since they were read, maybe before this first step: evidence
+      // goes to the ones now current, or it would point at segments that are about to be dropped.
+      auto fresh = current_segments(conn, user_id, meeting_id);
       if (!fresh) return fresh.take_error();
       segments = std::move(*fresh);
-      generation = *current;
     }
     StepClock clock;
     while (next < candidates.size() && !(next > begun && clock.over())) {
@@ -189,7 +194,7 @@ Result<std::int64_t> write_candidates(store::Database& db, std::int64_t user_id,
       if (!seen->empty()) continue;
       auto task = insert_task(conn, user_id, task_from_candidate(c, meeting_id), now_ms);
       if (!task) return task.take_error();
-      if (const Segment* home = segment_for_span(segments, c.evidence_start, c.evidence_end)) {
+      if (const Segment* home = segment_for_span(segments.segments, c.evidence_start, c.evidence_end)) {
         if (auto e = insert_evidence(conn, meeting_id, task->id, home->id, c.evidence_start, c.evidence_end); !e)
           return e.take_error();
       }

@@ -1,6 +1,6 @@
 // A big meeting parsed, re-parsed whole and deleted by one account while another account keeps writing. The
-// big writes go in short steps, so the other account's writes never wait long; and what the steps leave
-// behind is whole: kept tasks keep their evidence, on segments that are shown.
+// big writes go in short steps, so the other account's writes get in between them rather than waiting for the
+// end; and what the steps leave behind is whole: kept tasks keep their evidence, on segments that are shown.
 #include <atomic>
 #include <thread>
 
@@ -9,12 +9,7 @@
 namespace tessaly::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kLines = 1200;
-// Steps keep it near 200 ms even under the sanitizers; one transaction for the whole meeting takes seconds here
-// (tens of seconds at 8,000 lines). The margin is for a busy machine.
-constexpr auto kWorstWrite = std::chrono::milliseconds(1000);
 
 std::string big_text() {
   std::string text;
@@ -35,17 +30,25 @@ TEST_F(BigMeeting, OtherAccountsKeepWritingWhileItIsRewrittenAndDeleted) {
     std::atomic<bool>& stop;
     ~StopOnExit() { stop = true; }
   };
+  // Whether the re-parse is under way: while it runs, the first account's task total drops as its pending
+  // tasks go and climbs back as the new ones come, so a total below kLines shows it half done. A write that
+  // starts and ends with the total half done got in between the re-parse's steps instead of waiting for its
+  // end; one transaction for the whole re-parse would never show such a total.
+  std::atomic<bool> reparsing{false};
+  const auto half_done = [&] {
+    auto reply = server().get("/api/tasks?limit=1", token_);
+    return reply.status == 200 && reply.json().at("total").as_int64() < kLines;
+  };
   std::vector<int> failures;
-  Clock::duration worst{};
-  int writes = 0;
+  int writes = 0, writes_inside_reparse = 0;
   // Joined on every way out, a failed assertion included.
   std::jthread writer([&] {
     while (!stop) {
-      const auto t0 = Clock::now();
+      const bool began_inside = reparsing && half_done();
       auto reply = server().post("/api/tasks", json::object{{"title", "另一个账号 " + std::to_string(writes)}}, other);
-      worst = std::max(worst, Clock::now() - t0);
       ++writes;
       if (reply.status != 201) failures.push_back(reply.status);
+      if (reply.status == 201 && began_inside && reparsing && half_done()) ++writes_inside_reparse;
       std::this_thread::sleep_for(5ms);
     }
   });
@@ -59,8 +62,10 @@ TEST_F(BigMeeting, OtherAccountsKeepWritingWhileItIsRewrittenAndDeleted) {
   const auto kept = meeting_tasks(meeting).at(7).at("id").as_int64();
   ASSERT_EQ(server().post(task_path(kept, "/confirm"), json::object{}, token_).status, 200);
 
+  reparsing = true;
   auto again = server().post(path(meeting, "/reparse-all"),
                              json::object{{"text", text}, {"base_date", "2026-12-20"}, {"confirm", true}}, token_);
+  reparsing = false;
   ASSERT_EQ(again.status, 200) << again.body;
   EXPECT_EQ(again.json().at("removed"), kLines - 1);
   EXPECT_EQ(again.json().at("added"), kLines - 1);
@@ -80,7 +85,7 @@ TEST_F(BigMeeting, OtherAccountsKeepWritingWhileItIsRewrittenAndDeleted) {
   writer.join();
 
   EXPECT_TRUE(failures.empty()) << failures.size() << " writes of the other account failed, first " << failures[0];
-  EXPECT_LT(worst, kWorstWrite) << std::chrono::duration_cast<std::chrono::milliseconds>(worst).count() << " ms";
+  EXPECT_GT(writes_inside_reparse, 0) << "no write of the other account finished while the re-parse was half done";
   EXPECT_GT(writes, 10);
   EXPECT_EQ(server().get("/api/tasks?limit=1", other).json().at("total"), writes);
 }
